@@ -1,0 +1,185 @@
+#pragma once
+// The GIF document: logical screen, document data and frames in file order.
+// Frames keep their picture LZW-encoded as read and decode it into a cached
+// bitmap on first use.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gif/gif_types.h"
+#include "imaging/bitmap.h"
+#include "imaging/graphic.h"
+
+namespace vestrin {
+
+class TGIFImage;
+
+class TGIFFrame final : public TPersistent {
+ public:
+  explicit TGIFFrame(TGIFImage* owner);
+  ~TGIFFrame() override;
+  TGIFFrame(const TGIFFrame&) = delete;
+  TGIFFrame& operator=(const TGIFFrame&) = delete;
+
+  const char* ClassName() const override { return "TGIFFrame"; }
+
+  TGIFImage* Owner() const { return owner_; }
+
+  // The cached bitmap when there is one and it is not empty; otherwise the
+  // encoded data is decoded, cached and returned. A frame with neither gives
+  // an empty bitmap. Decoding errors pass to the caller.
+  TBitmap& Bitmap();
+  // The cached bitmap without decoding, or nullptr.
+  const TBitmap* CachedBitmap() const { return bitmap_.get(); }
+
+  // 0 when the frame has neither a bitmap nor encoded data; otherwise the
+  // size of Bitmap(), which decodes on first use.
+  int Width();
+  int Height();
+
+  TPoint TopLeft() const { return topLeft_; }
+  void SetTopLeft(TPoint point);
+  TColor TransparentColor() const { return transparentColor_; }
+  void SetTransparentColor(TColor color);
+  std::uint16_t AnimateInterval() const { return animateInterval_; }
+  void SetAnimateInterval(std::uint16_t interval);
+  TDisposalMethod DisposalMethod() const { return disposalMethod_; }
+  void SetDisposalMethod(TDisposalMethod method);
+
+  bool Interlaced() const { return interlaced_; }
+  bool Corrupted() const { return corrupted_; }
+  bool Grayscale() const { return grayscale_; }
+  bool LocalColors() const { return localColors_; }
+
+  const std::shared_ptr<TGIFItem>& Item() const { return item_; }
+  TExtensionList* Extensions() { return extensions_.get(); }
+  const TExtensionList* Extensions() const { return extensions_.get(); }
+  void SetExtensions(std::unique_ptr<TExtensionList> extensions) { extensions_ = std::move(extensions); }
+
+  // Lines of the last comment block; Comment() creates an empty block when
+  // there is none, FindComment() returns nullptr instead.
+  std::vector<std::string>& Comment();
+  const std::vector<std::string>* FindComment() const;
+  void SetComment(const std::vector<std::string>& lines);
+
+  int ColorCount() const;
+  const std::vector<TColor>* Palette() const;
+
+  // Frame, document, bitmap or nothing (nullptr); anything else fails with
+  // "Cannot assign a %s to a %s".
+  void Assign(const TPersistent* source);
+
+  // Empties the stream and writes the frame's complete BMP image (1, 4 or 8
+  // bits a pixel) into it, position left at 0.
+  void SaveToBitmapStream(TMemoryStream& stream);
+
+  // Reads one image, the stream positioned after its 0x2C byte.
+  void LoadFromStream(TStream& source);
+
+  // Fresh item and default attributes; bitmap and extensions stay.
+  void NewImage();
+
+ private:
+  friend class TGIFImage;
+  friend class GifReader;
+
+  TGIFImage* owner_;
+  std::unique_ptr<TBitmap> bitmap_;
+  std::shared_ptr<TGIFItem> item_;
+  std::unique_ptr<TExtensionList> extensions_;
+  TPoint topLeft_;
+  bool interlaced_ = false;
+  bool corrupted_ = false;
+  bool grayscale_ = false;
+  TColor transparentColor_ = clNone;
+  std::uint16_t animateInterval_ = 0;
+  TDisposalMethod disposalMethod_ = dmUndefined;
+  bool localColors_ = false;
+};
+
+class TGIFImage final : public TGraphic {
+ public:
+  TGIFImage();
+  ~TGIFImage() override;
+  TGIFImage(const TGIFImage&) = delete;
+  TGIFImage& operator=(const TGIFImage&) = delete;
+
+  const char* ClassName() const override { return "TGIFImage"; }
+
+  int Count() const { return static_cast<int>(frames_.size()); }
+  // Fails with "List index out of bounds (%d)" outside 0..Count-1.
+  TGIFFrame& Frames(int index) const;
+
+  int FrameIndex() const { return frameIndex_; }
+  void SetFrameIndex(int index);
+
+  // 0 while the document is empty, else the stored value.
+  int ScreenWidth() const;
+  int ScreenHeight() const;
+
+  TColor BackgroundColor() const { return backgroundColor_; }
+  void SetBackgroundColor(TColor color);
+  bool Looping() const { return looping_; }
+  void SetLooping(bool value);
+  int RepeatCount() const { return repeatCount_; }
+  void SetRepeatCount(int count);  // clamps to 0..30000
+  TGIFVersion Version() const { return version_; }
+  void SetVersion(TGIFVersion version) { version_ = version; }
+
+  bool Corrupted() const;
+  bool Empty() const override;
+  bool Transparent() const override;
+  TColor TransparentColor() const;
+  int Width() const override;
+  int Height() const override;
+  // Fails with "Невозможно изменить размер изображения GIF".
+  void SetWidth(int width);
+  void SetHeight(int height);
+
+  TBitmap& GetBitmap();
+  const std::vector<TColor>* Palette() const;
+  int GlobalColorCount() const;
+  const std::vector<std::string>& Comment() const;
+  void SetComment(const std::vector<std::string>& lines);
+  bool Equals(const TGraphic& other) const;
+
+  const std::shared_ptr<TGIFData>& Data() const { return data_; }
+
+  // NewImage, then the change notification.
+  void Clear();
+  void NewImage();
+
+  // ReadStream over the rest of the stream, decoding frame 0.
+  void LoadFromStream(TStream& stream) override;
+  void ReadStream(std::int64_t byteCount, TStream& stream, bool decodeFirst);
+  void ReadData(TStream& stream);
+  void ReadSignature(TStream& stream);
+
+  void DeleteFrame(int index);
+  void UpdateScreenSize();
+
+  void Assign(const TPersistent* source);
+  TGIFFrame& AddFrame(const TPersistent* source);
+
+ private:
+  friend class TGIFFrame;
+  friend class GifReader;
+
+  void NotifyChange();
+  void UniqueImage();
+
+  std::shared_ptr<TGIFData> data_;
+  TGIFVersion version_ = gvUnknown;
+  std::vector<std::unique_ptr<TGIFFrame>> frames_;
+  int frameIndex_ = -1;
+  std::uint16_t screenWidth_ = 0;
+  std::uint16_t screenHeight_ = 0;
+  TColor backgroundColor_ = clNone;
+  bool looping_ = false;
+  bool corrupted_ = false;
+  std::uint16_t repeatCount_ = 1;
+};
+
+}  // namespace vestrin

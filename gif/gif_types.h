@@ -1,0 +1,92 @@
+#pragma once
+// Value types of the GIF document: versions, disposal methods, colour tables,
+// extension blocks and the shared document data and encoded items.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "imaging/color.h"
+#include "imaging/stream.h"
+
+namespace vestrin {
+
+enum TGIFVersion : std::uint8_t { gvUnknown = 0, gv87a = 1, gv89a = 2 };
+
+enum TDisposalMethod : std::uint8_t {
+  dmUndefined = 0,
+  dmLeave = 1,
+  dmRestoreBackground = 2,
+  dmRestorePrevious = 3,
+  dmReserved4 = 4,
+  dmReserved5 = 5,
+  dmReserved6 = 6,
+  dmReserved7 = 7,
+};
+
+enum TExtensionKind : std::uint8_t {
+  ekGraphicControl = 0,  // label 0xF9
+  ekPlainText = 1,       // label 0x01
+  ekApplication = 2,     // label 0xFF
+  ekComment = 3,         // label 0xFE
+};
+
+// "" for gvUnknown, "87a", "89a".
+const char* GIFVersionName(TGIFVersion version);
+
+// Process-wide tolerance switch: while true (always, in Vestrin), damaged
+// image data marks the frame corrupted instead of failing.
+extern bool GIFLoadCorrupted;
+
+struct TGIFColorItem {
+  std::uint8_t Red = 0;
+  std::uint8_t Green = 0;
+  std::uint8_t Blue = 0;
+};
+
+struct TGIFColorTable {
+  std::int32_t Count = 0;  // 0: no table; else a power of two 2..256
+  std::array<TGIFColorItem, 256> Colors{};
+};
+
+// The TColor of a colour table entry: red + green × 256 + blue × 65536.
+constexpr TColor EntryColor(const TGIFColorItem& item) { return RGB(item.Red, item.Green, item.Blue); }
+
+// Document-wide data, shared between documents.
+struct TGIFData {
+  std::vector<std::string> Comment;
+  std::uint8_t AspectRatio = 0;
+  std::uint8_t BitsPerPixel = 0;
+  std::uint8_t ColorResolution = 0;
+  TGIFColorTable ColorTable;
+};
+
+// The encoded picture of a frame, shared between frames. Released (its data
+// cut to size 0) when the last frame holding it goes.
+struct TGIFItem {
+  ~TGIFItem() {
+    if (EncodedData) EncodedData->Clear();
+  }
+  // Minimum code size byte, then the image's data sub-blocks as in the file;
+  // none for a frame not read from a file.
+  std::unique_ptr<TMemoryStream> EncodedData;
+  std::int32_t ImageWidth = 0;
+  std::int32_t ImageHeight = 0;
+  std::uint8_t PackedFields = 0;
+  std::uint8_t BitsPerPixel = 0;  // 1..8; 0 when no colour table applies
+  TGIFColorTable ColorTable;
+};
+
+// One extension block kept with a frame (graphic control or comment).
+struct TExtension {
+  TExtensionKind Kind = ekGraphicControl;
+  std::optional<std::vector<std::string>> SubBlocks;  // none for graphic control
+  std::array<std::uint8_t, 13> Header{};
+};
+
+using TExtensionList = std::vector<std::unique_ptr<TExtension>>;
+
+}  // namespace vestrin

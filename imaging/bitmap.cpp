@@ -1,0 +1,245 @@
+#include "imaging/bitmap.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "imaging/error.h"
+#include "imaging/limits.h"
+#include "imaging/stream.h"
+
+namespace vestrin {
+
+namespace {
+
+constexpr const char* kInvalidBitmap = "Bitmap image is not valid";
+
+void PutLE16(std::uint8_t* p, std::uint32_t v) {
+  p[0] = static_cast<std::uint8_t>(v);
+  p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+void PutLE32(std::uint8_t* p, std::uint32_t v) {
+  PutLE16(p, v);
+  PutLE16(p + 2, v >> 16);
+}
+std::uint32_t GetLE16(const std::uint8_t* p) { return p[0] | (std::uint32_t{p[1]} << 8); }
+std::uint32_t GetLE32(const std::uint8_t* p) { return GetLE16(p) | (GetLE16(p + 2) << 16); }
+
+}  // namespace
+
+CoreLimits& Limits() {
+  static CoreLimits limits;
+  return limits;
+}
+
+void CheckBitmapSize(std::int64_t width, std::int64_t height) {
+  if (width < 0 || height < 0 || width * height > Limits().maxBitmapPixels) {
+    throw Error(Format("Слишком большое изображение: %lld x %lld точек (допустимо не более %lld точек)",
+                       static_cast<long long>(width), static_cast<long long>(height),
+                       static_cast<long long>(Limits().maxBitmapPixels)));
+  }
+}
+
+// --- TCanvas -------------------------------------------------------------
+
+TColor TCanvas::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= owner_.Width() || y >= owner_.Height()) return kOutsidePixel;
+  return owner_.Row(y)[x];
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color) {
+  if (x < 0 || y < 0 || x >= owner_.Width() || y >= owner_.Height()) return;
+  owner_.Row(y)[x] = DrawnColor(color);
+}
+
+void TCanvas::FillRect(const TRect& rect) {
+  const int left = std::max(rect.Left, 0);
+  const int top = std::max(rect.Top, 0);
+  const int right = std::min(rect.Right, owner_.Width());
+  const int bottom = std::min(rect.Bottom, owner_.Height());
+  if (left >= right || top >= bottom) return;
+  const TColor color = DrawnColor(Brush.Color);
+  for (int y = top; y < bottom; ++y) {
+    TColor* row = owner_.Row(y);
+    std::fill(row + left, row + right, color);
+  }
+}
+
+// --- TBitmap -------------------------------------------------------------
+
+TBitmap::TBitmap() : canvas_(*this) {}
+
+TBitmap::TBitmap(int width, int height, TColor fill) : canvas_(*this) {
+  canvas_.Brush.Color = fill;
+  SetSize(width, height);
+}
+
+TBitmap::TBitmap(const TBitmap& other) : TGraphic(), canvas_(*this) {
+  Assign(other);
+  canvas_.Brush = other.canvas_.Brush;
+  canvas_.Pen = other.canvas_.Pen;
+  transparentMode_ = other.transparentMode_;
+  transparentColor_ = other.transparentColor_;
+  SetTransparent(other.Transparent());
+}
+
+TBitmap& TBitmap::operator=(const TBitmap& other) {
+  if (this != &other) {
+    Assign(other);
+    canvas_.Brush = other.canvas_.Brush;
+    canvas_.Pen = other.canvas_.Pen;
+    transparentMode_ = other.transparentMode_;
+    transparentColor_ = other.transparentColor_;
+    SetTransparent(other.Transparent());
+  }
+  return *this;
+}
+
+TBitmap::~TBitmap() = default;
+
+void TBitmap::SetWidth(int width) {
+  if (width != width_) Resize(width, height_);
+}
+
+void TBitmap::SetHeight(int height) {
+  if (height != height_) Resize(width_, height);
+}
+
+void TBitmap::SetSize(int width, int height) {
+  if (width != width_ || height != height_) Resize(width, height);
+}
+
+void TBitmap::Resize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  CheckBitmapSize(width, height);
+  const TColor fill = DrawnColor(canvas_.Brush.Color);
+  std::vector<TColor> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+  const int keepWidth = std::min(width, width_);
+  const int keepHeight = std::min(height, height_);
+  for (int y = 0; y < keepHeight; ++y) {
+    std::copy_n(Row(y), keepWidth, pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width));
+  }
+  pixels_ = std::move(pixels);
+  width_ = width;
+  height_ = height;
+}
+
+void TBitmap::SetTransparentMode(TTransparentMode mode) {
+  if (mode == transparentMode_) return;
+  if (mode == TTransparentMode::tmFixed) {
+    // Fix the colour that a read gives at this moment.
+    const TColor current = TransparentColor();
+    transparentColor_ = current == clNone ? clNone : (current & ~kPaletteRgbFlag);
+  }
+  transparentMode_ = mode;
+}
+
+TColor TBitmap::TransparentColor() const {
+  if (transparentMode_ == TTransparentMode::tmFixed) {
+    return transparentColor_ == clNone ? clNone : (transparentColor_ | kPaletteRgbFlag);
+  }
+  return canvas_.Pixel(0, height_ - 1) | kPaletteRgbFlag;
+}
+
+void TBitmap::SetTransparentColor(TColor color) {
+  transparentColor_ = color;
+  transparentMode_ = TTransparentMode::tmFixed;
+}
+
+void TBitmap::Assign(const TBitmap& source) {
+  if (&source == this) return;
+  pixels_ = source.pixels_;
+  width_ = source.width_;
+  height_ = source.height_;
+  monochrome_ = source.monochrome_;
+  palette_ = source.palette_;
+}
+
+void TBitmap::SaveToFile(const std::string& fileName) const {
+  TFileStream file(fileName, TFileStream::fmCreate);
+  SaveToStream(file);
+  file.Close();
+}
+
+void TBitmap::SaveToStream(TStream& stream) const {
+  const std::size_t stride = (static_cast<std::size_t>(width_) * 3 + 3) & ~std::size_t{3};
+  const std::size_t imageSize = stride * static_cast<std::size_t>(height_);
+  std::array<std::uint8_t, 54> header{};
+  header[0] = 'B';
+  header[1] = 'M';
+  PutLE32(&header[2], static_cast<std::uint32_t>(54 + imageSize));
+  PutLE32(&header[10], 54);
+  PutLE32(&header[14], 40);
+  PutLE32(&header[18], static_cast<std::uint32_t>(width_));
+  PutLE32(&header[22], static_cast<std::uint32_t>(height_));
+  PutLE16(&header[26], 1);
+  PutLE16(&header[28], 24);
+  PutLE32(&header[34], static_cast<std::uint32_t>(imageSize));
+  stream.WriteBuffer(header.data(), header.size());
+
+  std::vector<std::uint8_t> row(stride, 0);
+  for (int y = height_ - 1; y >= 0; --y) {
+    const TColor* src = Row(y);
+    std::uint8_t* out = row.data();
+    for (int x = 0; x < width_; ++x) {
+      const TColor c = src[x];
+      *out++ = GetBValue(c);
+      *out++ = GetGValue(c);
+      *out++ = GetRValue(c);
+    }
+    stream.WriteBuffer(row.data(), row.size());
+  }
+}
+
+void TBitmap::LoadFromStream(TStream& stream) {
+  const std::int64_t start = stream.Position();
+  std::array<std::uint8_t, 54> header{};
+  if (stream.Read(header.data(), header.size()) != header.size()) throw Error(kInvalidBitmap);
+  if (header[0] != 'B' || header[1] != 'M' || GetLE32(&header[14]) != 40) throw Error(kInvalidBitmap);
+  const auto width = static_cast<std::int32_t>(GetLE32(&header[18]));
+  const auto rawHeight = static_cast<std::int32_t>(GetLE32(&header[22]));
+  const std::uint32_t bitCount = GetLE16(&header[28]);
+  const std::uint32_t compression = GetLE32(&header[30]);
+  const std::uint32_t offset = GetLE32(&header[10]);
+  if (width < 0 || rawHeight == INT32_MIN || compression != 0) throw Error(kInvalidBitmap);
+  if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24) throw Error(kInvalidBitmap);
+  const bool bottomUp = rawHeight >= 0;
+  const int height = bottomUp ? rawHeight : -rawHeight;
+  CheckBitmapSize(width, height);
+
+  std::vector<TColor> palette;
+  if (bitCount <= 8) {
+    const std::size_t entries = std::size_t{1} << bitCount;
+    std::vector<std::uint8_t> raw(entries * 4);
+    stream.ReadBuffer(raw.data(), raw.size());
+    palette.resize(entries);
+    for (std::size_t i = 0; i < entries; ++i) palette[i] = RGB(raw[i * 4 + 2], raw[i * 4 + 1], raw[i * 4]);
+  }
+  stream.SetPosition(start + offset);
+
+  const std::size_t stride = ((static_cast<std::size_t>(bitCount) * static_cast<std::size_t>(width) + 31) / 32) * 4;
+  std::vector<TColor> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  std::vector<std::uint8_t> row(stride);
+  for (int r = 0; r < height; ++r) {
+    stream.ReadBuffer(row.data(), row.size());
+    const int y = bottomUp ? height - 1 - r : r;
+    TColor* dst = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    for (int x = 0; x < width; ++x) {
+      const auto ux = static_cast<std::size_t>(x);
+      switch (bitCount) {
+        case 1: dst[x] = palette[(row[ux / 8] >> (7 - ux % 8)) & 1u]; break;
+        case 4: dst[x] = palette[(ux % 2 == 0) ? (row[ux / 2] >> 4) : (row[ux / 2] & 0x0Fu)]; break;
+        case 8: dst[x] = palette[row[ux]]; break;
+        default: dst[x] = RGB(row[ux * 3 + 2], row[ux * 3 + 1], row[ux * 3]); break;
+      }
+    }
+  }
+  pixels_ = std::move(pixels);
+  width_ = width;
+  height_ = height;
+  monochrome_ = bitCount == 1;
+  palette_ = std::move(palette);
+}
+
+}  // namespace vestrin

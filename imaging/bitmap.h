@@ -1,0 +1,122 @@
+#pragma once
+// The raster bitmap: width × height pixels of 24-bit colour that read back
+// exactly as written, with a small canvas for fills and single pixels.
+//
+// Pixels are stored as TColor values with bits 24-31 clear, one row after
+// another from the top. Hot loops use Row() to work a whole row at a time;
+// the canvas gives the single-pixel rules (reads outside give 0xFFFFFFFF,
+// writes outside are dropped).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "imaging/color.h"
+#include "imaging/graphic.h"
+
+namespace vestrin {
+
+class TBitmap;
+
+struct TBrush {
+  TColor Color = clWhite;
+};
+struct TPen {
+  TColor Color = clBlack;
+};
+
+class TCanvas {
+ public:
+  explicit TCanvas(TBitmap& owner) : owner_(owner) {}
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  TBrush Brush;
+  TPen Pen;
+
+  // Read: the colour with bits 24-31 clear, 0xFFFFFFFF outside the bitmap.
+  TColor Pixel(int x, int y) const;
+  // Write: stores the low 24 bits; nothing happens outside the bitmap.
+  void SetPixel(int x, int y, TColor color);
+  // Fills columns Left..Right-1 of rows Top..Bottom-1 with the brush colour,
+  // clipped to the bitmap.
+  void FillRect(const TRect& rect);
+
+ private:
+  TBitmap& owner_;
+};
+
+enum class TTransparentMode { tmAuto, tmFixed };
+
+class TBitmap final : public TGraphic {
+ public:
+  TBitmap();
+  TBitmap(int width, int height, TColor fill = clWhite);
+  TBitmap(const TBitmap& other);
+  TBitmap& operator=(const TBitmap& other);
+  ~TBitmap() override;
+
+  const char* ClassName() const override { return "TBitmap"; }
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  bool Empty() const override { return width_ == 0 || height_ == 0; }
+
+  // Setting the current value changes nothing; otherwise the pixels that
+  // still fit keep their place and added pixels take the brush colour.
+  // A size beyond Limits().maxBitmapPixels fails before anything changes.
+  void SetWidth(int width);
+  void SetHeight(int height);
+  void SetSize(int width, int height);
+
+  TCanvas& Canvas() { return canvas_; }
+  const TCanvas& Canvas() const { return canvas_; }
+
+  // Direct row access, y in 0..Height-1.
+  TColor* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
+  const TColor* Row(int y) const {
+    return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+  }
+  const std::vector<TColor>& Pixels() const { return pixels_; }
+
+  // Transparency as the platform bitmap reports it (bit 25 set on reads).
+  TTransparentMode TransparentMode() const { return transparentMode_; }
+  void SetTransparentMode(TTransparentMode mode);
+  TColor TransparentColor() const;
+  void SetTransparentColor(TColor color);
+
+  // A 1-bit bitmap keeps the two entries of its palette.
+  bool Monochrome() const { return monochrome_; }
+  void SetMonochrome(bool value) { monochrome_ = value; }
+  const std::vector<TColor>& Palette() const { return palette_; }
+  void SetPalette(std::vector<TColor> palette) { palette_ = std::move(palette); }
+
+  // An independent copy of the source's size, pixels, palette and
+  // monochrome setting (the canvas colours stay this bitmap's own).
+  void Assign(const TBitmap& source);
+
+  // A Windows BMP image of 24 bits a pixel: every colour survives.
+  void SaveToFile(const std::string& fileName) const;
+  void SaveToStream(TStream& stream) const;
+  // Reads an uncompressed BMP image of 1, 4, 8 or 24 bits a pixel from the
+  // stream's position. Bad data fails with "Bitmap image is not valid".
+  void LoadFromStream(TStream& stream) override;
+
+ private:
+  void Resize(int width, int height);
+
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<TColor> pixels_;
+  TCanvas canvas_;
+  TTransparentMode transparentMode_ = TTransparentMode::tmAuto;
+  TColor transparentColor_ = clNone;
+  bool monochrome_ = false;
+  std::vector<TColor> palette_;
+};
+
+// Fails with a clear message when a bitmap of width × height pixels would pass
+// Limits().maxBitmapPixels (or either side is negative).
+void CheckBitmapSize(std::int64_t width, std::int64_t height);
+
+}  // namespace vestrin

@@ -1,0 +1,46 @@
+#pragma once
+// Colour values: 0x00BBGGRR, red in the low byte; bits 24-31 are flags.
+
+#include <cstdint>
+
+namespace vestrin {
+
+using TColor = std::uint32_t;
+
+inline constexpr TColor clNone = 0x1FFFFFFF;   // no colour at all
+inline constexpr TColor clBlack = 0x00000000;
+inline constexpr TColor clWhite = 0x00FFFFFF;
+inline constexpr TColor clFuchsia = 0x00FF00FF;
+inline constexpr TColor kColorRgbMask = 0x00FFFFFF;
+// Bit 25: a colour reported by a bitmap as its transparent colour.
+inline constexpr TColor kPaletteRgbFlag = 0x02000000;
+// What a pixel read outside a bitmap gives.
+inline constexpr TColor kOutsidePixel = 0xFFFFFFFF;
+
+constexpr TColor RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  return TColor{r} | (TColor{g} << 8) | (TColor{b} << 16);
+}
+constexpr std::uint8_t GetRValue(TColor c) { return static_cast<std::uint8_t>(c); }
+constexpr std::uint8_t GetGValue(TColor c) { return static_cast<std::uint8_t>(c >> 8); }
+constexpr std::uint8_t GetBValue(TColor c) { return static_cast<std::uint8_t>(c >> 16); }
+
+// The colour a value draws as: flag bits dropped. A fill or pixel write with
+// clNone therefore gives white (0xFFFFFF), its low 24 bits.
+constexpr TColor DrawnColor(TColor c) { return c & kColorRgbMask; }
+
+struct TPoint {
+  std::int32_t X = 0;
+  std::int32_t Y = 0;
+  friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+// Left and top edges included, right and bottom edges excluded.
+struct TRect {
+  std::int32_t Left = 0;
+  std::int32_t Top = 0;
+  std::int32_t Right = 0;
+  std::int32_t Bottom = 0;
+  friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+}  // namespace vestrin

@@ -1,0 +1,84 @@
+#include "imaging/stream.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "imaging/error.h"
+
+namespace vestrin {
+namespace {
+
+std::string MessageOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+TEST(MemoryStream, ReadReturnsWhatIsAvailableAndReadBufferFails) {
+  TMemoryStream s(std::vector<std::uint8_t>{1, 2, 3});
+  std::uint8_t buf[4] = {};
+  EXPECT_EQ(s.Read(buf, 4), 3u);
+  EXPECT_TRUE(s.AtEnd());
+  s.SetPosition(1);
+  EXPECT_EQ(MessageOf([&] { s.ReadBuffer(buf, 3); }), "Stream read error");
+}
+
+TEST(MemoryStream, WriteGrowsAndCopyFromCopiesWholeSourceForZero) {
+  TMemoryStream src(std::vector<std::uint8_t>{9, 8, 7});
+  src.SetPosition(2);
+  TMemoryStream dst;
+  EXPECT_EQ(dst.CopyFrom(src, 0), 3);
+  EXPECT_EQ(dst.Bytes(), (std::vector<std::uint8_t>{9, 8, 7}));
+  src.SetPosition(1);
+  EXPECT_EQ(MessageOf([&] { dst.CopyFrom(src, 5); }), "Stream read error");
+}
+
+TEST(FileStream, ModesAndTheirMessages) {
+  const auto dir = std::filesystem::temp_directory_path() / "vestrin_stream_test";
+  std::filesystem::create_directories(dir);
+  const std::string missing = (dir / "missing.bin").string();
+  std::filesystem::remove(missing);
+  EXPECT_EQ(MessageOf([&] { TFileStream f(missing, TFileStream::fmOpenRead); }), "Cannot open file " + missing);
+  EXPECT_EQ(MessageOf([&] { TFileStream f(missing, TFileStream::fmOpenWrite); }), "Cannot open file " + missing);
+  const std::string bad = (dir / "no-such-dir" / "x.bin").string();
+  EXPECT_EQ(MessageOf([&] { TFileStream f(bad, TFileStream::fmCreate); }), "Cannot create file " + bad);
+
+  const std::string path = (dir / "file.bin").string();
+  {
+    TFileStream f(path, TFileStream::fmCreate);
+    f.WriteBuffer("abcdef", 6);
+    f.Close();
+  }
+  {
+    TFileStream f(path, TFileStream::fmOpenWrite);  // keeps the content
+    f.SetPosition(f.Size());
+    f.WriteBuffer("g", 1);
+    f.Close();
+  }
+  EXPECT_EQ(std::filesystem::file_size(path), 7u);
+  {
+    TFileStream f(path, TFileStream::fmCreate);  // empties the file
+    f.Close();
+  }
+  EXPECT_EQ(std::filesystem::file_size(path), 0u);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(FileStream, AFullDiskIsReportedOnClose) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "/dev/full is not available";
+  TFileStream f("/dev/full", TFileStream::fmOpenWrite);
+  std::vector<std::uint8_t> data(1 << 20, 0xAB);
+  EXPECT_EQ(MessageOf([&] {
+              f.WriteBuffer(data.data(), data.size());
+              f.Close();
+            }),
+            "Cannot write file /dev/full");
+}
+
+}  // namespace
+}  // namespace vestrin
