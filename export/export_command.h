@@ -1,0 +1,25 @@
+#pragma once
+// The export command of "Сохранить".
+
+#include "export/export_settings.h"
+#include "gif/gif_image.h"
+
+namespace vestrin {
+
+// What a run of the export command did.
+enum class ExportOutcome {
+  kNotApplicable,  // the format does not fit the colour mode: nothing shown
+  kCancelled,      // the save dialog was cancelled
+  kNoFrames,       // nothing loaded
+  kDeclined,       // "No" to the width question: nothing written
+  kWritten,        // the range was written (or composition gave no result)
+};
+
+// Runs the export with the window's settings read at the moment of the call.
+// *debugLine receives the compositor's last debug line. Errors (a file that
+// cannot be created, a short write, a result too large for the phone
+// formats) leave as vestrin::Error; files written before stay.
+ExportOutcome BSavFrameClick(TGIFImage& image, const ExportSettings& settings, ExportDialogs& dialogs,
+                             std::string* debugLine);
+
+}  // namespace vestrin
