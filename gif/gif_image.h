@@ -15,6 +15,7 @@
 namespace vestrin {
 
 class TGIFImage;
+class FrameDecoder;
 
 class TGIFFrame final : public TPersistent {
  public:
@@ -33,6 +34,12 @@ class TGIFFrame final : public TPersistent {
   TBitmap& Bitmap();
   // The cached bitmap without decoding, or nullptr.
   const TBitmap* CachedBitmap() const { return bitmap_.get(); }
+  // Forgets the decoded bitmap of a frame read from a file so that its memory
+  // goes back; the next request decodes again. A frame without encoded data
+  // keeps its bitmap, which is then its only picture.
+  void DropBitmap();
+  // Whether the item holds an encoded picture (a frame read from a file).
+  bool HasEncodedData() const;
 
   // 0 when the frame has neither a bitmap nor encoded data; otherwise the
   // size of Bitmap(), which decodes on first use.
@@ -84,6 +91,7 @@ class TGIFFrame final : public TPersistent {
  private:
   friend class TGIFImage;
   friend class GifReader;
+  friend class FrameDecoder;
 
   TGIFImage* owner_;
   std::unique_ptr<TBitmap> bitmap_;
@@ -166,10 +174,14 @@ class TGIFImage final : public TGraphic {
  private:
   friend class TGIFFrame;
   friend class GifReader;
+  friend class FrameDecoder;
 
   void NotifyChange();
   void UniqueImage();
+  // The decoding buffers, kept between frames and loads.
+  FrameDecoder& Decoder();
 
+  std::unique_ptr<FrameDecoder> decoder_;
   std::shared_ptr<TGIFData> data_;
   TGIFVersion version_ = gvUnknown;
   std::vector<std::unique_ptr<TGIFFrame>> frames_;

@@ -37,6 +37,21 @@ enum TExtensionKind : std::uint8_t {
 // "" for gvUnknown, "87a", "89a".
 const char* GIFVersionName(TGIFVersion version);
 
+// Messages of the GIF document.
+inline constexpr const char* kUnknownGifVersion = "Неизвестная версия изображения GIF";
+inline constexpr const char* kUndefinedGifExtension = "Неопределенное расширение GIF: %.2X";
+inline constexpr const char* kBadColorCount = "Неверное число цветов; должно быть степенью числа 2";
+inline constexpr const char* kBadCodeSize = "Размер кода GIF не принадлежит диапазону от 2 до 9";
+inline constexpr const char* kBadGifData = "Неверные данные в формате GIF";
+inline constexpr const char* kCannotResizeGif = "Невозможно изменить размер изображения GIF";
+
+// The smallest b in 1..8 with 2^b = count; any other count fails with
+// "Неверное число цветов; должно быть степенью числа 2".
+int BitsForColorCount(int count);
+
+// Largest loop count a document keeps.
+inline constexpr int kMaxRepeatCount = 30000;
+
 // Process-wide tolerance switch: while true (always, in Vestrin), damaged
 // image data marks the frame corrupted instead of failing.
 extern bool GIFLoadCorrupted;

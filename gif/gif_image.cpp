@@ -1,0 +1,239 @@
+// The GIF document and its frames: construction, defaults, queries and the
+// cached decoded bitmap. Reading is in gif_reader.cpp, decoding in
+// frame_decoder.cpp, the editing operations in frame_editing.cpp.
+
+#include "gif/gif_image.h"
+
+#include <algorithm>
+
+#include "gif/frame_decoder.h"
+#include "imaging/error.h"
+
+namespace vestrin {
+
+// --- TGIFFrame -----------------------------------------------------------
+
+TGIFFrame::TGIFFrame(TGIFImage* owner) : owner_(owner) { NewImage(); }
+
+TGIFFrame::~TGIFFrame() = default;
+
+void TGIFFrame::NewImage() {
+  item_ = std::make_shared<TGIFItem>();
+  topLeft_ = TPoint{};
+  transparentColor_ = clNone;
+  animateInterval_ = 0;
+  disposalMethod_ = dmUndefined;
+  interlaced_ = false;
+  corrupted_ = false;
+  grayscale_ = false;
+  localColors_ = false;
+}
+
+bool TGIFFrame::HasEncodedData() const { return item_ && item_->EncodedData != nullptr; }
+
+TBitmap& TGIFFrame::Bitmap() {
+  if (bitmap_ && !bitmap_->Empty()) return *bitmap_;
+  // A failed decoding leaves this empty bitmap behind, so the next request
+  // decodes again.
+  bitmap_ = std::make_unique<TBitmap>();
+  if (!HasEncodedData()) return *bitmap_;
+  if (owner_ != nullptr) {
+    owner_->Decoder().DecodeBitmap(*this, *bitmap_);
+  } else {
+    FrameDecoder().DecodeBitmap(*this, *bitmap_);
+  }
+  return *bitmap_;
+}
+
+void TGIFFrame::DropBitmap() {
+  if (HasEncodedData()) bitmap_.reset();
+}
+
+int TGIFFrame::Width() {
+  if (!bitmap_ && !HasEncodedData()) return 0;
+  return Bitmap().Width();
+}
+
+int TGIFFrame::Height() {
+  if (!bitmap_ && !HasEncodedData()) return 0;
+  return Bitmap().Height();
+}
+
+namespace {
+
+TExtension* LastComment(TExtensionList* list) {
+  if (list == nullptr) return nullptr;
+  for (auto it = list->rbegin(); it != list->rend(); ++it) {
+    if ((*it)->Kind == ekComment) return it->get();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string>& TGIFFrame::Comment() {
+  TExtension* comment = LastComment(extensions_.get());
+  if (comment == nullptr) {
+    if (!extensions_) extensions_ = std::make_unique<TExtensionList>();
+    auto block = std::make_unique<TExtension>();
+    block->Kind = ekComment;
+    comment = block.get();
+    extensions_->push_back(std::move(block));
+  }
+  if (!comment->SubBlocks) comment->SubBlocks.emplace();
+  return *comment->SubBlocks;
+}
+
+const std::vector<std::string>* TGIFFrame::FindComment() const {
+  const TExtension* comment = LastComment(extensions_.get());
+  if (comment == nullptr || !comment->SubBlocks) return nullptr;
+  return &*comment->SubBlocks;
+}
+
+void TGIFFrame::SetComment(const std::vector<std::string>& lines) { Comment() = lines; }
+
+int TGIFFrame::ColorCount() const {
+  if (item_ && item_->ColorTable.Count != 0) return item_->ColorTable.Count;
+  if (bitmap_ && !bitmap_->Palette().empty()) return static_cast<int>(bitmap_->Palette().size());
+  return 0;
+}
+
+const std::vector<TColor>* TGIFFrame::Palette() const {
+  if (bitmap_ && !bitmap_->Palette().empty()) return &bitmap_->Palette();
+  return nullptr;
+}
+
+// --- TGIFImage -----------------------------------------------------------
+
+TGIFImage::TGIFImage() {
+  SetTransparent(true);
+  NewImage();
+}
+
+TGIFImage::~TGIFImage() = default;
+
+void TGIFImage::NewImage() {
+  data_ = std::make_shared<TGIFData>();
+  frames_.clear();
+  frameIndex_ = -1;
+  backgroundColor_ = clNone;
+  repeatCount_ = 1;
+  looping_ = false;
+  corrupted_ = false;
+  version_ = gvUnknown;
+}
+
+void TGIFImage::Clear() {
+  NewImage();
+  NotifyChange();
+}
+
+void TGIFImage::NotifyChange() { Changed(); }
+
+TGIFFrame& TGIFImage::Frames(int index) const {
+  if (index < 0 || index >= Count()) throw Error(Format(kListIndexError, index));
+  return *frames_[static_cast<std::size_t>(index)];
+}
+
+int TGIFImage::ScreenWidth() const { return Empty() ? 0 : screenWidth_; }
+
+int TGIFImage::ScreenHeight() const { return Empty() ? 0 : screenHeight_; }
+
+void TGIFImage::SetBackgroundColor(TColor color) {
+  if (color == backgroundColor_) return;
+  backgroundColor_ = color;
+  NotifyChange();
+}
+
+void TGIFImage::SetLooping(bool value) {
+  if (value == looping_) return;
+  looping_ = value;
+  NotifyChange();
+}
+
+void TGIFImage::SetRepeatCount(int count) {
+  const auto clamped = static_cast<std::uint16_t>(std::clamp(count, 0, kMaxRepeatCount));
+  if (clamped == repeatCount_) return;
+  repeatCount_ = clamped;
+  NotifyChange();
+}
+
+bool TGIFImage::Corrupted() const {
+  if (corrupted_) return true;
+  return std::any_of(frames_.begin(), frames_.end(), [](const auto& frame) { return frame->Corrupted(); });
+}
+
+bool TGIFImage::Empty() const {
+  if (frames_.empty()) return true;
+  const auto index = static_cast<std::size_t>(std::max(frameIndex_, 0));
+  if (index >= frames_.size()) return true;
+  const TGIFFrame& frame = *frames_[index];
+  const bool hasData = frame.item_ && frame.item_->EncodedData && frame.item_->EncodedData->Size() != 0;
+  return !frame.bitmap_ && !hasData;
+}
+
+bool TGIFImage::Transparent() const {
+  if (!TGraphic::Transparent()) return false;
+  return std::any_of(frames_.begin(), frames_.end(),
+                     [](const auto& frame) { return frame->TransparentColor() != clNone; });
+}
+
+TColor TGIFImage::TransparentColor() const {
+  if (frames_.empty() || frameIndex_ < 0 || frameIndex_ >= Count()) return clNone;
+  return frames_[static_cast<std::size_t>(frameIndex_)]->TransparentColor();
+}
+
+int TGIFImage::Width() const {
+  if (Empty() || frameIndex_ < 0 || frameIndex_ >= Count()) return 0;
+  return frames_[static_cast<std::size_t>(frameIndex_)]->Bitmap().Width();
+}
+
+int TGIFImage::Height() const {
+  if (Empty() || frameIndex_ < 0 || frameIndex_ >= Count()) return 0;
+  return frames_[static_cast<std::size_t>(frameIndex_)]->Bitmap().Height();
+}
+
+void TGIFImage::SetWidth(int /*width*/) { throw Error(kCannotResizeGif); }
+
+void TGIFImage::SetHeight(int /*height*/) { throw Error(kCannotResizeGif); }
+
+TBitmap& TGIFImage::GetBitmap() {
+  if (frames_.empty()) {
+    // Assigning an empty picture to an empty document: one frame with
+    // neither encoded data nor a picture.
+    frameIndex_ = 0;
+    frames_.push_back(std::make_unique<TGIFFrame>(this));
+    NotifyChange();
+    return frames_.front()->Bitmap();
+  }
+  const int index = (frameIndex_ >= 0 && frameIndex_ < Count()) ? frameIndex_ : 0;
+  return frames_[static_cast<std::size_t>(index)]->Bitmap();
+}
+
+const std::vector<TColor>* TGIFImage::Palette() const {
+  if (frames_.empty()) return nullptr;
+  const int index = (frameIndex_ >= 0 && frameIndex_ < Count()) ? frameIndex_ : 0;
+  TGIFFrame& frame = *frames_[static_cast<std::size_t>(index)];
+  frame.Bitmap();
+  return frame.Palette();
+}
+
+int TGIFImage::GlobalColorCount() const { return data_->ColorTable.Count; }
+
+const std::vector<std::string>& TGIFImage::Comment() const { return data_->Comment; }
+
+void TGIFImage::SetComment(const std::vector<std::string>& lines) {
+  UniqueImage();
+  data_->Comment = lines;
+}
+
+void TGIFImage::UniqueImage() {
+  if (data_.use_count() > 1) data_ = std::make_shared<TGIFData>(*data_);
+}
+
+bool TGIFImage::Equals(const TGraphic& other) const {
+  const auto* gif = dynamic_cast<const TGIFImage*>(&other);
+  return gif != nullptr && gif->data_ == data_;
+}
+
+}  // namespace vestrin

@@ -1,0 +1,25 @@
+#include "gif/gif_types.h"
+
+#include "imaging/error.h"
+
+namespace vestrin {
+
+bool GIFLoadCorrupted = true;
+
+const char* GIFVersionName(TGIFVersion version) {
+  switch (version) {
+    case gv87a: return "87a";
+    case gv89a: return "89a";
+    case gvUnknown: break;
+  }
+  return "";
+}
+
+int BitsForColorCount(int count) {
+  for (int bits = 1; bits <= 8; ++bits) {
+    if (count == 1 << bits) return bits;
+  }
+  throw Error(kBadColorCount);
+}
+
+}  // namespace vestrin
