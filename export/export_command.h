@@ -6,6 +6,19 @@
 
 namespace vestrin {
 
+// The width question: asked once per run, on the first frame, when the
+// composed width is not a whole number of pixel groups.
+inline constexpr const char* kWidthQuestionCaption = "Не верные параметры!";
+inline constexpr const char* kWidthQuestionText =
+    "Ширина изображения должна быть кратна 4м или 8ми!\nСкорректировать?";
+
+// Refusals of results that the one-byte fields of "EMS (M)", "EMA (M)" and
+// "EMS (SE)" cannot describe: format name, width, height / format name, count.
+inline constexpr const char* kTooLargeForFormat =
+    "Изображение %dx%d слишком велико для формата %s: ширина и высота должны быть не больше 255!";
+inline constexpr const char* kTooManyFramesForFormat =
+    "Слишком много кадров для одного файла %s: %d, допустимо не больше 255!";
+
 // What a run of the export command did.
 enum class ExportOutcome {
   kNotApplicable,  // the format does not fit the colour mode: nothing shown

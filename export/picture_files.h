@@ -12,7 +12,10 @@ namespace vestrin {
 
 // Creates (or empties) the file and writes the header of the export format;
 // false, touching no file, when the format has no header for the packing
-// mode. Only the bitmap's height is read.
+// mode. Only the bitmap's height is read; header width, height, frame count,
+// cycles and pause keep their low bits as the format stores them. A file that
+// cannot be created fails with "Cannot create file %s", a write that does not
+// reach the disk with "Cannot write file %s".
 bool WritePictureHeader(const std::string& fileName, const TBitmap& bitmap, int packingMode, int exportFormat,
                         int frameCount, int headerWidth, int cycles, int pause);
 
@@ -20,7 +23,9 @@ bool WritePictureHeader(const std::string& fileName, const TBitmap& bitmap, int 
 TColor PixelAtIndex(const TBitmap& bitmap, long long index);
 
 // Appends the packed pixels of the bitmap to the existing file; false,
-// opening nothing, for a packing mode outside 1..4.
+// opening nothing, for a packing mode outside 1..4. A missing file fails with
+// "Cannot open file %s", a write that does not reach the disk with
+// "Cannot write file %s".
 bool AppendPackedRaster(const std::string& fileName, const TBitmap& bitmap, int packingMode);
 
 }  // namespace vestrin

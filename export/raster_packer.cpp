@@ -1,0 +1,87 @@
+#include "export/raster_packer.h"
+
+#include <array>
+#include <cstddef>
+
+#include "compose/color_reduction.h"
+
+namespace vestrin {
+
+namespace {
+
+using Codes = std::array<unsigned, 8>;
+
+// Codes c0 c1 c2 c3 of 6 bits as one 24-bit run, c0 in the top bits.
+void PackMode1(const Codes& c, std::vector<std::uint8_t>& out) {
+  const unsigned run = (c[0] << 18) | (c[1] << 12) | (c[2] << 6) | c[3];
+  out.push_back(static_cast<std::uint8_t>(run >> 16));
+  out.push_back(static_cast<std::uint8_t>(run >> 8));
+  out.push_back(static_cast<std::uint8_t>(run));
+}
+
+// Codes c0..c3 of 2 bits, c0 in bits 7-6.
+std::uint8_t PackMode2(const Codes& c) {
+  return static_cast<std::uint8_t>((c[0] << 6) | (c[1] << 4) | (c[2] << 2) | c[3]);
+}
+
+// Codes c0..c7 of 1 bit, c0 in bit 7.
+std::uint8_t PackBits(const Codes& c) {
+  unsigned byte = 0;
+  for (std::size_t i = 0; i < 8; ++i) byte = (byte << 1) | c[i];
+  return static_cast<std::uint8_t>(byte);
+}
+
+}  // namespace
+
+std::optional<PackingGroup> PackingGroupOf(int packingMode) {
+  switch (packingMode) {
+    case 1:
+      return PackingGroup{4, 3};
+    case 2:
+      return PackingGroup{4, 1};
+    case 3:
+    case 4:
+      return PackingGroup{8, 1};
+    default:
+      return std::nullopt;
+  }
+}
+
+bool PackRaster(const TBitmap& bitmap, int packingMode, std::vector<std::uint8_t>& out) {
+  const std::optional<PackingGroup> group = PackingGroupOf(packingMode);
+  if (!group) return false;
+
+  // The pixels are stored row after row, so the linear index k = y × W + x is
+  // the position in the pixel buffer.
+  const TColor* pixels = bitmap.Pixels().data();
+  const std::int64_t total = std::int64_t{bitmap.Width()} * bitmap.Height();
+  const auto n = static_cast<std::size_t>(group->pixels);
+  const std::int64_t groups = (total + group->pixels - 1) / group->pixels;
+  out.reserve(out.size() + static_cast<std::size_t>(groups * group->bytes));
+
+  Codes codes{};
+  for (std::int64_t k = 0; k < total; k += group->pixels) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::int64_t index = k + static_cast<std::int64_t>(i);
+      const TColor color = index < total ? pixels[index] : kOutsidePixel;
+      codes[i] = static_cast<unsigned>(ColorCode(color, packingMode));
+    }
+    switch (packingMode) {
+      case 1:
+        PackMode1(codes, out);
+        break;
+      case 2:
+        out.push_back(PackMode2(codes));
+        break;
+      case 3:
+        out.push_back(PackBits(codes));
+        break;
+      default:  // 4: WBMP polarity, white is 1
+        out.push_back(static_cast<std::uint8_t>(PackBits(codes) ^ 0xFFu));
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace vestrin
