@@ -92,6 +92,7 @@ class TGIFFrame final : public TPersistent {
   friend class TGIFImage;
   friend class GifReader;
   friend class FrameDecoder;
+  friend class FrameEditing;
 
   TGIFImage* owner_;
   std::unique_ptr<TBitmap> bitmap_;
@@ -175,6 +176,7 @@ class TGIFImage final : public TGraphic {
   friend class TGIFFrame;
   friend class GifReader;
   friend class FrameDecoder;
+  friend class FrameEditing;
 
   void NotifyChange();
   void UniqueImage();
