@@ -1,19 +1,157 @@
 #include "gif/frame_decoder.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "gif/bmp_stream.h"
 #include "imaging/error.h"
 
 namespace vestrin {
 
-FrameDecoder::FrameDecoder() = default;
-FrameDecoder::~FrameDecoder() = default;
-
-void FrameDecoder::DecodeBitmap(TGIFFrame& /*frame*/, TBitmap& /*bitmap*/) {
-  throw Error("GIF decoding is not available yet");
+int NextInterlacedRow(int row, int height, int& pass) {
+  row += pass <= 1 ? 8 : (pass == 2 ? 4 : 2);
+  if (row < height) return row;
+  switch (pass) {
+    case 0:
+      pass = 1;
+      if (4 < height) return 4;
+      [[fallthrough]];
+    case 1:
+      pass = 2;
+      if (2 < height) return 2;
+      [[fallthrough]];
+    case 2:
+      pass = 3;
+      return 1;
+    default:
+      return row;
+  }
 }
+
+FrameDecoder::FrameDecoder() : lzw_(std::make_unique<LzwDecoder>()) {}
+
+FrameDecoder::~FrameDecoder() = default;
 
 FrameDecoder& TGIFImage::Decoder() {
   if (!decoder_) decoder_ = std::make_unique<FrameDecoder>();
   return *decoder_;
+}
+
+FrameDecoder& FrameDecoder::Of(TGIFImage& image) { return image.Decoder(); }
+
+const std::vector<int>& FrameDecoder::RowOrder(int height, bool interlaced) {
+  rows_.resize(static_cast<std::size_t>(std::max(height, 0)));
+  int row = 0;
+  int pass = 0;
+  for (int& entry : rows_) {
+    entry = row;
+    row = interlaced ? NextInterlacedRow(row, height, pass) : row + 1;
+  }
+  return rows_;
+}
+
+bool FrameDecoder::DecodeIndices(const TMemoryStream& encoded, int width, int height, int colorBits,
+                                 bool tolerant, TGIFImage* progressTarget) {
+  const auto report = [progressTarget](TProgressStage stage, int percent, const std::string& message) {
+    if (progressTarget != nullptr) progressTarget->Progress(stage, percent, message);
+  };
+  report(TProgressStage::psStarting, 0, {});
+  try {
+    const std::uint8_t* data = encoded.Memory();
+    const auto size = static_cast<std::size_t>(encoded.Size());
+    if (size == 0) throw Error(kStreamReadError);
+
+    bool corrupt = false;
+    int minCodeSize = data[0];
+    if (minCodeSize < 2 || minCodeSize > 9) {
+      if (!tolerant) throw Error(kBadCodeSize);
+      corrupt = true;
+      minCodeSize = std::clamp(minCodeSize, 2, 9);
+    }
+
+    // The codes run on across sub-blocks; zero-length blocks add nothing. A
+    // block cut short (the reader never keeps one) ends the codes before it.
+    codes_.resize(size + LzwDecoder::kInputPadding);
+    std::size_t codeBytes = 0;
+    for (std::size_t pos = 1; pos < size;) {
+      const std::size_t n = data[pos++];
+      if (n > size - pos) break;
+      std::memcpy(codes_.data() + codeBytes, data + pos, n);
+      codeBytes += n;
+      pos += n;
+    }
+    std::memset(codes_.data() + codeBytes, 0, LzwDecoder::kInputPadding);
+
+    // With width 0 every value still moves on to the next row.
+    const std::size_t count = width > 0 ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height)
+                                        : static_cast<std::size_t>(height);
+    if (indices_.size() < count + LzwDecoder::kOutputSlack) indices_.resize(count + LzwDecoder::kOutputSlack);
+
+    LzwDecoder::Options options;
+    options.minCodeSize = minCodeSize;
+    options.valueMask = static_cast<std::uint8_t>((1u << colorBits) - 1);
+    // A damaged code size leaves only the values right after clear codes.
+    options.refuseOrdinaryCodes = corrupt;
+    LzwDecoder::Progress progress;
+    if (progressTarget != nullptr && progressTarget->OnProgress && codeBytes > 0) {
+      progress = [&report, codeBytes](std::size_t bytesRead) {
+        report(TProgressStage::psRunning, static_cast<int>(100.0 * static_cast<double>(bytesRead) /
+                                                           static_cast<double>(codeBytes)),
+               {});
+      };
+    }
+    const LzwDecoder::Result result = lzw_->Decode(options, codes_.data(), codeBytes, indices_.data(), count, progress);
+    switch (result.stop) {
+      case LzwDecoder::Stop::kEndCode:
+      case LzwDecoder::Stop::kOutputFull:
+      case LzwDecoder::Stop::kOrdinaryCodeRefused:
+        break;
+      case LzwDecoder::Stop::kExpansionTooLong:
+        if (!tolerant) throw Error(kBadGifData);
+        corrupt = true;
+        break;
+      case LzwDecoder::Stop::kDataExhausted:
+        if (!tolerant) throw Error(kStreamReadError);
+        corrupt = true;
+        break;
+    }
+    std::memset(indices_.data() + result.written, 0, count - result.written);
+    report(TProgressStage::psEnding, 100, {});
+    return corrupt;
+  } catch (const Error& error) {
+    report(TProgressStage::psEnding, 0, error.what());
+    throw;
+  }
+}
+
+void FrameDecoder::DecodeBitmap(TGIFFrame& frame, TBitmap& bitmap) {
+  const TGIFItem& item = *frame.item_;
+  const int bitCount = DibBitCount(item.BitsPerPixel);
+  const int width = item.ImageWidth;
+  const int height = item.ImageHeight;
+  CheckBitmapSize(width, height);
+
+  const std::array<std::uint8_t, kBmpPaletteBytes> bmpPalette = BuildBmpPalette(item.ColorTable);
+  std::vector<TColor> palette(std::size_t{1} << bitCount);
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    palette[i] = RGB(bmpPalette[4 * i + 2], bmpPalette[4 * i + 1], bmpPalette[4 * i]);
+  }
+
+  const bool corrupt = DecodeIndices(*item.EncodedData, width, height, item.BitsPerPixel, GIFLoadCorrupted,
+                                     frame.owner_);
+  frame.corrupted_ = frame.corrupted_ || corrupt;
+
+  bitmap.SetSize(width, height);
+  const std::vector<int>& rows = RowOrder(height, frame.interlaced_);
+  const std::uint8_t* src = indices_.data();
+  const auto rowLength = static_cast<std::size_t>(width);
+  for (int row = 0; row < height && width > 0; ++row) {
+    TColor* dst = bitmap.Row(rows[static_cast<std::size_t>(row)]);
+    for (std::size_t x = 0; x < rowLength; ++x) dst[x] = palette[src[x]];
+    src += rowLength;
+  }
+  bitmap.SetMonochrome(bitCount == 1);
+  bitmap.SetPalette(std::move(palette));
 }
 
 }  // namespace vestrin

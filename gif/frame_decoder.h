@@ -1,17 +1,27 @@
 #pragma once
-// Frame decoding: turns a frame's encoded picture (the LZW minimum code size
-// byte and the image's data sub-blocks) into pixels, around the
-// container-free LzwDecoder.
+// Frame decoding: the GIF side of turning a frame's encoded picture (the LZW
+// minimum code size byte and the image's data sub-blocks) into pixels: the
+// code size check, the sub-block framing, interlaced row order, colour
+// tables, progress and the tolerant marks, around the container-free
+// LzwDecoder.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "gif/gif_image.h"
+#include "gif/lzw_decoder.h"
 
 namespace vestrin {
 
-// The decoding buffers of one document, kept from frame to frame.
+// The row that follows `row` in interlaced order (every 8th row from 0,
+// every 8th from 4, every 4th from 2, every 2nd from 1); `pass` (0..3) moves
+// on with it. A result at or beyond the height means the picture is done.
+int NextInterlacedRow(int row, int height, int& pass);
+
+// The decoding buffers of one document, kept from frame to frame and from
+// load to load.
 class FrameDecoder {
  public:
   FrameDecoder();
@@ -19,8 +29,34 @@ class FrameDecoder {
   FrameDecoder(const FrameDecoder&) = delete;
   FrameDecoder& operator=(const FrameDecoder&) = delete;
 
-  // Decodes the frame's encoded picture into the bitmap.
+  // The decoder of a document (created on first use).
+  static FrameDecoder& Of(TGIFImage& image);
+
+  // Decodes the frame's encoded picture into the bitmap: the item's size,
+  // each pixel the colour of its index in the BMP palette of the frame's
+  // colour table (so the table colour for every index the data can hold),
+  // the palette and the monochrome mark as a 1, 4 or 8 bit BMP image gives
+  // them. ORs the corrupt mark of the decoding into the frame.
   void DecodeBitmap(TGIFFrame& frame, TBitmap& bitmap);
+
+  // Decodes encoded data into one index per pixel, Indices(), width × height
+  // values (height values when the width is 0) row after row in the order
+  // the rows come in the data; pixels the data does not reach are 0.
+  // Returns the corrupt mark. Tolerant (GIFLoadCorrupted) or not decides
+  // between a mark and an error, as the message table of the decoder says.
+  // Progress goes to the document's OnProgress when one is given.
+  bool DecodeIndices(const TMemoryStream& encoded, int width, int height, int colorBits, bool tolerant,
+                     TGIFImage* progressTarget);
+  const std::uint8_t* Indices() const { return indices_.data(); }
+
+  // The picture row of each row of Indices().
+  const std::vector<int>& RowOrder(int height, bool interlaced);
+
+ private:
+  std::unique_ptr<LzwDecoder> lzw_;
+  std::vector<std::uint8_t> codes_;
+  std::vector<std::uint8_t> indices_;
+  std::vector<int> rows_;
 };
 
 }  // namespace vestrin

@@ -1,23 +1,400 @@
-#include "imaging/error.h"
+// Reading a GIF87a or GIF89a stream into the document: header, logical
+// screen, global colour table, then the walk over extension runs and images.
+// Each image keeps its encoded data as read; only frame 0 is decoded at the
+// end of a load.
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 #include "gif/gif_image.h"
+#include "imaging/error.h"
+#include "imaging/limits.h"
 
 namespace vestrin {
 
-void TGIFImage::LoadFromStream(TStream& stream) { ReadStream(stream.Size() - stream.Position(), stream, true); }
+namespace {
 
-void TGIFImage::ReadStream(std::int64_t /*byteCount*/, TStream& /*stream*/, bool /*decodeFirst*/) {
-  NewImage();
-  throw Error("GIF reading is not available yet");
+constexpr std::uint8_t kExtensionIntroducer = 0x21;  // '!'
+constexpr std::uint8_t kImageSeparator = 0x2C;       // ','
+constexpr std::uint8_t kTrailer = 0x3B;              // ';'
+
+constexpr std::uint8_t kLabelGraphicControl = 0xF9;
+constexpr std::uint8_t kLabelComment = 0xFE;
+constexpr std::uint8_t kLabelPlainText = 0x01;
+constexpr std::uint8_t kLabelApplication = 0xFF;
+
+constexpr std::size_t kGraphicControlHeader = 6;
+constexpr std::size_t kPlainTextHeader = 13;
+constexpr std::size_t kApplicationHeader = 12;
+
+static_assert(sizeof(TGIFColorItem) == 3, "colour tables are read as packed red, green, blue bytes");
+
+// The line put between two comment blocks in the document comment.
+constexpr const char* kCommentSeparator = "\r\n\r\n";
+
+bool SameIgnoringAsciiCase(const std::uint8_t* bytes, const char* text, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto fold = [](unsigned c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; };
+    if (fold(bytes[i]) != fold(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
 }
 
+// Memory that keeping an extension block or a comment line takes, as counted
+// against Limits().maxGifMetadataBytes.
+std::int64_t KeptSize(const std::string& line) {
+  return static_cast<std::int64_t>(sizeof(std::string) + line.size());
+}
+constexpr std::int64_t kKeptExtensionSize = static_cast<std::int64_t>(sizeof(TExtension) + sizeof(void*));
+
+}  // namespace
+
+// One run of the block walk over the in-memory copy of a GIF stream.
+class GifReader {
+ public:
+  GifReader(TGIFImage& image, TMemoryStream& stream) : image_(image), stream_(stream) {}
+
+  void ReadScreen();
+  void WalkBlocks();
+
+ private:
+  std::uint8_t NextBlockByte();
+  std::unique_ptr<TExtensionList> ReadExtensionRun(std::uint8_t& current);
+  std::unique_ptr<TExtension> ReadExtensionBlock(bool& labelMissing);
+  std::vector<std::string> ReadSubBlockStrings();
+  std::string ReadFirstSubBlockAndSkip();
+  void SkipSubBlocks();
+  static bool IsLoopBlock(const TExtension& ext, int& count);
+  void AppendDocumentComment(const TExtensionList& list);
+  void CountKept(std::int64_t bytes);
+  std::uint8_t FollowingByte() { return stream_.AtEnd() ? kTrailer : NextBlockByte(); }
+
+  TGIFImage& image_;
+  TMemoryStream& stream_;
+  std::int64_t keptBytes_ = 0;
+};
+
+void GifReader::ReadScreen() {
+  std::array<std::uint8_t, 7> screen{};
+  stream_.Read(screen.data(), screen.size());
+  image_.screenWidth_ = static_cast<std::uint16_t>(screen[0] | (screen[1] << 8));
+  image_.screenHeight_ = static_cast<std::uint16_t>(screen[2] | (screen[3] << 8));
+  const std::uint8_t flags = screen[4];
+  TGIFData& data = *image_.data_;
+  data.AspectRatio = screen[6];
+  data.BitsPerPixel = static_cast<std::uint8_t>((flags & 7) + 1);
+  data.ColorResolution = static_cast<std::uint8_t>(((flags >> 4) & 7) + 1);
+  if ((flags & 0x80) != 0) {
+    const int count = 1 << data.BitsPerPixel;
+    data.ColorTable.Count = count;
+    // Entries missing at the end of a short stream stay 0.
+    stream_.Read(data.ColorTable.Colors.data(), static_cast<std::size_t>(count) * sizeof(TGIFColorItem));
+    const std::uint8_t background = screen[5];
+    if (background < count) image_.backgroundColor_ = EntryColor(data.ColorTable.Colors[background]);
+  }
+}
+
+void GifReader::WalkBlocks() {
+  std::uint8_t current = NextBlockByte();
+  while (current != 0 && current != kTrailer && !stream_.AtEnd()) {
+    std::unique_ptr<TExtensionList> list = ReadExtensionRun(current);
+    if (current == kImageSeparator) {
+      if (image_.Count() >= Limits().maxGifFrames) {
+        throw Error(Format("Слишком много кадров в изображении GIF (допустимо не более %d)", Limits().maxGifFrames));
+      }
+      auto frame = std::make_unique<TGIFFrame>(&image_);
+      const TGIFColorTable& global = image_.data_->ColorTable;
+      if (global.Count > 0) frame->item_->BitsPerPixel = static_cast<std::uint8_t>(BitsForColorCount(global.Count));
+      frame->extensions_ = std::move(list);
+      frame->LoadFromStream(stream_);
+      image_.frames_.push_back(std::move(frame));
+      current = FollowingByte();
+      if (current != kExtensionIntroducer && current != kImageSeparator && current != kTrailer) current = 0;
+    } else if (image_.data_->Comment.empty() && list) {
+      AppendDocumentComment(*list);
+    } else if (current != 0 && current != kTrailer) {
+      throw Error(kStreamReadError);
+    }
+  }
+}
+
+std::uint8_t GifReader::NextBlockByte() {
+  std::uint8_t byte = 0;
+  while (stream_.Read(&byte, 1) == 1) {
+    if (byte != 0) return byte;
+  }
+  return 0;
+}
+
+std::unique_ptr<TExtensionList> GifReader::ReadExtensionRun(std::uint8_t& current) {
+  auto list = std::make_unique<TExtensionList>();
+  while (current == kExtensionIntroducer) {
+    bool labelMissing = false;
+    std::unique_ptr<TExtension> ext = ReadExtensionBlock(labelMissing);
+    if (labelMissing) {
+      // An introducer at the very end of the stream: the file ends here.
+      current = kTrailer;
+      break;
+    }
+    if (ext->Kind == ekPlainText) list->clear();
+    if (ext->Kind == ekPlainText || ext->Kind == ekApplication) {
+      int count = 0;
+      if (IsLoopBlock(*ext, count)) {
+        image_.looping_ = true;
+        image_.repeatCount_ = static_cast<std::uint16_t>(std::min(count, kMaxRepeatCount));
+      }
+    } else {
+      CountKept(kKeptExtensionSize);
+      list->push_back(std::move(ext));
+    }
+    current = FollowingByte();
+  }
+  if (list->empty()) return nullptr;
+  return list;
+}
+
+std::unique_ptr<TExtension> GifReader::ReadExtensionBlock(bool& labelMissing) {
+  std::uint8_t label = 0;
+  if (stream_.Read(&label, 1) != 1) {
+    labelMissing = true;
+    return nullptr;
+  }
+  auto ext = std::make_unique<TExtension>();
+  // Header bytes missing at the end of the stream stay 0.
+  switch (label) {
+    case kLabelGraphicControl:
+      ext->Kind = ekGraphicControl;
+      stream_.Read(ext->Header.data(), kGraphicControlHeader);
+      break;
+    case kLabelComment:
+      ext->Kind = ekComment;
+      ext->SubBlocks = ReadSubBlockStrings();
+      break;
+    case kLabelPlainText:
+      // Dropped by the run; its text is never needed.
+      ext->Kind = ekPlainText;
+      stream_.Read(ext->Header.data(), kPlainTextHeader);
+      SkipSubBlocks();
+      break;
+    case kLabelApplication:
+      // Dropped by the run; only the first sub-block can make a loop block.
+      ext->Kind = ekApplication;
+      stream_.Read(ext->Header.data(), kApplicationHeader);
+      ext->SubBlocks.emplace();
+      if (std::string first = ReadFirstSubBlockAndSkip(); !first.empty()) ext->SubBlocks->push_back(std::move(first));
+      break;
+    default:
+      throw Error(Format(kUndefinedGifExtension, static_cast<unsigned>(label)));
+  }
+  return ext;
+}
+
+std::vector<std::string> GifReader::ReadSubBlockStrings() {
+  std::vector<std::string> strings;
+  std::uint8_t n = 0;
+  while (stream_.Read(&n, 1) == 1 && n != 0) {
+    std::string block(n, '\0');
+    block.resize(stream_.Read(block.data(), n));
+    CountKept(KeptSize(block));
+    strings.push_back(std::move(block));
+    if (stream_.AtEnd()) break;
+  }
+  return strings;
+}
+
+std::string GifReader::ReadFirstSubBlockAndSkip() {
+  std::uint8_t n = 0;
+  if (stream_.Read(&n, 1) != 1 || n == 0) return {};
+  std::string block(n, '\0');
+  block.resize(stream_.Read(block.data(), n));
+  if (!stream_.AtEnd()) SkipSubBlocks();
+  return block;
+}
+
+void GifReader::SkipSubBlocks() {
+  std::uint8_t n = 0;
+  while (stream_.Read(&n, 1) == 1 && n != 0) {
+    stream_.SetPosition(std::min(stream_.Position() + n, stream_.Size()));
+    if (stream_.AtEnd()) break;
+  }
+}
+
+bool GifReader::IsLoopBlock(const TExtension& ext, int& count) {
+  if (ext.Kind != ekApplication || !ext.SubBlocks || ext.SubBlocks->empty()) return false;
+  const std::size_t n = ext.Header[0];
+  if (n > 11) return false;
+  const std::uint8_t* identifier = &ext.Header[1];
+  if (std::memcmp(identifier, "NETSCAPE2.0", n) != 0 && std::memcmp(identifier, "ANIMEXTS1.0", n) != 0) return false;
+  const std::string& first = ext.SubBlocks->front();
+  if (first.size() < 3 || first[0] != 1) return false;
+  count = static_cast<std::uint8_t>(first[1]) + 256 * static_cast<std::uint8_t>(first[2]);
+  return true;
+}
+
+void GifReader::AppendDocumentComment(const TExtensionList& list) {
+  std::vector<std::string>& comment = image_.data_->Comment;
+  for (const auto& ext : list) {
+    if (ext->Kind != ekComment) continue;
+    if (!comment.empty()) comment.emplace_back(kCommentSeparator);
+    if (ext->SubBlocks) comment.insert(comment.end(), ext->SubBlocks->begin(), ext->SubBlocks->end());
+  }
+}
+
+void GifReader::CountKept(std::int64_t bytes) {
+  keptBytes_ += bytes;
+  if (keptBytes_ > Limits().maxGifMetadataBytes) {
+    throw Error(Format("Слишком много комментариев и расширений в изображении GIF (допустимо не более %lld байт)",
+                       static_cast<long long>(Limits().maxGifMetadataBytes)));
+  }
+}
+
+// --- TGIFImage -----------------------------------------------------------
+
+void TGIFImage::LoadFromStream(TStream& stream) { ReadStream(stream.Size() - stream.Position(), stream, true); }
+
 void TGIFImage::ReadData(TStream& stream) {
-  std::int32_t count = 0;
-  stream.ReadBuffer(&count, sizeof count);
+  std::array<std::uint8_t, 4> raw{};
+  stream.ReadBuffer(raw.data(), raw.size());
+  const auto count = static_cast<std::int32_t>(raw[0] | (raw[1] << 8) | (raw[2] << 16) |
+                                               (static_cast<std::uint32_t>(raw[3]) << 24));
   ReadStream(count, stream, true);
 }
 
-void TGIFImage::ReadSignature(TStream& /*stream*/) { throw Error(kUnknownGifVersion); }
+void TGIFImage::ReadSignature(TStream& stream) {
+  version_ = gvUnknown;
+  std::array<std::uint8_t, 3> bytes{};
+  if (stream.Read(bytes.data(), 3) != 3 || !SameIgnoringAsciiCase(bytes.data(), "GIF", 3)) {
+    throw Error(kUnknownGifVersion);
+  }
+  if (stream.Read(bytes.data(), 3) != 3) throw Error(kUnknownGifVersion);
+  for (const TGIFVersion version : {gv87a, gv89a}) {
+    if (SameIgnoringAsciiCase(bytes.data(), GIFVersionName(version), 3)) {
+      version_ = version;
+      return;
+    }
+  }
+  throw Error(kUnknownGifVersion);
+}
 
-void TGIFFrame::LoadFromStream(TStream& /*source*/) { throw Error(kStreamReadError); }
+void TGIFImage::ReadStream(std::int64_t byteCount, TStream& stream, bool decodeFirst) {
+  NewImage();
+
+  // The whole GIF is copied into memory once; a count beyond what the source
+  // holds fails before anything is allocated for it.
+  const std::int64_t available = stream.Size() - stream.Position();
+  if (byteCount > available) throw Error(kStreamReadError);
+  const std::int64_t size = std::max<std::int64_t>(byteCount, 0);
+  if (size > Limits().maxGifStreamBytes) {
+    throw Error(Format("Файл GIF слишком велик: %lld байт (допустимо не более %lld байт)",
+                       static_cast<long long>(size), static_cast<long long>(Limits().maxGifStreamBytes)));
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  stream.ReadBuffer(bytes.data(), bytes.size());
+  TMemoryStream copy(std::move(bytes));
+
+  if (size > 0) {
+    ReadSignature(copy);
+    GifReader reader(*this, copy);
+    reader.ReadScreen();
+    reader.WalkBlocks();
+  }
+
+  if (!frames_.empty()) {
+    frameIndex_ = 0;
+    if (decodeFirst) {
+      try {
+        frames_.front()->Bitmap();
+      } catch (...) {
+        frames_.erase(frames_.begin());
+        throw;
+      }
+    }
+  }
+  PaletteModified = true;
+  NotifyChange();
+}
+
+// --- TGIFFrame -----------------------------------------------------------
+
+void TGIFFrame::LoadFromStream(TStream& source) {
+  TGIFItem& item = *item_;
+  item.EncodedData = std::make_unique<TMemoryStream>();
+  TMemoryStream& encoded = *item.EncodedData;
+  try {
+    corrupted_ = false;
+    std::array<std::uint8_t, 9> descriptor{};
+    source.ReadBuffer(descriptor.data(), descriptor.size());
+    const std::uint8_t packed = descriptor[8];
+    interlaced_ = (packed & 0x40) != 0;
+    if ((packed & 0x80) != 0) {
+      item.BitsPerPixel = static_cast<std::uint8_t>((packed & 7) + 1);
+      localColors_ = true;
+      item.ColorTable.Count = 1 << item.BitsPerPixel;
+      item.ColorTable.Colors = {};
+      source.ReadBuffer(item.ColorTable.Colors.data(),
+                        static_cast<std::size_t>(item.ColorTable.Count) * sizeof(TGIFColorItem));
+    } else {
+      localColors_ = false;
+      item.ColorTable = TGIFColorTable{};
+    }
+
+    std::uint8_t codeSize = 0;
+    source.ReadBuffer(&codeSize, 1);
+    encoded.WriteBuffer(&codeSize, 1);
+
+    // The data sub-blocks as they are; a block that runs past the end of the
+    // stream is left out and marks the frame.
+    std::array<std::uint8_t, 256> block{};
+    for (;;) {
+      if (source.Read(&block[0], 1) != 1) {
+        corrupted_ = true;
+        break;
+      }
+      const std::uint8_t n = block[0];
+      if (source.Position() + n > source.Size()) {
+        corrupted_ = true;
+        source.SetPosition(source.Size());
+        break;
+      }
+      source.ReadBuffer(&block[1], n);
+      encoded.WriteBuffer(block.data(), std::size_t{n} + 1);
+      if (n == 0 || source.AtEnd()) break;
+    }
+    if (corrupted_ && !GIFLoadCorrupted) throw Error(kStreamReadError);
+    encoded.SetPosition(0);
+
+    int width = descriptor[4] | (descriptor[5] << 8);
+    int height = descriptor[6] | (descriptor[7] << 8);
+    if (height == 0 && owner_ != nullptr) height = owner_->screenHeight_;
+    if (width == 0 && owner_ != nullptr) width = owner_->screenWidth_;
+    topLeft_ = TPoint{descriptor[0] | (descriptor[1] << 8), descriptor[2] | (descriptor[3] << 8)};
+    item.ImageWidth = width;
+    item.ImageHeight = height;
+    item.PackedFields = packed;
+    if (!localColors_ && owner_ != nullptr) item.ColorTable = owner_->data_->ColorTable;
+
+    animateInterval_ = 0;
+    if (extensions_) {
+      for (const auto& ext : *extensions_) {
+        if (ext->Kind != ekGraphicControl) continue;
+        const std::uint8_t flags = ext->Header[1];
+        const int delay = ext->Header[2] | (ext->Header[3] << 8);
+        const std::uint8_t index = ext->Header[4];
+        if ((flags & 1) != 0) {
+          // An index outside the table keeps the colour of an earlier block.
+          if (index < item.ColorTable.Count) transparentColor_ = EntryColor(item.ColorTable.Colors[index]);
+        } else {
+          transparentColor_ = clNone;
+        }
+        animateInterval_ = static_cast<std::uint16_t>(std::max(delay * 10, int{animateInterval_}));
+        disposalMethod_ = static_cast<TDisposalMethod>((flags >> 2) & 7);
+      }
+    }
+  } catch (...) {
+    item.EncodedData.reset();
+    throw;
+  }
+}
 
 }  // namespace vestrin

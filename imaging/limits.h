@@ -15,6 +15,22 @@ struct CoreLimits {
   // Largest bitmap, in pixels (width × height). 2^28 pixels is 1 GiB of
   // pixel memory; a 65535 × 65535 GIF frame (2^32 pixels) is refused.
   std::int64_t maxBitmapPixels = std::int64_t{1} << 28;
+
+  // Largest GIF stream a load copies into memory, in bytes (512 MiB). The
+  // copy and the frames' encoded data together take about twice this.
+  std::int64_t maxGifStreamBytes = std::int64_t{1} << 29;
+
+  // Most frames one GIF document reads. A frame costs about 1 KiB of
+  // bookkeeping (its colour table included) before it is decoded, and a
+  // frame takes as little as 12 bytes of file, so a large file of empty
+  // frames would otherwise cost some 80 times its size.
+  int maxGifFrames = 100000;
+
+  // Most memory one GIF load may keep in extension blocks and comment lines
+  // (64 MiB), counted as they are held: each line or block with its
+  // bookkeeping. A comment of one-byte sub-blocks costs about 20 times its
+  // size in the file.
+  std::int64_t maxGifMetadataBytes = std::int64_t{64} << 20;
 };
 
 CoreLimits& Limits();

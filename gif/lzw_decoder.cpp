@@ -1,0 +1,285 @@
+#include "gif/lzw_decoder.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace vestrin {
+
+namespace {
+
+constexpr std::uint32_t kNoCode = 0xFFFF;
+constexpr std::uint32_t kMaxWidth = 12;
+// Values one code may expand to before the decoding gives up: the longest
+// string of a well-formed table is shorter, only a loop gets there.
+constexpr std::size_t kMaxExpansion = 4096;
+
+inline std::uint32_t LoadLE32(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+  return v;
+}
+
+inline void StoreLE64(std::uint8_t* p, std::uint64_t v) {
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  std::memcpy(p, &v, sizeof v);
+}
+
+}  // namespace
+
+struct LzwDecoder::State {
+  // Code reader.
+  const std::uint8_t* codes = nullptr;
+  std::size_t totalBits = 0;
+  std::size_t bitPos = 0;
+  std::uint32_t width = 0;
+  // Table.
+  std::uint32_t minWidth = 0;
+  std::uint32_t clear = 0;
+  std::uint32_t end = 0;
+  std::uint32_t firstSlot = 0;
+  std::uint32_t nextFree = 0;
+  std::uint32_t capacity = 0;
+  std::uint32_t highestSlot = 0;
+  bool full = false;
+  // Decoding.
+  std::uint32_t code = kNoCode;  // read, not yet handled
+  std::uint32_t previous = 0;
+  std::uint8_t first = 0;
+  bool afterClear = true;
+  std::uint8_t mask = 0xFF;
+  bool refuseOrdinary = false;
+  // Output.
+  std::size_t outCount = 0;
+  std::size_t pos = 0;
+  std::size_t nextReport = 0;
+
+  std::uint32_t NextCode() {
+    if (bitPos + width > totalBits) return kNoCode;
+    const std::uint32_t raw = LoadLE32(codes + (bitPos >> 3));
+    const std::uint32_t result = (raw >> (bitPos & 7)) & ((1u << width) - 1);
+    bitPos += width;
+    return result;
+  }
+
+  void Reset() {
+    highestSlot = std::max(highestSlot, nextFree);
+    width = minWidth + 1;
+    capacity = 1u << width;
+    nextFree = firstSlot;
+    full = false;
+  }
+
+  // Counts one more entry and widens the codes when the table reaches the
+  // current capacity.
+  void Grow() {
+    ++nextFree;
+    if (nextFree == capacity) {
+      if (width < kMaxWidth) {
+        ++width;
+        capacity <<= 1;
+      } else {
+        full = true;
+      }
+    }
+  }
+
+  Result Finish(Stop stop) const {
+    Result result;
+    result.written = std::min(pos, outCount);
+    result.stop = stop;
+    result.bytesRead = (bitPos + 7) / 8;
+    return result;
+  }
+
+  // At the top of each step: true when the output is full; reports progress
+  // when a step boundary was passed.
+  bool OutputFull(std::size_t& limit, const Progress& progress) {
+    if (pos < limit) return false;
+    if (pos >= outCount) return true;
+    while (nextReport <= pos) nextReport += kProgressStep;
+    limit = std::min(outCount, nextReport);
+    if (progress) progress((bitPos + 7) / 8);
+    return false;
+  }
+};
+
+LzwDecoder::LzwDecoder() = default;
+
+LzwDecoder::Result LzwDecoder::Decode(const Options& options, const std::uint8_t* codes, std::size_t codeBytes,
+                                      std::uint8_t* out, std::size_t outCount, const Progress& progress) {
+  State s;
+  s.codes = codes;
+  s.totalBits = codeBytes * 8;
+  s.minWidth = static_cast<std::uint32_t>(std::clamp(options.minCodeSize, 2, 11));
+  s.clear = 1u << s.minWidth;
+  s.end = s.clear + 1;
+  s.firstSlot = s.clear + 2;
+  s.mask = options.valueMask;
+  s.refuseOrdinary = options.refuseOrdinaryCodes;
+  s.outCount = outCount;
+  s.nextReport = kProgressStep;
+  s.nextFree = s.firstSlot;
+  s.Reset();
+
+  // Entries left by the previous decoding must read as zero, as in a fresh
+  // table.
+  const auto dirty = static_cast<std::size_t>(dirtySlots_);
+  std::memset(prefix_, 0, dirty * sizeof prefix_[0]);
+  std::memset(suffix_, 0, dirty * sizeof suffix_[0]);
+  for (std::uint32_t literal = 0; literal < s.clear; ++literal) {
+    length_[literal] = 1;
+    piece_[literal] = literal & s.mask;
+    piecePrefix_[literal] = 0;
+  }
+
+  s.code = s.NextCode();
+  // kLeadingCodeWithoutClear: the stream starts as if after a clear code.
+  s.afterClear = true;
+  const Result result = options.stepByStep ? DecodeStepByStep(s, out, progress) : DecodeFast(s, out, progress);
+  dirtySlots_ = static_cast<int>(std::max(s.highestSlot, s.nextFree));
+  return result;
+}
+
+LzwDecoder::Result LzwDecoder::DecodeFast(State& s, std::uint8_t* out, const Progress& progress) {
+  std::size_t limit = std::min(s.outCount, s.nextReport);
+  std::uint32_t code = s.code;
+  for (;;) {
+    if (code == s.end) return s.Finish(Stop::kEndCode);
+    if (s.OutputFull(limit, progress)) return s.Finish(Stop::kOutputFull);
+    if (code == kNoCode) return s.Finish(Stop::kDataExhausted);
+    if (code == s.clear) {
+      // kRepeatedClear: the loop takes a following clear or end code as such.
+      s.Reset();
+      s.afterClear = true;
+      code = s.NextCode();
+      continue;
+    }
+    if (s.afterClear) {
+      if (code >= s.clear) break;  // kAnyCodeAfterClear beyond the literals
+      const auto value = static_cast<std::uint8_t>(code & s.mask);
+      out[s.pos++] = value;
+      s.previous = code;
+      s.first = value;
+      s.afterClear = false;
+      code = s.NextCode();
+      continue;
+    }
+    if (s.refuseOrdinary) return s.Finish(Stop::kOrdinaryCodeRefused);
+
+    std::uint8_t* dst = out + s.pos;
+    std::size_t length;
+    if (code < s.clear) {
+      *dst = static_cast<std::uint8_t>(code & s.mask);
+      length = 1;
+    } else if (code < s.nextFree) {
+      length = length_[code];
+      WriteString(dst, code, length);
+    } else if (code == s.nextFree) {
+      // The previous string followed by its own first value.
+      const std::size_t previousLength = length_[s.previous];
+      WriteString(dst, s.previous, previousLength);
+      dst[previousLength] = s.first;
+      length = previousLength + 1;
+    } else {
+      break;  // kCodeBeyondNextFree
+    }
+    const std::uint8_t first = *dst;
+    if (!s.full) AddEntry(s, first);
+    s.pos += length;
+    s.previous = code;
+    s.first = first;
+    code = s.NextCode();
+  }
+  // The stream left the well-formed road: the rest goes value by value.
+  s.code = code;
+  return DecodeStepByStep(s, out, progress);
+}
+
+void LzwDecoder::WriteString(std::uint8_t* dst, std::uint32_t code, std::size_t length) const {
+  // The last piece holds 1..8 values; every piece before it exactly 8. The
+  // 8-byte stores of a short last piece spill into bytes that later codes
+  // (or the slack) overwrite.
+  std::uint8_t* piece = dst + length - (((length - 1) & 7) + 1);
+  StoreLE64(piece, piece_[code]);
+  code = piecePrefix_[code];
+  while (piece > dst) {
+    piece -= 8;
+    StoreLE64(piece, piece_[code]);
+    code = piecePrefix_[code];
+  }
+}
+
+void LzwDecoder::AddEntry(State& s, std::uint8_t first) {
+  const std::uint32_t slot = s.nextFree;
+  const std::uint32_t previous = s.previous;
+  prefix_[slot] = static_cast<std::uint16_t>(previous);
+  suffix_[slot] = first;
+  const std::uint32_t previousLength = length_[previous];
+  length_[slot] = static_cast<std::uint16_t>(previousLength + 1);
+  const std::uint32_t used = previousLength & 7;
+  if (used != 0) {
+    piece_[slot] = piece_[previous] | (std::uint64_t{first} << (8 * used));
+    piecePrefix_[slot] = piecePrefix_[previous];
+  } else {
+    piece_[slot] = first;
+    piecePrefix_[slot] = static_cast<std::uint16_t>(previous);
+  }
+  s.Grow();
+}
+
+LzwDecoder::Result LzwDecoder::DecodeStepByStep(State& s, std::uint8_t* out, const Progress& progress) {
+  std::uint8_t stack[kMaxExpansion + 4];
+  std::size_t limit = std::min(s.outCount, s.nextReport);
+  std::uint32_t code = s.code;
+  const auto put = [&](std::uint8_t value) {
+    if (s.pos < s.outCount) out[s.pos] = value;
+    ++s.pos;
+  };
+  for (;;) {
+    if (code == s.end) return s.Finish(Stop::kEndCode);
+    if (s.OutputFull(limit, progress)) return s.Finish(Stop::kOutputFull);
+    if (code == kNoCode) return s.Finish(Stop::kDataExhausted);
+    if (code == s.clear) {
+      s.Reset();
+      s.afterClear = true;
+      code = s.NextCode();
+      continue;
+    }
+    if (s.afterClear) {
+      const auto value = static_cast<std::uint8_t>(code & s.mask);
+      put(value);
+      s.previous = code;
+      s.first = value;
+      s.afterClear = false;
+      code = s.NextCode();
+      continue;
+    }
+    if (s.refuseOrdinary) return s.Finish(Stop::kOrdinaryCodeRefused);
+
+    std::size_t depth = 0;
+    std::uint32_t x = code;
+    if (code >= s.nextFree) {
+      stack[depth++] = s.first;
+      x = s.previous;
+    }
+    while (x >= s.clear) {
+      if (depth > kMaxExpansion) return s.Finish(Stop::kExpansionTooLong);
+      stack[depth++] = suffix_[x];
+      x = prefix_[x];
+    }
+    s.first = static_cast<std::uint8_t>(x & s.mask);
+    stack[depth++] = s.first;
+    while (depth > 0) put(stack[--depth]);
+    if (!s.full) {
+      prefix_[s.nextFree] = static_cast<std::uint16_t>(s.previous);
+      suffix_[s.nextFree] = s.first;
+      s.Grow();
+    }
+    s.previous = code;
+    code = s.NextCode();
+  }
+}
+
+}  // namespace vestrin
