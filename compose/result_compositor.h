@@ -12,6 +12,9 @@
 
 namespace vestrin {
 
+struct Area;
+class ReplayLayer;
+
 // Builds result frames of one document. It keeps the replayed picture of the
 // last call, so composing frames i, i+1, i+2, ... costs one replay step per
 // frame. Use one compositor for a run of calls over a document that does not
@@ -42,6 +45,11 @@ class ResultCompositor {
 
  private:
   struct Cache;
+  // The layer that replaying the frames before `frameIndex` leaves in
+  // `region`, continued from the last call's replay where it can be.
+  const ReplayLayer& Replay(int frameIndex, const Area& region, const ComposeSettings& settings, int screenWidth,
+                            int screenHeight);
+
   TGIFImage& image_;
   std::unique_ptr<Cache> cache_;
 };

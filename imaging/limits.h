@@ -31,6 +31,12 @@ struct CoreLimits {
   // bookkeeping. A comment of one-byte sub-blocks costs about 20 times its
   // size in the file.
   std::int64_t maxGifMetadataBytes = std::int64_t{64} << 20;
+
+  // Most pixels the unpack command may leave in a document (2^29 pixels,
+  // 2 GiB). It turns every frame into a bitmap of the whole screen, so a
+  // small optimized file of many frames can ask for far more than any one
+  // bitmap.
+  std::int64_t maxUnpackPixels = std::int64_t{1} << 29;
 };
 
 CoreLimits& Limits();
