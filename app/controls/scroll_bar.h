@@ -1,0 +1,34 @@
+#pragma once
+// A scroll bar whose OnChange runs whenever Position changes, whether the
+// user or the program moves it. Setting Min or Max so that Position falls
+// outside Min..Max moves Position to the nearer bound, which counts as such
+// a change. Small and large steps are 1.
+
+#include <QScrollBar>
+#include <functional>
+
+namespace vestrin::app {
+
+class TScrollBar : public QScrollBar {
+  Q_OBJECT
+
+ public:
+  explicit TScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
+
+  int Min() const { return minimum(); }
+  void SetMin(int value);
+  int Max() const { return maximum(); }
+  void SetMax(int value);
+  int Position() const { return value(); }
+  void SetPosition(int value);
+
+  std::function<void(QObject* sender)> OnChange;
+
+ private:
+  template <typename Write>
+  void ProgramWrite(Write write);
+
+  bool programWrite_ = false;
+};
+
+}  // namespace vestrin::app

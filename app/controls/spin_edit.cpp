@@ -1,0 +1,86 @@
+#include "app/controls/spin_edit.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <algorithm>
+#include <charconv>
+#include <climits>
+
+#include "app/event_guard.h"
+
+namespace vestrin::app {
+
+TCSpinEdit::TCSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
+  setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+  setFocusPolicy(Qt::StrongFocus);
+  lineEdit()->setText(QStringLiteral("0"));
+  connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+    if (programWrite_ || !OnChange) return;
+    RunHandler([this] { OnChange(this); });
+  });
+}
+
+std::optional<int> TCSpinEdit::ParsedValue() const {
+  const QByteArray text = lineEdit()->text().toLatin1();
+  const char* first = text.constData();
+  const char* last = first + text.size();
+  int value = 0;
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (text.isEmpty() || error != std::errc() || end != last) return std::nullopt;
+  return value;
+}
+
+int TCSpinEdit::Clamp(int value) const {
+  if (value > maxValue_) value = maxValue_;
+  if (value < minValue_) value = minValue_;
+  return value;
+}
+
+int TCSpinEdit::Value() {
+  if (const auto value = ParsedValue()) return *value;
+  SetText(QString::number(minValue_));
+  return minValue_;
+}
+
+void TCSpinEdit::SetValue(int value) { SetText(QString::number(Clamp(value))); }
+
+QString TCSpinEdit::Text() const { return lineEdit()->text(); }
+
+void TCSpinEdit::SetText(const QString& text) {
+  if (lineEdit()->text() == text) return;
+  programWrite_ = true;
+  lineEdit()->setText(text);
+  programWrite_ = false;
+  if (OnChange) OnChange(this);
+}
+
+void TCSpinEdit::stepBy(int steps) {
+  RunHandler([this, steps] {
+    const long long target = static_cast<long long>(Value()) + steps;
+    SetValue(static_cast<int>(std::clamp<long long>(target, INT_MIN, INT_MAX)));
+  });
+}
+
+QValidator::State TCSpinEdit::validate(QString& input, int& /*pos*/) const {
+  static const QRegularExpression integer(
+      QStringLiteral("^-?[0-9]{0,%1}$").arg(kMaxDigits));
+  return integer.match(input).hasMatch() ? QValidator::Acceptable : QValidator::Invalid;
+}
+
+QAbstractSpinBox::StepEnabled TCSpinEdit::stepEnabled() const {
+  const int value = ParsedValue().value_or(minValue_);
+  StepEnabled enabled = StepNone;
+  if (value < maxValue_) enabled |= StepUpEnabled;
+  if (value > minValue_) enabled |= StepDownEnabled;
+  return enabled;
+}
+
+void TCSpinEdit::focusOutEvent(QFocusEvent* event) {
+  QAbstractSpinBox::focusOutEvent(event);
+  RunHandler([this] {
+    const int value = Value();
+    if (Clamp(value) != value) SetValue(value);
+  });
+}
+
+}  // namespace vestrin::app

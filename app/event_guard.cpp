@@ -1,0 +1,57 @@
+#include "app/event_guard.h"
+
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <utility>
+
+#include "imaging/error.h"
+
+namespace vestrin::app {
+
+namespace {
+
+ErrorSink& Sink() {
+  static ErrorSink sink;
+  return sink;
+}
+
+}  // namespace
+
+void SetErrorSink(ErrorSink sink) { Sink() = std::move(sink); }
+
+std::string RunCatching(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::bad_alloc&) {
+    return "Out of memory";
+  } catch (const std::exception& e) {
+    // Every error of the core (vestrin::Error) and of the standard library.
+    const std::string message = e.what();
+    return message.empty() ? std::string("Error") : message;
+  } catch (...) {
+    return "Unknown error";
+  }
+  return {};
+}
+
+void RunHandler(const std::function<void()>& handler) {
+  const std::string message = RunCatching(handler);
+  if (message.empty()) return;
+  if (Sink()) {
+    Sink()(message);
+  } else {
+    std::fprintf(stderr, "%s\n", ReportText(message).c_str());
+  }
+}
+
+std::string ReportText(const std::string& message) {
+  // In UTF-8 the last byte of a non-ASCII character is at least 0x80, so a
+  // byte comparison gives the character comparison.
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) {
+    return message + ".";
+  }
+  return message;
+}
+
+}  // namespace vestrin::app

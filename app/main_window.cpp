@@ -1,0 +1,276 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "app/about_form.h"
+#include "app/animation_view.h"
+#include "app/app_icon.h"
+#include "app/controls/group_box.h"
+#include "app/controls/radio_group.h"
+#include "app/controls/scroll_bar.h"
+#include "app/controls/spin_edit.h"
+#include "app/dialog_components.h"
+#include "app/event_guard.h"
+#include "app/preview_box.h"
+#include "app/window_dialogs.h"
+
+namespace vestrin::app {
+
+namespace {
+
+template <typename Widget>
+Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height) {
+  widget->setObjectName(QString::fromLatin1(name));
+  widget->setGeometry(left, top, width, height);
+  return widget;
+}
+
+// A read-only single-line edit in the button-face colour.
+QLineEdit* MakeInfoEdit(QWidget* parent, const QString& text) {
+  auto* edit = new QLineEdit(text, parent);
+  edit->setReadOnly(true);
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+  edit->setPalette(palette);
+  edit->setCursorPosition(0);
+  return edit;
+}
+
+TCSpinEdit* MakeSpin(QWidget* parent, int minValue, int maxValue, int value) {
+  auto* spin = new TCSpinEdit(parent);
+  spin->SetMinValue(minValue);
+  spin->SetMaxValue(maxValue);
+  spin->SetValue(value);
+  return spin;
+}
+
+}  // namespace
+
+TFormM7Main::TFormM7Main(WindowDialogs* dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs) {
+  if (dialogs_ == nullptr) {
+    ownDialogs_ = std::make_unique<QtWindowDialogs>(this);
+    dialogs_ = ownDialogs_.get();
+  }
+  SetErrorSink([this](const std::string& message) { ReportError(message); });
+
+  setObjectName(QStringLiteral("FormM7Main"));
+  setWindowTitle(QStringLiteral("Vestrin"));
+  setWindowIcon(AppIcon());
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setAcceptDrops(true);
+
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("ClientArea"));
+  client->setFixedSize(kClientWidth, kClientHeight);
+  setCentralWidget(client);
+
+  CreateOriginalGroup(client);
+  CreateResultGroup(client);
+  CreateExportGroup(client);
+  CreateMenu();
+
+  DlgOpen = new TOpenDialog(*dialogs_, this);
+  DlgOpen->setObjectName(QStringLiteral("DlgOpen"));
+  DlgOpen->Filter = QStringLiteral("GIF|*.gif");
+  DlgOpen->InitialDir = QStringLiteral(".");
+  DlgColor = new TColorDialog(*dialogs_, this);
+  DlgColor->setObjectName(QStringLiteral("DlgColor"));
+  DlgColor->Color = clWhite;
+  DlgSave = new TSaveDialog(*dialogs_, this);
+  DlgSave->setObjectName(QStringLiteral("DlgSave"));
+
+  ConnectHandlers();
+  SetTabOrder();
+  // Fixed size: the client area plus the menu bar, not resizable.
+  setFixedSize(sizeHint());
+  if (const QScreen* screen = this->screen()) {
+    const QRect desktop = screen->availableGeometry();
+    move(desktop.center() - QPoint(width() / 2, height() / 2));
+  }
+
+  RunHandler([this] { FormCreate(this); });
+
+  formAbout_ = new TFormAbout(this);
+}
+
+TFormM7Main::~TFormM7Main() { SetErrorSink(nullptr); }
+
+TGIFImage& TFormM7Main::Document() { return GIFAnimator->Image(); }
+
+void TFormM7Main::CreateOriginalGroup(QWidget* client) {
+  GBSOriginal = Place(new TGroupBox(QStringLiteral("Оригинал"), client), "GBSOriginal", 0, 0, 177, 241);
+  QWidget* g = GBSOriginal;
+  GIFAnimator = Place(new TRxGIFAnimator(g), "GIFAnimator", 8, 16, 153, 153);
+  GIFAnimator->SetCenter(true);
+  GIFAnimator->setEnabled(false);
+  RGMove = Place(new TRadioGroup(g), "RGMove", 8, 172, 89, 33);
+  RGMove->setTitle(QStringLiteral("Отображение"));
+  RGMove->SetColumns(2);
+  RGMove->SetItems({QStringLiteral(">"), QStringLiteral("||")});
+  BLoadGif = Place(new QPushButton(QStringLiteral("Загрузить"), g), "BLoadGif", 104, 180, 59, 25);
+  CBFullPic = Place(new QCheckBox(QStringLiteral("><"), g), "CBFullPic", 8, 214, 33, 17);
+  EPropsO = Place(MakeInfoEdit(g, QString()), "EPropsO", 48, 210, 41, 21);
+  BUPackGif = Place(new QPushButton(QStringLiteral("Разжать"), g), "BUPackGif", 104, 208, 59, 25);
+}
+
+void TFormM7Main::CreateResultGroup(QWidget* client) {
+  GBSResult = Place(new TGroupBox(QStringLiteral("Результат"), client), "GBSResult", 184, 0, 313, 241);
+  QWidget* g = GBSResult;
+  PBGif = Place(new TPaintBox(g, QSize(153, 153)), "PBGif", 8, 16, 153, 153);
+  SBW = Place(new TScrollBar(Qt::Horizontal, g), "SBW", 8, 169, 153, 16);
+  SBW->setEnabled(false);
+  SBH = Place(new TScrollBar(Qt::Vertical, g), "SBH", 161, 16, 16, 153);
+  SBH->setEnabled(false);
+  RGColor = Place(new TRadioGroup(g), "RGColor", 200, 16, 89, 73);
+  RGColor->setTitle(QStringLiteral("Цветность"));
+  RGColor->SetColumns(1);
+  RGColor->SetItems({QStringLiteral("Как есть"), QStringLiteral("64"), QStringLiteral("4"), QStringLiteral("2")});
+  CSEUp = Place(MakeSpin(g, -30000, 30000, 0), "CSEUp", 224, 96, 41, 22);
+  CSELeft = Place(MakeSpin(g, -30000, 30000, 0), "CSELeft", 184, 120, 41, 22);
+  EPropsR = Place(MakeInfoEdit(g, QString()), "EPropsR", 224, 120, 41, 21);
+  CSERight = Place(MakeSpin(g, -30000, 30000, 0), "CSERight", 264, 120, 41, 22);
+  CSEDown = Place(MakeSpin(g, -30000, 30000, 0), "CSEDown", 224, 144, 41, 22);
+  CBClear = Place(new QCheckBox(QStringLiteral("Чистить экран"), g), "CBClear", 200, 176, 105, 17);
+  EDInfo = Place(MakeInfoEdit(g, QStringLiteral("Отладочная информация")), "EDInfo", 8, 188, 169, 21);
+  CBFull = Place(new QCheckBox(QStringLiteral("Поддерживать оптимизацию"), g), "CBFull", 8, 210, 169, 17);
+  CBFull->setChecked(true);
+  LSpin = Place(new QLabel(QStringLiteral("Кадр:"), g), "LSpin", 184, 192, 28, 13);
+  SpinEit = Place(MakeSpin(g, 0, 0, 0), "SpinEit", 184, 208, 41, 22);
+  BDelFrame = Place(new QPushButton(QStringLiteral("X"), g), "BDelFrame", 240, 208, 25, 25);
+  BColor = Place(new QPushButton(QStringLiteral("Ф"), g), "BColor", 280, 208, 25, 25);
+}
+
+void TFormM7Main::CreateExportGroup(QWidget* client) {
+  GBSExport = Place(new TGroupBox(QStringLiteral("Экспорт (WBMP)"), client), "GBSExport", 0, 248, 497, 89);
+  QWidget* g = GBSExport;
+  RGFmt = Place(new TRadioGroup(g), "RGFmt", 16, 16, 217, 65);
+  RGFmt->setTitle(QStringLiteral("Формат"));
+  RGFmt->SetColumns(3);
+  RGFmt->SetItems({QStringLiteral("EMS (M)"), QStringLiteral("EMA (M)"), QStringLiteral("BMP"),
+                   QStringLiteral("WBMP"), QStringLiteral("EMS (SE)")});
+  RGPack = Place(new TRadioGroup(g), "RGPack", 248, 16, 113, 33);
+  RGPack->setTitle(QStringLiteral("Кадры"));
+  RGPack->SetColumns(2);
+  RGPack->SetItems({QStringLiteral("Один"), QStringLiteral("Все")});
+  LCycles = Place(new QLabel(QStringLiteral("Циклы:"), g), "LCycles", 384, 8, 37, 13);
+  CSECycles = Place(MakeSpin(g, 0, 15, 0), "CSECycles", 384, 27, 41, 22);
+  LPause = Place(new QLabel(QStringLiteral("Пауза:"), g), "LPause", 440, 8, 34, 13);
+  CSEPause = Place(MakeSpin(g, 0, 255, 10), "CSEPause", 440, 27, 41, 22);
+  CBGoodL = Place(new QCheckBox(QStringLiteral("Плавная ширина"), g), "CBGoodL", 248, 56, 113, 17);
+  BSavFrame = Place(new QPushButton(QStringLiteral("Сохранить"), g), "BSavFrame", 400, 56, 65, 25);
+}
+
+void TFormM7Main::CreateMenu() {
+  MyMainMenu = menuBar();
+  MyMainMenu->setObjectName(QStringLiteral("MyMainMenu"));
+  MMInfo = MyMainMenu->addMenu(QStringLiteral("&Информация"));
+  MMInfo->setObjectName(QStringLiteral("MMInfo"));
+  MMISome = MMInfo->addAction(QStringLiteral("Обо всём"));
+  MMISome->setObjectName(QStringLiteral("MMISome"));
+  MMMain = MyMainMenu->addMenu(QStringLiteral("&Главное"));
+  MMMain->setObjectName(QStringLiteral("MMMain"));
+  MMMLoad = MMMain->addAction(QStringLiteral("&Загрузить"));
+  MMMLoad->setObjectName(QStringLiteral("MMMLoad"));
+  MMMExport = MMMain->addAction(QStringLiteral("&Экспорт"));
+  MMMExport->setObjectName(QStringLiteral("MMMExport"));
+  N1 = MMMain->addSeparator();
+  N1->setObjectName(QStringLiteral("N1"));
+  MMMExit = MMMain->addAction(QStringLiteral("&Выход"));
+  MMMExit->setObjectName(QStringLiteral("MMMExit"));
+  MMResult = MyMainMenu->addMenu(QStringLiteral("&Результат"));
+  MMResult->setObjectName(QStringLiteral("MMResult"));
+  MMRColorB = MMResult->addAction(QStringLiteral("&Цвет фона"));
+  MMRColorB->setObjectName(QStringLiteral("MMRColorB"));
+}
+
+void TFormM7Main::ConnectHandlers() {
+  // Every handler of a user event runs through the error report.
+  const auto onClick = [this](QPushButton* button, void (TFormM7Main::*handler)(QObject*)) {
+    connect(button, &QPushButton::clicked, this, [this, button, handler] {
+      RunHandler([this, button, handler] { (this->*handler)(button); });
+    });
+  };
+  const auto onTrigger = [this](QAction* action, void (TFormM7Main::*handler)(QObject*)) {
+    connect(action, &QAction::triggered, this, [this, action, handler] {
+      RunHandler([this, action, handler] { (this->*handler)(action); });
+    });
+  };
+  onClick(BLoadGif, &TFormM7Main::BLoadGifClick);
+  onClick(BUPackGif, &TFormM7Main::BUPackGifClick);
+  onClick(BDelFrame, &TFormM7Main::BDelFrameClick);
+  onClick(BColor, &TFormM7Main::BColorClick);
+  onClick(BSavFrame, &TFormM7Main::BSavFrameClick);
+  onTrigger(MMISome, &TFormM7Main::MMISomeClick);
+  onTrigger(MMMLoad, &TFormM7Main::MMMLoadClick);
+  onTrigger(MMMExport, &TFormM7Main::MMMExportClick);
+  onTrigger(MMMExit, &TFormM7Main::MMMExitClick);
+  onTrigger(MMRColorB, &TFormM7Main::MMRColorBClick);
+  connect(CBFullPic, &QCheckBox::toggled, this, [this] { RunHandler([this] { CBFullPicClick(CBFullPic); }); });
+
+  RGMove->OnClick = [this](QObject* sender) { RGMoveClick(sender); };
+  RGColor->OnClick = [this](QObject* sender) { RGColorClick(sender); };
+  SpinEit->OnChange = [this](QObject* sender) { SpinEitChange(sender); };
+  for (TCSpinEdit* margin : {CSEUp, CSELeft, CSERight, CSEDown}) {
+    margin->OnChange = [this](QObject* sender) { CSESomeChange(sender); };
+  }
+  SBW->OnChange = [this](QObject* sender) { SBXChange(sender); };
+  SBH->OnChange = [this](QObject* sender) { SBXChange(sender); };
+  PBGif->OnPaint = [this](QObject* sender) { PBGifPaint(sender); };
+  PBGif->OnPaintError = [this](const std::string& message) { ReportPaintFailure(message); };
+  GIFAnimator->OnError = [this](const std::string& message) { ReportPaintFailure(message); };
+}
+
+void TFormM7Main::SetTabOrder() {
+  // A radio group takes its place in the chain through its items.
+  QList<QWidget*> chain;
+  const auto add = [&chain](QWidget* widget) {
+    if (auto* group = qobject_cast<TRadioGroup*>(widget)) {
+      for (int i = 0; group->Button(i) != nullptr; ++i) chain << group->Button(i);
+    } else {
+      chain << widget;
+    }
+  };
+  for (QWidget* widget : {static_cast<QWidget*>(RGMove), static_cast<QWidget*>(BLoadGif),
+                          static_cast<QWidget*>(CBFullPic), static_cast<QWidget*>(EPropsO),
+                          static_cast<QWidget*>(BUPackGif),
+                          // "Результат"
+                          static_cast<QWidget*>(SBW), static_cast<QWidget*>(SBH), static_cast<QWidget*>(RGColor),
+                          static_cast<QWidget*>(CSEUp), static_cast<QWidget*>(CSELeft),
+                          static_cast<QWidget*>(EPropsR), static_cast<QWidget*>(CSERight),
+                          static_cast<QWidget*>(CSEDown), static_cast<QWidget*>(CBClear),
+                          static_cast<QWidget*>(EDInfo), static_cast<QWidget*>(CBFull),
+                          static_cast<QWidget*>(SpinEit), static_cast<QWidget*>(BDelFrame),
+                          static_cast<QWidget*>(BColor),
+                          // "Экспорт (WBMP)"
+                          static_cast<QWidget*>(RGFmt), static_cast<QWidget*>(RGPack),
+                          static_cast<QWidget*>(CSECycles), static_cast<QWidget*>(CSEPause),
+                          static_cast<QWidget*>(CBGoodL), static_cast<QWidget*>(BSavFrame)}) {
+    add(widget);
+  }
+  for (qsizetype i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
+}
+
+void TFormM7Main::ReportError(const std::string& message) {
+  const QString caption = QGuiApplication::applicationDisplayName();
+  dialogs_->ShowError(caption, QString::fromStdString(ReportText(message)));
+}
+
+void TFormM7Main::ReportPaintFailure(const std::string& message) {
+  if (message == lastPaintFailure_) return;
+  lastPaintFailure_ = message;
+  // Paints cannot open a message box; show it once the paint is over.
+  QTimer::singleShot(0, this, [this, message] { ReportError(message); });
+}
+
+}  // namespace vestrin::app

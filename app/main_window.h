@@ -1,0 +1,164 @@
+#pragma once
+// The main window: three group boxes under a menu bar, every setting of the
+// composition and the export kept in its controls, every command a handler.
+
+#include <QMainWindow>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "compose/compose_settings.h"
+#include "export/export_settings.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+namespace vestrin {
+class TGIFImage;
+}
+
+namespace vestrin::app {
+
+class TCSpinEdit;
+class TColorDialog;
+class TFormAbout;
+class TGroupBox;
+class TOpenDialog;
+class TPaintBox;
+class TRadioGroup;
+class TRxGIFAnimator;
+class TSaveDialog;
+class TScrollBar;
+class WindowDialogs;
+
+class TFormM7Main : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Without dialogs the window shows Qt's own; tests hand in theirs. The
+  // window installs itself as the application's error report.
+  explicit TFormM7Main(WindowDialogs* dialogs = nullptr, QWidget* parent = nullptr);
+  ~TFormM7Main() override;
+
+  // The load command after its dialog: what "Загрузить", a file named on the
+  // command line and a dropped file all run. Errors reach the error report.
+  void LoadGifFile(const QString& fileName);
+
+  TGIFImage& Document();
+  TFormAbout* FormAbout() const { return formAbout_; }
+  WindowDialogs& Dialogs() { return *dialogs_; }
+
+  // The settings as the controls hold them now.
+  ComposeSettings CurrentComposeSettings();
+  ExportSettings CurrentExportSettings();
+
+  // Client area of the window, below the menu bar.
+  static constexpr int kClientWidth = 500;
+  static constexpr int kClientHeight = 338;
+
+  // "Оригинал"
+  TGroupBox* GBSOriginal;
+  TRxGIFAnimator* GIFAnimator;
+  TRadioGroup* RGMove;
+  QPushButton* BLoadGif;
+  QCheckBox* CBFullPic;
+  QLineEdit* EPropsO;
+  QPushButton* BUPackGif;
+  // "Результат"
+  TGroupBox* GBSResult;
+  TPaintBox* PBGif;
+  TScrollBar* SBW;
+  TScrollBar* SBH;
+  TRadioGroup* RGColor;
+  TCSpinEdit* CSEUp;
+  TCSpinEdit* CSELeft;
+  QLineEdit* EPropsR;
+  TCSpinEdit* CSERight;
+  TCSpinEdit* CSEDown;
+  QCheckBox* CBClear;
+  QLineEdit* EDInfo;
+  QCheckBox* CBFull;
+  QLabel* LSpin;
+  TCSpinEdit* SpinEit;
+  QPushButton* BDelFrame;
+  QPushButton* BColor;
+  // "Экспорт (WBMP)"
+  TGroupBox* GBSExport;
+  TRadioGroup* RGFmt;
+  TRadioGroup* RGPack;
+  QLabel* LCycles;
+  TCSpinEdit* CSECycles;
+  QLabel* LPause;
+  TCSpinEdit* CSEPause;
+  QCheckBox* CBGoodL;
+  QPushButton* BSavFrame;
+  // Menu
+  QMenuBar* MyMainMenu;
+  QMenu* MMInfo;
+  QAction* MMISome;
+  QMenu* MMMain;
+  QAction* MMMLoad;
+  QAction* MMMExport;
+  QAction* N1;
+  QAction* MMMExit;
+  QMenu* MMResult;
+  QAction* MMRColorB;
+  // Dialogs
+  TOpenDialog* DlgOpen;
+  TColorDialog* DlgColor;
+  TSaveDialog* DlgSave;
+
+  // Handlers: the sending object in, nothing out.
+  void FormCreate(QObject* sender);
+  void BLoadGifClick(QObject* sender);
+  void MMMLoadClick(QObject* sender);
+  void SpinEitChange(QObject* sender);
+  void BDelFrameClick(QObject* sender);
+  void RGMoveClick(QObject* sender);
+  void CBFullPicClick(QObject* sender);
+  void BColorClick(QObject* sender);
+  void MMRColorBClick(QObject* sender);
+  void MMMExitClick(QObject* sender);
+  void MMISomeClick(QObject* sender);
+  void BSavFrameClick(QObject* sender);
+  void MMMExportClick(QObject* sender);
+  void BUPackGifClick(QObject* sender);
+  void PBGifPaint(QObject* sender);
+  void SBXChange(QObject* sender);
+  void RGColorClick(QObject* sender);
+  void CSESomeChange(QObject* sender);
+
+  // The result preview.
+  void UpdatePreviewGeometry(std::uint8_t flag);
+  void PaintPreview();
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void CreateOriginalGroup(QWidget* client);
+  void CreateResultGroup(QWidget* client);
+  void CreateExportGroup(QWidget* client);
+  void CreateMenu();
+  void ConnectHandlers();
+  void SetTabOrder();
+  void MoveInfoMenuRight();
+  void UpdateFrameSpin();
+  void ReportError(const std::string& message);
+  // A failure inside a paint: shown once, after the paint, and not again
+  // while the same failure repeats.
+  void ReportPaintFailure(const std::string& message);
+
+  std::unique_ptr<WindowDialogs> ownDialogs_;
+  WindowDialogs* dialogs_;
+  TFormAbout* formAbout_ = nullptr;
+  std::string lastPaintFailure_;
+};
+
+}  // namespace vestrin::app

@@ -1,0 +1,220 @@
+// The commands of the main window: start-up, load, frame selection and
+// deletion, play and pause, stretching, background colour, unpack, export,
+// exit and About, and loading a dropped file.
+
+#include <QAction>
+#include <algorithm>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/about_form.h"
+#include "app/animation_view.h"
+#include "app/controls/group_box.h"
+#include "app/controls/radio_group.h"
+#include "app/controls/spin_edit.h"
+#include "app/dialog_components.h"
+#include "app/event_guard.h"
+#include "app/main_window.h"
+#include "app/preview_box.h"
+#include "app/window_dialogs.h"
+#include "compose/unpack.h"
+#include "export/export_command.h"
+#include "gif/gif_image.h"
+
+namespace vestrin::app {
+
+namespace {
+
+// The export's two dialogs run through the window: the save dialog keeps
+// its filter and chosen name in DlgSave.
+class WindowExportDialogs final : public ExportDialogs {
+ public:
+  WindowExportDialogs(TSaveDialog& save, WindowDialogs& dialogs) : save_(save), dialogs_(dialogs) {}
+
+  std::optional<std::string> ChooseFileName(const std::string& filter, const std::string& /*extension*/) override {
+    save_.Filter = QString::fromStdString(filter);
+    if (!save_.Execute()) return std::nullopt;
+    return QFile::encodeName(save_.FileName).toStdString();
+  }
+
+  bool AskQuestion(const std::string& caption, const std::string& text) override {
+    return dialogs_.AskYesNo(QString::fromStdString(caption), QString::fromStdString(text));
+  }
+
+ private:
+  TSaveDialog& save_;
+  WindowDialogs& dialogs_;
+};
+
+bool IsGifFile(const QUrl& url) {
+  return url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+void TFormM7Main::FormCreate(QObject* /*sender*/) {
+  // Each selection runs its group's click handler as a user's click would.
+  RGMove->SetItemIndex(1);
+  RGColor->SetItemIndex(3);
+  RGFmt->SetItemIndex(1);
+  RGPack->SetItemIndex(1);
+  MoveInfoMenuRight();
+}
+
+void TFormM7Main::MoveInfoMenuRight() {
+  // The first entry of the bar moves to its right end: Qt shows a bar's
+  // corner widget there, so the menu goes into a small bar of its own.
+  QAction* entry = MyMainMenu->actions().value(0);
+  if (entry == nullptr || entry->menu() != MMInfo) return;
+  MyMainMenu->removeAction(entry);
+  auto* cornerBar = new QMenuBar(MyMainMenu);
+  cornerBar->setObjectName(QStringLiteral("MyMainMenuRight"));
+  cornerBar->addMenu(MMInfo);
+  MyMainMenu->setCornerWidget(cornerBar, Qt::TopRightCorner);
+  cornerBar->show();
+}
+
+ComposeSettings TFormM7Main::CurrentComposeSettings() {
+  ComposeSettings settings;
+  settings.left = CSELeft->Value();
+  settings.right = CSERight->Value();
+  settings.top = CSEUp->Value();
+  settings.bottom = CSEDown->Value();
+  settings.optimization = CBFull->isChecked();
+  settings.colorMode = RGColor->ItemIndex();
+  settings.background = DlgColor->Color;
+  return settings;
+}
+
+ExportSettings TFormM7Main::CurrentExportSettings() {
+  ExportSettings settings;
+  settings.format = RGFmt->ItemIndex();
+  settings.allFrames = RGPack->ItemIndex() != 0;
+  settings.frameSpin = SpinEit->Value();
+  settings.smoothWidth = CBGoodL->isChecked();
+  settings.cycles = CSECycles->Value();
+  settings.pause = CSEPause->Value();
+  settings.compose = CurrentComposeSettings();
+  return settings;
+}
+
+void TFormM7Main::BLoadGifClick(QObject* /*sender*/) {
+  if (!DlgOpen->Execute()) return;
+  LoadGifFile(DlgOpen->FileName);
+}
+
+void TFormM7Main::LoadGifFile(const QString& fileName) {
+  PBGif->Clear();
+  PBGif->Painted();
+  lastPaintFailure_.clear();
+  try {
+    Document().LoadFromFile(QFile::encodeName(fileName).toStdString());
+  } catch (...) {
+    // A failed read sends no change notice; the view takes what the reader
+    // left all the same.
+    GIFAnimator->ImageChanged();
+    throw;
+  }
+  UpdateFrameSpin();
+  UpdatePreviewGeometry(1);
+  EPropsO->setText(QStringLiteral("%1x%2").arg(Document().ScreenWidth()).arg(Document().ScreenHeight()));
+  EPropsO->setCursorPosition(0);
+  BUPackGif->setEnabled(true);
+  CBFull->setChecked(true);
+}
+
+void TFormM7Main::MMMLoadClick(QObject* sender) { BLoadGifClick(sender); }
+
+void TFormM7Main::UpdateFrameSpin() {
+  SpinEit->SetMinValue(0);
+  if (Document().Count() == 0) {
+    SpinEit->setEnabled(false);
+    SpinEit->SetMaxValue(SpinEit->MinValue());
+    SpinEit->SetValue(0);
+    return;
+  }
+  SpinEit->setEnabled(true);
+  SpinEit->SetMaxValue(Document().Count() - 1);
+  if (SpinEit->Value() > SpinEit->MaxValue()) SpinEit->SetValue(SpinEit->MaxValue());
+  if (SpinEit->Value() < SpinEit->MinValue()) SpinEit->SetValue(SpinEit->MinValue());
+}
+
+void TFormM7Main::SpinEitChange(QObject* sender) {
+  Document().SetFrameIndex(SpinEit->Value());
+  PBGifPaint(sender);
+}
+
+void TFormM7Main::BDelFrameClick(QObject* sender) {
+  if (Document().Count() == 0) return;
+  Document().DeleteFrame(SpinEit->Value());
+  UpdateFrameSpin();
+  SpinEitChange(sender);
+}
+
+void TFormM7Main::RGMoveClick(QObject* /*sender*/) {
+  const bool play = RGMove->ItemIndex() == 0;
+  GIFAnimator->SetAnimate(play);
+  GBSResult->setEnabled(!play);
+}
+
+void TFormM7Main::CBFullPicClick(QObject* /*sender*/) { GIFAnimator->SetStretch(CBFullPic->isChecked()); }
+
+void TFormM7Main::BColorClick(QObject* sender) {
+  if (DlgColor->Execute()) PBGifPaint(sender);
+}
+
+void TFormM7Main::MMRColorBClick(QObject* sender) { BColorClick(sender); }
+
+void TFormM7Main::MMMExitClick(QObject* /*sender*/) { close(); }
+
+void TFormM7Main::MMISomeClick(QObject* /*sender*/) { formAbout_->ShowModal(); }
+
+void TFormM7Main::BUPackGifClick(QObject* /*sender*/) {
+  vestrin::BUPackGifClick(Document());
+  BUPackGif->setEnabled(false);
+  CBFull->setChecked(false);
+}
+
+void TFormM7Main::BSavFrameClick(QObject* /*sender*/) {
+  WindowExportDialogs dialogs(*DlgSave, *dialogs_);
+  std::string debugLine;
+  try {
+    vestrin::BSavFrameClick(Document(), CurrentExportSettings(), dialogs, &debugLine);
+  } catch (...) {
+    if (!debugLine.empty()) EDInfo->setText(QString::fromStdString(debugLine));
+    throw;
+  }
+  if (!debugLine.empty()) {
+    EDInfo->setText(QString::fromStdString(debugLine));
+    EDInfo->setCursorPosition(0);
+  }
+}
+
+void TFormM7Main::MMMExportClick(QObject* sender) { BSavFrameClick(sender); }
+
+void TFormM7Main::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (std::any_of(urls.begin(), urls.end(), IsGifFile)) event->acceptProposedAction();
+}
+
+void TFormM7Main::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  const auto gif = std::find_if(urls.begin(), urls.end(), IsGifFile);
+  if (gif == urls.end()) return;
+  event->acceptProposedAction();
+  const QString fileName = gif->toLocalFile();
+  // Loaded once the drop is over, so that a message box does not hold up
+  // the program the file came from.
+  QTimer::singleShot(0, this, [this, fileName] { RunHandler([this, fileName] { LoadGifFile(fileName); }); });
+}
+
+}  // namespace vestrin::app

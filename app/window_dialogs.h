@@ -1,0 +1,47 @@
+#pragma once
+// The dialogs and message boxes that the main window runs, behind one small
+// interface: the program shows Qt's own, tests answer them directly.
+
+#include <QString>
+#include <optional>
+
+#include "imaging/color.h"
+
+class QWidget;
+
+namespace vestrin::app {
+
+class WindowDialogs {
+ public:
+  virtual ~WindowDialogs() = default;
+  // Filters come as "Description|pattern" pairs ("GIF|*.gif"). The chosen
+  // file, or none when the user cancels.
+  virtual std::optional<QString> OpenFileName(const QString& filter, const QString& initialFolder) = 0;
+  virtual std::optional<QString> SaveFileName(const QString& filter) = 0;
+  // The colour dialog opened with `current`; the confirmed colour or none.
+  virtual std::optional<TColor> ChooseColor(TColor current) = 0;
+  // A Yes/No message box without icon; true for Yes.
+  virtual bool AskYesNo(const QString& caption, const QString& text) = 0;
+  // A message box with the error icon.
+  virtual void ShowError(const QString& caption, const QString& text) = 0;
+};
+
+// The real dialogs, modal to `parent`.
+class QtWindowDialogs final : public WindowDialogs {
+ public:
+  explicit QtWindowDialogs(QWidget* parent) : parent_(parent) {}
+  std::optional<QString> OpenFileName(const QString& filter, const QString& initialFolder) override;
+  std::optional<QString> SaveFileName(const QString& filter) override;
+  std::optional<TColor> ChooseColor(TColor current) override;
+  bool AskYesNo(const QString& caption, const QString& text) override;
+  void ShowError(const QString& caption, const QString& text) override;
+
+ private:
+  QWidget* parent_;
+};
+
+// "GIF|*.gif" in Qt's filter syntax: "GIF (*.gif)"; several pairs become
+// several lines.
+QString QtFileFilter(const QString& filter);
+
+}  // namespace vestrin::app
