@@ -2,18 +2,44 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QProxyStyle>
 #include <QStyleFactory>
 
 #include "app/app_icon.h"
 
 namespace vestrin::app {
 
+namespace {
+
+// Fusion with the small gaps of the window's layout: the check boxes and
+// radio items are laid out for a narrow gap between the mark and the text.
+class WindowStyle final : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    switch (metric) {
+      case PM_CheckBoxLabelSpacing:
+      case PM_RadioButtonLabelSpacing:
+        return 3;
+      case PM_ExclusiveIndicatorWidth:
+      case PM_ExclusiveIndicatorHeight:
+        return 11;  // four items share the 73 pixels of "Цветность"
+      default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+  }
+};
+
+}  // namespace
+
 void ConfigureApplication(QApplication& application) {
   QApplication::setApplicationName(QStringLiteral("vestrin"));
   QApplication::setApplicationDisplayName(QStringLiteral("Vestrin"));
   QApplication::setDesktopFileName(QStringLiteral("vestrin"));
   // One look on every desktop: the positions of the window are laid out for it.
-  if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+    QApplication::setStyle(new WindowStyle(fusion));
+  }
   QFont font(QString::fromLatin1(kWindowFontFamily));
   font.setPixelSize(kWindowFontPixels);
   QApplication::setFont(font);

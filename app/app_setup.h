@@ -7,7 +7,7 @@ class QApplication;
 namespace vestrin::app {
 
 // The font family and pixel size that every window of the program uses.
-inline constexpr const char* kWindowFontFamily = "DejaVu Sans";
+inline constexpr const char* kWindowFontFamily = "DejaVu Sans Condensed";
 inline constexpr int kWindowFontPixels = 11;
 
 void ConfigureApplication(QApplication& application);

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "app/event_guard.h"
 
@@ -74,15 +75,15 @@ void TRadioGroup::Arrange() {
   if (buttons_.empty()) return;
   const int count = static_cast<int>(buttons_.size());
   const int perColumn = (count + columns_ - 1) / columns_;
-  // The items share the area under the caption, column by column.
-  const int top = fontMetrics().height() + 1;
-  const int columnWidth = (width() - 10) / columns_;
-  const int rowHeight = std::max(1, (height() - top - 2) / perColumn);
+  // The items share the area inside the frame, column by column.
+  const QRect area = contentsRect();
+  const int columnWidth = std::max(1, (area.width() - 4) / columns_);
+  const int rowHeight = std::max(1, area.height() / perColumn);
   for (int i = 0; i < count; ++i) {
     QRadioButton* button = buttons_[static_cast<std::size_t>(i)];
     const int column = i / perColumn;
     const int row = i % perColumn;
-    button->setGeometry(column * columnWidth + 8, top + row * rowHeight, columnWidth - 2, rowHeight);
+    button->setGeometry(area.left() + 4 + column * columnWidth, area.top() + row * rowHeight, columnWidth, rowHeight);
   }
 }
 
