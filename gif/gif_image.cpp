@@ -33,9 +33,14 @@ bool TGIFFrame::HasEncodedData() const { return item_ && item_->EncodedData != n
 
 TBitmap& TGIFFrame::Bitmap() {
   if (bitmap_ && !bitmap_->Empty()) return *bitmap_;
-  // A failed decoding leaves this empty bitmap behind, so the next request
-  // decodes again.
-  bitmap_ = std::make_unique<TBitmap>();
+  // A new empty bitmap, in the same object when there is one, so that a
+  // reference from an earlier request stays valid. A failed decoding leaves
+  // it behind empty, and the next request decodes again.
+  if (bitmap_) {
+    *bitmap_ = TBitmap();
+  } else {
+    bitmap_ = std::make_unique<TBitmap>();
+  }
   if (!HasEncodedData()) return *bitmap_;
   if (owner_ != nullptr) {
     owner_->Decoder().DecodeBitmap(*this, *bitmap_);

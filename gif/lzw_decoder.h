@@ -96,8 +96,8 @@ class LzwDecoder {
 
   // Decodes `codeBytes` bytes of codes into `out`, at most `outCount` values.
   // `codes` must be followed by kInputPadding readable bytes and `out` must
-  // have room for outCount + kOutputSlack bytes. Values not written are left
-  // as they were.
+  // have room for outCount + kOutputSlack bytes. The bytes after the values
+  // written may be overwritten up to that room.
   Result Decode(const Options& options, const std::uint8_t* codes, std::size_t codeBytes, std::uint8_t* out,
                 std::size_t outCount, const Progress& progress = {});
 

@@ -52,9 +52,22 @@ class CodeWriter {
 };
 
 struct LzwOptions {
-  bool leadingClear = true;  // begin with a clear code
-  bool endCode = true;       // finish with the end code
-  bool clearWhenFull = true; // a clear code when the table is full; else go on with the frozen table
+  bool leadingClear = true;   // begin with a clear code
+  bool endCode = true;        // finish with the end code
+  bool clearWhenFull = true;  // a clear code when the table is full; else go on with the frozen table
+
+  LzwOptions& LeadingClear(bool value) {
+    leadingClear = value;
+    return *this;
+  }
+  LzwOptions& EndCode(bool value) {
+    endCode = value;
+    return *this;
+  }
+  LzwOptions& ClearWhenFull(bool value) {
+    clearWhenFull = value;
+    return *this;
+  }
 };
 
 // LZW-encodes values (each below 2^minCodeSize) into bare code bytes, code
@@ -151,10 +164,32 @@ inline int TableBits(std::size_t count) {
 struct ImageOptions {
   int left = 0;
   int top = 0;
-  std::vector<Rgb> local;    // a local colour table when not empty (padded to a power of two)
-  bool interlaced = false;   // the indices are given in picture order either way
-  int minCodeSize = 0;       // 0: from the table size, at least 2
+  std::vector<Rgb> local;   // a local colour table when not empty (padded to a power of two)
+  bool interlaced = false;  // the indices are given in picture order either way
+  int minCodeSize = 0;      // 0: from the table size, at least 2
   LzwOptions lzw;
+
+  ImageOptions& At(int x, int y) {
+    left = x;
+    top = y;
+    return *this;
+  }
+  ImageOptions& Local(std::vector<Rgb> colours) {
+    local = std::move(colours);
+    return *this;
+  }
+  ImageOptions& Interlaced(bool value = true) {
+    interlaced = value;
+    return *this;
+  }
+  ImageOptions& CodeSize(int size) {
+    minCodeSize = size;
+    return *this;
+  }
+  ImageOptions& Lzw(const LzwOptions& options) {
+    lzw = options;
+    return *this;
+  }
 };
 
 class GifBuilder {

@@ -1,0 +1,179 @@
+// The LZW decoder on its own: round trips, and its fast road against the
+// plain one-value-a-step algorithm on well-formed, damaged and random code
+// streams.
+
+#include "gif/lzw_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tests/support/gif_builder.h"
+
+namespace vestrin::test {
+namespace {
+
+struct Outcome {
+  LzwDecoder::Result result;
+  Bytes out;
+};
+
+Outcome Decode(LzwDecoder& decoder, const LzwDecoder::Options& options, Bytes codes, std::size_t outCount) {
+  const std::size_t codeBytes = codes.size();
+  codes.resize(codeBytes + LzwDecoder::kInputPadding, 0xA5);
+  Outcome run;
+  run.out.assign(outCount + LzwDecoder::kOutputSlack, 0xEE);
+  run.result = decoder.Decode(options, codes.data(), codeBytes, run.out.data(), outCount);
+  run.out.resize(run.result.written);  // what lies beyond is scratch
+  return run;
+}
+
+// Both roads over the same stream give the same values, stop and length.
+void ExpectSameRoads(LzwDecoder& decoder, LzwDecoder::Options options, const Bytes& codes, std::size_t outCount) {
+  options.stepByStep = false;
+  const Outcome fast = Decode(decoder, options, codes, outCount);
+  options.stepByStep = true;
+  const Outcome plain = Decode(decoder, options, codes, outCount);
+  ASSERT_EQ(fast.result.stop, plain.result.stop);
+  ASSERT_EQ(fast.result.written, plain.result.written);
+  ASSERT_EQ(fast.result.bytesRead, plain.result.bytesRead);
+  ASSERT_EQ(fast.out, plain.out);
+}
+
+std::vector<std::uint8_t> RandomValues(std::mt19937& random, std::size_t n, int literals) {
+  // Runs and a few colours, as pictures have them.
+  std::vector<std::uint8_t> values(n);
+  std::uint8_t value = 0;
+  for (auto& v : values) {
+    if (random() % 4 == 0) value = static_cast<std::uint8_t>(random() % static_cast<unsigned>(literals));
+    v = value;
+  }
+  return values;
+}
+
+TEST(LzwDecoder, RoundTrips) {
+  std::mt19937 random(11);
+  LzwDecoder decoder;
+  for (int m = 2; m <= 8; ++m) {
+    for (const bool clearWhenFull : {true, false}) {
+      for (const bool leadingClear : {true, false}) {
+        SCOPED_TRACE(::testing::Message() << "m " << m << " clear " << clearWhenFull << " leading " << leadingClear);
+        const std::vector<std::uint8_t> values = RandomValues(random, 30000 + random() % 30000, 1 << m);
+        const Bytes codes =
+            EncodeLzw(values, m, LzwOptions().LeadingClear(leadingClear).ClearWhenFull(clearWhenFull));
+        LzwDecoder::Options options;
+        options.minCodeSize = m;
+        const Outcome run = Decode(decoder, options, codes, values.size() + 1);
+        EXPECT_EQ(run.result.stop, LzwDecoder::Stop::kEndCode);
+        ASSERT_EQ(run.result.written, values.size());
+        EXPECT_TRUE(std::equal(values.begin(), values.end(), run.out.begin()));
+        EXPECT_EQ(run.result.bytesRead, codes.size());
+        ExpectSameRoads(decoder, options, codes, values.size());
+      }
+    }
+  }
+}
+
+TEST(LzwDecoder, OutputFullAndDataExhausted) {
+  LzwDecoder decoder;
+  const std::vector<std::uint8_t> values = {1, 2, 3, 1, 2, 3, 1, 2, 3, 3, 3, 3};
+  const Bytes codes = EncodeLzw(values, 2, LzwOptions().EndCode(false));
+  LzwDecoder::Options options;
+  options.minCodeSize = 2;
+  const Outcome part = Decode(decoder, options, codes, 5);
+  EXPECT_EQ(part.result.stop, LzwDecoder::Stop::kOutputFull);
+  EXPECT_EQ(part.result.written, 5u);
+  EXPECT_EQ(part.out, Bytes(values.begin(), values.begin() + 5));
+  const Outcome more = Decode(decoder, options, codes, values.size() + 5);
+  EXPECT_EQ(more.result.stop, LzwDecoder::Stop::kDataExhausted);
+  EXPECT_EQ(more.result.written, values.size());
+  const Outcome none = Decode(decoder, options, {}, 3);
+  EXPECT_EQ(none.result.stop, LzwDecoder::Stop::kDataExhausted);
+  EXPECT_EQ(none.result.written, 0u);
+  EXPECT_EQ(Decode(decoder, options, {}, 0).result.stop, LzwDecoder::Stop::kOutputFull);
+}
+
+TEST(LzwDecoder, RefusedOrdinaryCode) {
+  LzwDecoder decoder;
+  CodeWriter codes;
+  codes.Put(4, 3).Put(2, 3).Put(4, 3).Put(1, 3).Put(3, 3);
+  LzwDecoder::Options options;
+  options.minCodeSize = 2;
+  options.refuseOrdinaryCodes = true;
+  const Outcome run = Decode(decoder, options, codes.Result(), 10);
+  EXPECT_EQ(run.result.stop, LzwDecoder::Stop::kOrdinaryCodeRefused);
+  EXPECT_EQ(run.result.written, 2u);
+  EXPECT_EQ(Bytes(run.out.begin(), run.out.begin() + 2), (Bytes{2, 1}));
+}
+
+// Damaged streams: valid ones with bits flipped, cut or spliced, and codes
+// at random. The fast road must give exactly what the plain algorithm gives,
+// loops and stray codes beyond the next free slot included.
+TEST(LzwDecoder, FastRoadEqualsThePlainAlgorithmOnDamagedStreams) {
+  std::mt19937 random(5);
+  LzwDecoder decoder;
+  for (int round = 0; round < 3000; ++round) {
+    SCOPED_TRACE(round);
+    const int m = 2 + static_cast<int>(random() % 7);
+    LzwDecoder::Options options;
+    options.minCodeSize = m;
+    options.valueMask = static_cast<std::uint8_t>((1u << (1 + random() % 8)) - 1);
+    options.refuseOrdinaryCodes = random() % 10 == 0;
+    Bytes codes;
+    switch (round % 3) {
+      case 0: {
+        codes = EncodeLzw(RandomValues(random, 1 + random() % 20000, 1 << m), m,
+                          LzwOptions().LeadingClear(random() % 2 == 0).ClearWhenFull(random() % 2 == 0));
+        const int flips = static_cast<int>(random() % 6);
+        for (int i = 0; i < flips && !codes.empty(); ++i) {
+          codes[random() % codes.size()] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+        }
+        break;
+      }
+      case 1: {
+        CodeWriter writer;
+        const int n = static_cast<int>(random() % 3000);
+        int width = m + 1;
+        for (int i = 0; i < n; ++i) {
+          // Mostly small codes, some clears, some far beyond the table.
+          auto code = static_cast<std::uint32_t>(random() % (1u << width));
+          if (random() % 50 == 0) code = 1u << m;
+          writer.Put(code, width);
+          if (random() % 40 == 0 && width < 12) ++width;
+        }
+        codes = writer.Result();
+        break;
+      }
+      default: {
+        const Bytes a = EncodeLzw(RandomValues(random, 5000, 1 << m), m, LzwOptions().EndCode(false));
+        const Bytes b = EncodeLzw(RandomValues(random, 5000, 1 << m), m, LzwOptions().LeadingClear(false));
+        codes.assign(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(random() % (a.size() + 1)));
+        codes.insert(codes.end(), b.begin() + static_cast<std::ptrdiff_t>(random() % (b.size() + 1)), b.end());
+        break;
+      }
+    }
+    ExpectSameRoads(decoder, options, codes, random() % 30000);
+  }
+}
+
+TEST(LzwDecoder, LeftoversOfAnEarlierDecodingAreNotSeen) {
+  // The plain algorithm starts from a zeroed table each time; a stream that
+  // reaches empty slots must not see entries of the previous stream.
+  std::mt19937 random(9);
+  LzwDecoder reused;
+  CodeWriter loop;
+  loop.Put(4, 3).Put(7, 3).Put(7, 3).Put(6, 3).Put(7, 4).Put(5, 4);
+  LzwDecoder::Options options;
+  options.minCodeSize = 2;
+  const Bytes big = EncodeLzw(RandomValues(random, 20000, 4), 2);
+  Decode(reused, options, big, 20000);
+  LzwDecoder fresh;
+  const Outcome a = Decode(reused, options, loop.Result(), 50);
+  const Outcome b = Decode(fresh, options, loop.Result(), 50);
+  EXPECT_EQ(a.result.stop, b.result.stop);
+  EXPECT_EQ(a.result.stop, LzwDecoder::Stop::kExpansionTooLong);
+  EXPECT_EQ(a.out, b.out);
+}
+
+}  // namespace
+}  // namespace vestrin::test
