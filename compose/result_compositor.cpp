@@ -134,8 +134,13 @@ void ReplayStep(ReplayLayer& layer, TGIFFrame& frame, bool first, const ComposeS
   switch (frame.DisposalMethod()) {
     case dmUndefined:
     case dmLeave:
-      layer.DrawFrame(frame.Bitmap(), x, y,
-                      PixelReducer(settings.colorMode, frame.TransparentColor(), settings.background));
+      // A frame without pixels is not asked for its bitmap: asking a frame
+      // that has no picture at all gives it an empty one, which the document
+      // then reports as not empty.
+      if (frame.Width() > 0 && frame.Height() > 0) {
+        layer.DrawFrame(frame.Bitmap(), x, y,
+                        PixelReducer(settings.colorMode, frame.TransparentColor(), settings.background));
+      }
       break;
     case dmRestoreBackground:
       // Its area ends as background; the first frame of the replay leaves the

@@ -74,6 +74,9 @@ class ScreenReplay {
   // transparent colour (the whole values compared, so a colour with flag
   // bits, or clNone, leaves no pixel out) onto a screen-sized buffer.
   void Draw(TGIFFrame& frame, TColor* screen) {
+    // A frame without pixels is not asked for its bitmap (which would give a
+    // frame without any picture an empty one).
+    if (frame.Width() <= 0 || frame.Height() <= 0) return;
     const TPoint at = frame.TopLeft();
     const TColor transparent = frame.TransparentColor();
     const TBitmap& raster = frame.Bitmap();
