@@ -59,8 +59,7 @@ void CheckOneByteSizes(const TGIFImage& image, const ExportSettings& settings, c
 // frame of the single animation file, whose header goes in with the first.
 class FrameWriter {
  public:
-  FrameWriter(const ExportSettings& settings, const ExportFormatInfo& format, std::string baseName,
-              FrameRange range)
+  FrameWriter(const ExportSettings& settings, const ExportFormatInfo& format, std::string baseName, FrameRange range)
       : settings_(settings),
         format_(format),
         baseName_(std::move(baseName)),
@@ -68,9 +67,8 @@ class FrameWriter {
         packingMode_(ExportPackingMode(settings.format, settings.compose.colorMode)) {}
 
   void Write(const TBitmap& bitmap, int frameIndex, int headerWidth, bool firstFrame) const {
-    const std::string name = format_.singleFile
-                                 ? baseName_ + format_.extension
-                                 : Format("%s%04d%s", baseName_.c_str(), frameIndex, format_.extension);
+    const std::string name = format_.singleFile ? baseName_ + format_.extension
+                                                : Format("%s%04d%s", baseName_.c_str(), frameIndex, format_.extension);
     if (settings_.format == kFormatBmp) {
       bitmap.SaveToFile(name);
       return;

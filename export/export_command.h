@@ -9,8 +9,7 @@ namespace vestrin {
 // The width question: asked once per run, on the first frame, when the
 // composed width is not a whole number of pixel groups.
 inline constexpr const char* kWidthQuestionCaption = "Не верные параметры!";
-inline constexpr const char* kWidthQuestionText =
-    "Ширина изображения должна быть кратна 4м или 8ми!\nСкорректировать?";
+inline constexpr const char* kWidthQuestionText = "Ширина изображения должна быть кратна 4м или 8ми!\nСкорректировать?";
 
 // Refusals of results that the one-byte fields of "EMS (M)", "EMA (M)" and
 // "EMS (SE)" cannot describe: format name, width, height / format name, count.

@@ -11,8 +11,8 @@ namespace vestrin {
 
 bool WritePictureHeader(const std::string& fileName, const TBitmap& bitmap, int packingMode, int exportFormat,
                         int frameCount, int headerWidth, int cycles, int pause) {
-  const std::optional<std::vector<std::uint8_t>> header = PictureHeaderBytes(
-      {packingMode, exportFormat, frameCount, headerWidth, bitmap.Height(), cycles, pause});
+  const std::optional<std::vector<std::uint8_t>> header =
+      PictureHeaderBytes({packingMode, exportFormat, frameCount, headerWidth, bitmap.Height(), cycles, pause});
   if (!header) return false;
 
   TFileStream file(fileName, TFileStream::fmCreate);

@@ -35,8 +35,11 @@ std::vector<std::uint8_t> WbmpHeader(const PictureHeaderFields& f) {
 // "EMS (SE)": "EMSR 1", three fixed bytes, width, height, frame count, pause
 // and cycles (a whole byte each, pause first), two fixed bytes.
 std::vector<std::uint8_t> EmsSeHeader(const PictureHeaderFields& f) {
-  return {'E', 'M', 'S', 'R', ' ', '1', 0x01, 0x01, 0x00, LowByte(f.headerWidth), LowByte(f.height),
-          LowByte(f.frameCount), LowByte(f.pause), LowByte(f.cycles), 0x80, 0x00};
+  // clang-format off
+  return {'E', 'M', 'S', 'R', ' ', '1', 0x01, 0x01, 0x00,
+          LowByte(f.headerWidth), LowByte(f.height), LowByte(f.frameCount), LowByte(f.pause), LowByte(f.cycles),
+          0x80, 0x00};
+  // clang-format on
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace vestrin {
 struct PictureHeaderFields {
   int packingMode = 0;
   int exportFormat = 0;
-  int frameCount = 0;   // animation formats only
+  int frameCount = 0;  // animation formats only
   int headerWidth = 0;
   int height = 0;
   int cycles = 0;

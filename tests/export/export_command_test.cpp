@@ -1,0 +1,507 @@
+// The export command: where it acts, its dialogs, file names, the width
+// correction, the animation files, overwriting, errors and refusals.
+
+#include "export/export_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "compose/result_compositor.h"
+#include "export_test_support.h"
+#include "imaging/stream.h"
+#include "phone_picture_decoder.h"
+
+namespace vestrin {
+namespace {
+
+using testing::Bytes;
+using testing::DocumentOf;
+using testing::ErrorMessageOf;
+using testing::FakeExportDialogs;
+using testing::FramePicture;
+using testing::HexOf;
+using testing::ReadBytes;
+using testing::ScratchDir;
+using testing::WriteBytes;
+
+constexpr TColor W = clWhite;
+constexpr TColor B = clBlack;
+constexpr const char* kQuestionText = "Ширина изображения должна быть кратна 4м или 8ми!\nСкорректировать?";
+
+ExportSettings Settings(int format, int colorMode) {
+  ExportSettings s;
+  s.format = format;
+  s.compose.colorMode = colorMode;
+  return s;
+}
+
+// n frames of width × height, frame i black with one white column at x = i
+// (mod width), so every frame packs differently.
+std::unique_ptr<TGIFImage> Frames(int n, int width, int height) {
+  std::vector<TBitmap> frames;
+  for (int i = 0; i < n; ++i) {
+    TBitmap b(width, height, clBlack);
+    for (int y = 0; y < height; ++y) b.Canvas().SetPixel(i % width, y, clWhite);
+    frames.push_back(std::move(b));
+  }
+  return DocumentOf(frames);
+}
+
+TBitmap LoadBmp(const std::string& name) {
+  TFileStream file(name, TFileStream::fmOpenRead);
+  TBitmap b;
+  b.LoadFromStream(file);
+  return b;
+}
+
+// --- Where the command acts ---------------------------------------------
+
+struct FitCase {
+  int format;
+  int colorMode;
+  bool acts;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << "format " << c.format << ", colour mode " << c.colorMode; }
+
+class ExportFitTest : public ::testing::TestWithParam<FitCase> {};
+
+// "no" means no dialog, no message, no file.
+TEST_P(ExportFitTest, ActsOnlyWhereTheFormatFitsTheColourMode) {
+  const FitCase& c = GetParam();
+  ScratchDir dir;
+  auto image = Frames(1, 8, 2);
+  FakeExportDialogs dialogs(std::nullopt);  // cancels, so nothing is written either way
+  const ExportOutcome outcome = BSavFrameClick(*image, Settings(c.format, c.colorMode), dialogs, nullptr);
+  EXPECT_EQ(outcome, c.acts ? ExportOutcome::kCancelled : ExportOutcome::kNotApplicable);
+  EXPECT_EQ(dialogs.saveDialogs.size(), c.acts ? 1u : 0u);
+  EXPECT_TRUE(dialogs.questions.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormatByColourMode, ExportFitTest,
+    ::testing::Values(
+        // colour modes: 0 "Как есть", 1 "64", 2 "4", 3 "2"
+        FitCase{kFormatEmsM, 0, false}, FitCase{kFormatEmsM, 1, true}, FitCase{kFormatEmsM, 2, true},
+        FitCase{kFormatEmsM, 3, true}, FitCase{kFormatEmaM, 0, false}, FitCase{kFormatEmaM, 1, true},
+        FitCase{kFormatEmaM, 2, true}, FitCase{kFormatEmaM, 3, true}, FitCase{kFormatBmp, 0, true},
+        FitCase{kFormatBmp, 1, true}, FitCase{kFormatBmp, 2, true}, FitCase{kFormatBmp, 3, true},
+        FitCase{kFormatWbmp, 0, false}, FitCase{kFormatWbmp, 1, false}, FitCase{kFormatWbmp, 2, false},
+        FitCase{kFormatWbmp, 3, true}, FitCase{kFormatEmsSe, 0, false}, FitCase{kFormatEmsSe, 1, false},
+        FitCase{kFormatEmsSe, 2, false}, FitCase{kFormatEmsSe, 3, true},
+        // values no radio group holds
+        FitCase{5, 3, false}, FitCase{-1, 3, false}, FitCase{kFormatBmp, 4, false}, FitCase{kFormatBmp, -1, false}));
+
+// --- Dialog filters and file names ---------------------------------------
+
+struct NamingCase {
+  const char* what;
+  int format;
+  int colorMode;
+  int documentFrames;
+  bool allFrames;
+  int frameSpin;
+  const char* baseName;  // in the scratch folder
+  const char* filter;
+  const char* extension;
+  std::vector<std::string> files;
+};
+
+void PrintTo(const NamingCase& c, std::ostream* os) { *os << c.what; }
+
+class ExportNamingTest : public ::testing::TestWithParam<NamingCase> {};
+
+TEST_P(ExportNamingTest, DialogFilterAndFileNames) {
+  const NamingCase& c = GetParam();
+  ScratchDir dir;
+  auto image = Frames(c.documentFrames, 8, 2);
+  ExportSettings s = Settings(c.format, c.colorMode);
+  s.allFrames = c.allFrames;
+  s.frameSpin = c.frameSpin;
+  FakeExportDialogs dialogs(dir.File(c.baseName));
+  EXPECT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
+  EXPECT_EQ(dialogs.saveDialogs[0].first, c.filter);
+  EXPECT_EQ(dialogs.saveDialogs[0].second, c.extension);
+  EXPECT_EQ(dir.FileNames(), c.files);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ExportNamingTest,
+    ::testing::Values(
+        NamingCase{"EmsMAll",
+                   kFormatEmsM,
+                   3,
+                   3,
+                   true,
+                   0,
+                   "pic",
+                   "EMS(WBMP)|*.ems",
+                   ".ems",
+                   {"pic0000.ems", "pic0001.ems", "pic0002.ems"}},
+        NamingCase{"EmsMOne", kFormatEmsM, 2, 9, false, 7, "pic", "EMS(WBMP)|*.ems", ".ems", {"pic0007.ems"}},
+        NamingCase{"EmaMAll", kFormatEmaM, 1, 5, true, 0, "anim", "EMA(WBMP)|*.ema", ".ema", {"anim.ema"}},
+        NamingCase{"BmpAll", kFormatBmp, 0, 2, true, 0, "pic", "BMP|*.bmp", ".bmp", {"pic0000.bmp", "pic0001.bmp"}},
+        NamingCase{"WbmpOneAtTwelve", kFormatWbmp, 3, 13, false, 12, "pic", "WBMP|*.wbmp", ".wbmp", {"pic0012.wbmp"}},
+        NamingCase{"EmsSeAll", kFormatEmsSe, 3, 4, true, 0, "anim", "EMS(WBMP)|*.ems", ".ems", {"anim.ems"}},
+        // A base name that already ends in the extension keeps it.
+        NamingCase{"EmaKeepsChosenExtension",
+                   kFormatEmaM,
+                   3,
+                   2,
+                   true,
+                   0,
+                   "pic.ema",
+                   "EMA(WBMP)|*.ema",
+                   ".ema",
+                   {"pic.ema.ema"}},
+        NamingCase{"EmsMKeepsChosenExtension",
+                   kFormatEmsM,
+                   3,
+                   2,
+                   true,
+                   0,
+                   "pic.ems",
+                   "EMS(WBMP)|*.ems",
+                   ".ems",
+                   {"pic.ems0000.ems", "pic.ems0001.ems"}}),
+    testing::CaseName());
+
+// The number is the frame index as given, with more digits from 10000 on (a
+// frame spin past the last frame composes the background alone).
+TEST(ExportNaming, FrameNumbersGrowPastFourDigits) {
+  ScratchDir dir;
+  auto image = Frames(1, 8, 1);
+  ExportSettings s = Settings(kFormatWbmp, 3);
+  s.allFrames = false;
+  s.frameSpin = 10000;
+  FakeExportDialogs dialogs(dir.File("pic"));
+  ASSERT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"pic10000.wbmp"});
+  EXPECT_EQ(HexOf(ReadBytes(dir.File("pic10000.wbmp"))), HexOf({0x00, 0x00, 0x08, 0x01, 0xFF}));
+}
+
+TEST(ExportCommand, CancelOrNoFramesWritesNothing) {
+  ScratchDir dir;
+  auto image = Frames(2, 13, 2);  // 13 would need the question
+  FakeExportDialogs cancel(std::nullopt);
+  EXPECT_EQ(BSavFrameClick(*image, Settings(kFormatEmsM, 3), cancel, nullptr), ExportOutcome::kCancelled);
+  EXPECT_TRUE(cancel.questions.empty());
+
+  TGIFImage empty;
+  FakeExportDialogs named(dir.File("pic"));
+  EXPECT_EQ(BSavFrameClick(empty, Settings(kFormatEmsM, 3), named, nullptr), ExportOutcome::kNoFrames);
+  EXPECT_EQ(named.saveDialogs.size(), 1u) << "the dialog comes before the frame check";
+  EXPECT_TRUE(dir.FileNames().empty());
+}
+
+// --- Width correction ----------------------------------------------------
+
+struct WidthCase {
+  const char* what;
+  int colorMode;
+  int composedWidth;
+  bool smoothWidth;
+  bool answer;
+  bool asked;
+  int headerWidth;  // -1: nothing written
+  int rowWidth;
+};
+
+void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.what; }
+
+class WidthCorrectionTest : public ::testing::TestWithParam<WidthCase> {};
+
+// "EMS (M)" of three frames: the question at most once, on the first frame;
+// every file carries the header width and rows of the corrected width.
+TEST_P(WidthCorrectionTest, HeaderAndRowWidths) {
+  const WidthCase& c = GetParam();
+  ScratchDir dir;
+  auto image = Frames(3, c.composedWidth, 2);
+  ExportSettings s = Settings(kFormatEmsM, c.colorMode);
+  s.smoothWidth = c.smoothWidth;
+  FakeExportDialogs dialogs(dir.File("pic"), c.answer);
+  const ExportOutcome outcome = BSavFrameClick(*image, s, dialogs, nullptr);
+
+  ASSERT_EQ(dialogs.questions.size(), c.asked ? 1u : 0u);
+  if (c.asked) {
+    EXPECT_EQ(dialogs.questions[0].first, "Не верные параметры!");
+    EXPECT_EQ(dialogs.questions[0].second, kQuestionText);
+  }
+  if (c.headerWidth < 0) {
+    EXPECT_EQ(outcome, ExportOutcome::kDeclined);
+    EXPECT_TRUE(dir.FileNames().empty());
+    return;
+  }
+  EXPECT_EQ(outcome, ExportOutcome::kWritten);
+  ASSERT_EQ(dir.FileNames().size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    const auto picture = testing::DecodeEmsM(ReadBytes(dir.File("pic000" + std::to_string(i) + ".ems")));
+    EXPECT_EQ(picture.headerWidth, c.headerWidth);
+    EXPECT_EQ(picture.rowWidth, c.rowWidth);  // the decoder also checks the data length
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WidthCorrectionTest,
+                         ::testing::Values(
+                             // colour mode, composed width, smooth, answer -> asked, header width, row width
+                             WidthCase{"Two13Yes", 3, 13, false, true, true, 16, 16},
+                             WidthCase{"Two13Smooth", 3, 13, true, false, false, 13, 16},
+                             WidthCase{"Two13No", 3, 13, false, false, true, -1, 0},
+                             WidthCase{"Two12Yes", 3, 12, false, true, true, 16, 16},
+                             WidthCase{"Two16", 3, 16, false, false, false, 16, 16},
+                             WidthCase{"Four12", 2, 12, false, false, false, 12, 12},
+                             WidthCase{"Sixty4_12", 1, 12, false, false, false, 12, 12},
+                             WidthCase{"Four10Yes", 2, 10, false, true, true, 12, 12},
+                             WidthCase{"Sixty4_9Smooth", 1, 9, true, false, false, 9, 12}),
+                         testing::CaseName());
+
+// "BMP" with "4" and width 10: asked; Yes gives 12-pixel images whose two
+// added columns hold the background colour reduced to "4".
+TEST(WidthCorrection, BmpWidenedWithTheReducedBackground) {
+  ScratchDir dir;
+  auto image = Frames(2, 10, 3);
+  ExportSettings s = Settings(kFormatBmp, 2);
+  s.compose.background = RGB(100, 100, 100);  // mean 100: 0x808080 in "4"
+  FakeExportDialogs dialogs(dir.File("pic"), true);
+  ASSERT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  EXPECT_EQ(dialogs.questions.size(), 1u);
+  for (int i = 0; i < 2; ++i) {
+    const TBitmap saved = LoadBmp(dir.File("pic000" + std::to_string(i) + ".bmp"));
+    ASSERT_EQ(saved.Width(), 12);
+    ASSERT_EQ(saved.Height(), 3);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 10; ++x) EXPECT_EQ(saved.Canvas().Pixel(x, y), x == i ? clWhite : clBlack) << x << "," << y;
+      EXPECT_EQ(saved.Canvas().Pixel(10, y), 0x808080u);
+      EXPECT_EQ(saved.Canvas().Pixel(11, y), 0x808080u);
+    }
+  }
+}
+
+TEST(WidthCorrection, AsIsNeverChangesTheWidth) {
+  ScratchDir dir;
+  auto image = Frames(1, 10, 3);
+  FakeExportDialogs dialogs(dir.File("pic"), true);
+  ASSERT_EQ(BSavFrameClick(*image, Settings(kFormatBmp, 0), dialogs, nullptr), ExportOutcome::kWritten);
+  EXPECT_TRUE(dialogs.questions.empty());
+  EXPECT_EQ(LoadBmp(dir.File("pic0000.bmp")).Width(), 10);
+}
+
+// --- Animation files -----------------------------------------------------
+
+// 8 × 1 frames, frame i black with white at column i: in "2" black is 1 and
+// white 0, so frame i packs as 0xFF with bit 7 - i cleared.
+TEST(AnimationFiles, EmaAllFramesIsOneHeaderThenEveryFrame) {
+  ScratchDir dir;
+  auto image = Frames(5, 8, 1);
+  ExportSettings s = Settings(kFormatEmaM, 3);
+  s.cycles = 3;
+  s.pause = 10;
+  FakeExportDialogs dialogs(dir.File("anim"));
+  ASSERT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  EXPECT_EQ(HexOf(ReadBytes(dir.File("anim.ema"))),
+            HexOf({0x06, 0x08, 0x01, 0x05, 0xA3,  // type, width, height, 5 frames, pause 10 << 4 | cycles 3
+                   0b0111'1111, 0b1011'1111, 0b1101'1111, 0b1110'1111, 0b1111'0111}));
+}
+
+TEST(AnimationFiles, EmaOneFrameHasCountOne) {
+  ScratchDir dir;
+  auto image = Frames(5, 8, 1);
+  ExportSettings s = Settings(kFormatEmaM, 3);
+  s.allFrames = false;
+  s.frameSpin = 2;
+  FakeExportDialogs dialogs(dir.File("anim"));
+  ASSERT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  EXPECT_EQ(HexOf(ReadBytes(dir.File("anim.ema"))), HexOf({0x06, 0x08, 0x01, 0x01, 0xA0, 0b1101'1111}));
+}
+
+TEST(AnimationFiles, EmsSeStoresPauseThenCyclesAndEveryFrame) {
+  ScratchDir dir;
+  auto image = Frames(3, 8, 1);
+  ExportSettings s = Settings(kFormatEmsSe, 3);
+  s.cycles = 3;
+  s.pause = 20;
+  FakeExportDialogs dialogs(dir.File("anim"));
+  ASSERT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  EXPECT_EQ(HexOf(ReadBytes(dir.File("anim.ems"))),
+            HexOf({'E', 'M', 'S', 'R', ' ', '1', 0x01, 0x01, 0x00, 0x08, 0x01, 0x03, 20, 3, 0x80, 0x00,  //
+                   0b0111'1111, 0b1011'1111, 0b1101'1111}));
+}
+
+TEST(AnimationFiles, WbmpFilesEachHaveTheirHeader) {
+  ScratchDir dir;
+  auto image = Frames(2, 8, 1);
+  FakeExportDialogs dialogs(dir.File("pic"));
+  ASSERT_EQ(BSavFrameClick(*image, Settings(kFormatWbmp, 3), dialogs, nullptr), ExportOutcome::kWritten);
+  // White is 1 in WBMP.
+  EXPECT_EQ(HexOf(ReadBytes(dir.File("pic0000.wbmp"))), HexOf({0x00, 0x00, 0x08, 0x01, 0b1000'0000}));
+  EXPECT_EQ(HexOf(ReadBytes(dir.File("pic0001.wbmp"))), HexOf({0x00, 0x00, 0x08, 0x01, 0b0100'0000}));
+}
+
+// A second export to the same names replaces the files: the animation file
+// keeps no frame of the first export, per-frame files no byte of the old one.
+TEST(AnimationFiles, SecondExportOverwrites) {
+  ScratchDir dir;
+  WriteBytes(dir.File("pic0000.ems"), Bytes(100, 0xEE));
+  auto five = Frames(5, 8, 1);
+  FakeExportDialogs dialogs(dir.File("anim"));
+  BSavFrameClick(*five, Settings(kFormatEmaM, 3), dialogs, nullptr);
+  auto two = Frames(2, 8, 1);
+  BSavFrameClick(*two, Settings(kFormatEmaM, 3), dialogs, nullptr);
+  EXPECT_EQ(HexOf(ReadBytes(dir.File("anim.ema"))), HexOf({0x06, 0x08, 0x01, 0x02, 0xA0, 0b0111'1111, 0b1011'1111}));
+
+  FakeExportDialogs perFrame(dir.File("pic"));
+  BSavFrameClick(*two, Settings(kFormatEmsM, 3), perFrame, nullptr);
+  EXPECT_EQ(HexOf(ReadBytes(dir.File("pic0000.ems"))), HexOf({0x02, 0x08, 0x01, 0b0111'1111}));
+}
+
+// --- One bitmap for the whole run ----------------------------------------
+
+// Without optimization support every frame is composed into the bitmap of
+// the frame before, so a small frame shows over what the last one left.
+TEST(ExportCommand, FramesAreComposedIntoTheBitmapOfTheFrameBefore) {
+  ScratchDir dir;
+  auto image = DocumentOf(std::vector<FramePicture>{{TBitmap(8, 1, clBlack)}, {TBitmap(2, 1, clWhite)}});
+  ExportSettings s = Settings(kFormatEmaM, 3);
+  s.compose.optimization = false;
+  FakeExportDialogs dialogs(dir.File("anim"));
+  std::string debugLine;
+  ASSERT_EQ(BSavFrameClick(*image, s, dialogs, &debugLine), ExportOutcome::kWritten);
+  // Frame 1: two white pixels over the black of frame 0 (a fresh bitmap
+  // would show the white background instead).
+  EXPECT_EQ(HexOf(ReadBytes(dir.File("anim.ema"))), HexOf({0x06, 0x08, 0x01, 0x02, 0xA0, 0xFF, 0b0011'1111}));
+  EXPECT_EQ(debugLine, "0:0:1FFFFFFF (0, 0, 2, 1)") << "the debug line of the last frame";
+}
+
+// --- Errors keep what was written ----------------------------------------
+
+TEST(ExportErrors, FileThatCannotBeCreatedStopsAndKeepsEarlierFiles) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir.File("pic0001.ems"));  // in the way of the second file
+  auto image = Frames(3, 8, 1);
+  FakeExportDialogs dialogs(dir.File("pic"));
+  EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*image, Settings(kFormatEmsM, 3), dialogs, nullptr); }),
+            "Cannot create file " + dir.File("pic0001.ems"));
+  EXPECT_EQ(HexOf(ReadBytes(dir.File("pic0000.ems"))), HexOf({0x02, 0x08, 0x01, 0b0111'1111}));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("pic0002.ems")));
+}
+
+TEST(ExportErrors, FullDiskIsReportedForEveryFormat) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "/dev/full is missing: no full device to write to";
+  struct Case {
+    int format;
+    const char* file;
+  };
+  for (const Case c : {Case{kFormatEmsM, "pic0000.ems"}, Case{kFormatEmaM, "pic.ema"}, Case{kFormatBmp, "pic0000.bmp"},
+                       Case{kFormatWbmp, "pic0000.wbmp"}, Case{kFormatEmsSe, "pic.ems"}}) {
+    SCOPED_TRACE(c.file);
+    ScratchDir dir;
+    std::filesystem::create_symlink("/dev/full", dir.File(c.file));
+    auto image = Frames(2, 8, 1);
+    FakeExportDialogs dialogs(dir.File("pic"));
+    EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*image, Settings(c.format, 3), dialogs, nullptr); }),
+              "Cannot write file " + dir.File(c.file));
+  }
+}
+
+// --- Results the one-byte fields cannot hold -----------------------------
+
+struct LimitCase {
+  const char* what;
+  int format;
+  int colorMode;
+  int screenWidth;
+  int screenHeight;
+  int frames;
+  bool allFrames;
+  bool smoothWidth;
+  const char* message;  // nullptr: written
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.what; }
+
+class OneByteLimitTest : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(OneByteLimitTest, RefusedBeforeAnyFileIsWritten) {
+  const LimitCase& c = GetParam();
+  ScratchDir dir;
+  auto image = Frames(c.frames, c.screenWidth, c.screenHeight);
+  ExportSettings s = Settings(c.format, c.colorMode);
+  s.allFrames = c.allFrames;
+  s.smoothWidth = c.smoothWidth;
+  // A file of the animation's name from before stays as it was.
+  const Bytes before = {1, 2, 3};
+  WriteBytes(dir.File("pic.ema"), before);
+  FakeExportDialogs dialogs(dir.File("pic"), true);
+  const std::string message = ErrorMessageOf([&] { BSavFrameClick(*image, s, dialogs, nullptr); });
+  if (c.message == nullptr) {
+    EXPECT_EQ(message, "(no error)");
+    EXPECT_TRUE(dir.FileNames().size() > 1 || ReadBytes(dir.File("pic.ema")) != before) << "nothing written";
+  } else {
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"pic.ema"});
+    EXPECT_EQ(ReadBytes(dir.File("pic.ema")), before);
+    EXPECT_TRUE(dialogs.questions.empty()) << "refused before the question";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OneByteLimitTest,
+    ::testing::Values(
+        LimitCase{"EmsMWidth256", kFormatEmsM, 3, 256, 1, 1, true, false,
+                  "Изображение 256x1 слишком велико для формата EMS (M): ширина и высота должны быть не больше 255!"},
+        LimitCase{"EmaMHeight256", kFormatEmaM, 2, 4, 256, 1, true, false,
+                  "Изображение 4x256 слишком велико для формата EMA (M): ширина и высота должны быть не больше 255!"},
+        // 250 is corrected to 256 in "2" unless "Плавная ширина" keeps 250.
+        LimitCase{"EmsSeWidth250Corrected", kFormatEmsSe, 3, 250, 1, 1, true, false,
+                  "Изображение 256x1 слишком велико для формата EMS (SE): ширина и высота должны быть не больше 255!"},
+        LimitCase{"EmsSeWidth250Smooth", kFormatEmsSe, 3, 250, 1, 1, true, true, nullptr},
+        LimitCase{"EmaMFrames256", kFormatEmaM, 3, 8, 1, 256, true, false,
+                  "Слишком много кадров для одного файла EMA (M): 256, допустимо не больше 255!"},
+        LimitCase{"EmsSeFrames256", kFormatEmsSe, 3, 8, 1, 256, true, false,
+                  "Слишком много кадров для одного файла EMS (SE): 256, допустимо не больше 255!"},
+        // The limits themselves, and the formats without them.
+        LimitCase{"EmaM252x255", kFormatEmaM, 2, 252, 255, 1, true, false, nullptr},
+        LimitCase{"EmaM255Frames", kFormatEmaM, 3, 8, 1, 255, true, false, nullptr},
+        LimitCase{"EmaMOneOf256Frames", kFormatEmaM, 3, 8, 1, 256, false, false, nullptr},
+        LimitCase{"EmsM256Frames", kFormatEmsM, 3, 8, 1, 256, true, false, nullptr},
+        LimitCase{"Wbmp256x256", kFormatWbmp, 3, 256, 256, 1, true, false, nullptr},
+        LimitCase{"Bmp300x2", kFormatBmp, 0, 300, 2, 1, true, false, nullptr}),
+    testing::CaseName());
+
+// The result size counts the margins, and the width as corrected to whole
+// groups of 4 in "4".
+TEST(OneByteLimit, MarginsAndCorrectionCount) {
+  ScratchDir dir;
+  auto image = Frames(1, 248, 4);
+  ExportSettings s = Settings(kFormatEmsM, 2);
+  FakeExportDialogs dialogs(dir.File("pic"));
+  const std::string tooLarge =
+      "Изображение 256x4 слишком велико для формата EMS (M): ширина и высота должны быть не больше 255!";
+  s.compose.left = 4;
+  s.compose.right = 4;  // 4 + 248 + 4 = 256
+  EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*image, s, dialogs, nullptr); }), tooLarge);
+  s.compose.right = 3;  // 255, corrected to 256
+  EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*image, s, dialogs, nullptr); }), tooLarge);
+  EXPECT_TRUE(dir.FileNames().empty());
+  s.compose.left = 0;
+  s.compose.right = 4;  // 252
+  EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*image, s, dialogs, nullptr); }), "(no error)");
+  EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"pic0000.ems"});
+}
+
+// Margins that cut the whole screen: the compositor gives no result and
+// nothing is written.
+TEST(ExportCommand, NoResultWritesNothing) {
+  ScratchDir dir;
+  auto image = Frames(2, 8, 2);
+  ExportSettings s = Settings(kFormatEmsM, 3);
+  s.compose.left = -8;
+  FakeExportDialogs dialogs(dir.File("pic"));
+  EXPECT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  EXPECT_TRUE(dir.FileNames().empty());
+}
+
+}  // namespace
+}  // namespace vestrin

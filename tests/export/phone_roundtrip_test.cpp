@@ -1,0 +1,138 @@
+// "EMS (M)", "EMA (M)" and "EMS (SE)" files of a composed animation, read
+// back by the tests' own decoder of the formats: every frame comes back as
+// composed, every header field as set.
+
+#include <gtest/gtest.h>
+
+#include "compose/color_reduction.h"
+#include "compose/result_compositor.h"
+#include "export/export_command.h"
+#include "export_test_support.h"
+#include "phone_picture_decoder.h"
+
+namespace vestrin {
+namespace {
+
+using testing::DocumentOf;
+using testing::FakeExportDialogs;
+using testing::FramePicture;
+using testing::PhonePicture;
+using testing::ReadBytes;
+using testing::ScratchDir;
+
+// An optimized animation on an 11 × 6 screen: a colourful full first frame,
+// then patches with a transparent colour and different disposals.
+std::unique_ptr<TGIFImage> Animation() {
+  TBitmap first(11, 6);
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 11; ++x) {
+      first.Canvas().SetPixel(x, y,
+                              RGB(static_cast<std::uint8_t>(x * 23), static_cast<std::uint8_t>(y * 45),
+                                  static_cast<std::uint8_t>((x + y) * 14)));
+    }
+  }
+  TBitmap red(4, 3, RGB(200, 30, 90));
+  red.Canvas().SetPixel(1, 1, clFuchsia);
+  TBitmap grey(3, 2, RGB(140, 140, 140));
+  TBitmap dark(5, 2, RGB(20, 60, 20));
+  dark.Canvas().SetPixel(4, 0, clFuchsia);
+  return DocumentOf(std::vector<FramePicture>{
+      {first},
+      {red, {2, 1}, clFuchsia, dmLeave},
+      {grey, {7, 3}, clNone, dmRestoreBackground},
+      {dark, {0, 4}, clFuchsia | 0x02000000, dmLeave},
+  });
+}
+
+// The frames as the export should have written them: composed into one
+// bitmap, widened to whole groups with the reduced background.
+std::vector<TBitmap> ComposedFrames(TGIFImage& image, const ComposeSettings& settings, int group) {
+  std::vector<TBitmap> frames;
+  std::unique_ptr<TBitmap> work;
+  for (int i = 0; i < image.Count(); ++i) {
+    work = ComposeResultFrame(image, i, std::move(work), settings, nullptr);
+    if (work->Width() % group != 0) {
+      work->Canvas().Brush.Color = ReduceColor(settings.background, settings.colorMode, clNone, settings.background);
+      work->SetWidth((work->Width() / group + 1) * group);
+    }
+    frames.push_back(*work);
+  }
+  return frames;
+}
+
+struct RoundTripCase {
+  const char* what;
+  int format;
+  int colorMode;
+  int left, top, right, bottom;
+  bool optimization;
+  bool smoothWidth;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.what; }
+
+class PhoneRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(PhoneRoundTripTest, DecodedFramesEqualTheComposedOnes) {
+  const RoundTripCase& c = GetParam();
+  auto image = Animation();
+  ExportSettings s;
+  s.format = c.format;
+  s.compose = {c.left, c.top, c.right, c.bottom, c.optimization, c.colorMode, RGB(30, 90, 250)};
+  s.smoothWidth = c.smoothWidth;
+  s.cycles = 7;
+  s.pause = 25;
+
+  ScratchDir dir;
+  FakeExportDialogs dialogs(dir.File("out"), true);
+  ASSERT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+
+  const int group = c.colorMode == kColor2 ? 8 : 4;
+  const std::vector<TBitmap> expected = ComposedFrames(*image, s.compose, group);
+  const int composedWidth = c.left + image->ScreenWidth() + c.right;
+  const int height = c.top + image->ScreenHeight() + c.bottom;
+
+  std::vector<PhonePicture> files;
+  if (c.format == kFormatEmsM) {
+    for (int i = 0; i < image->Count(); ++i) {
+      files.push_back(testing::DecodeEmsM(ReadBytes(dir.File("out000" + std::to_string(i) + ".ems"))));
+    }
+  } else if (c.format == kFormatEmaM) {
+    files.push_back(testing::DecodeEmaM(ReadBytes(dir.File("out.ema"))));
+    EXPECT_EQ(files[0].cycles, 7);
+    EXPECT_EQ(files[0].pause, 25 % 16);
+  } else {
+    files.push_back(testing::DecodeEmsSe(ReadBytes(dir.File("out.ems"))));
+    EXPECT_EQ(files[0].cycles, 7);
+    EXPECT_EQ(files[0].pause, 25);
+  }
+
+  std::vector<TBitmap> decoded;
+  for (const PhonePicture& file : files) {
+    EXPECT_EQ(file.packingMode, c.colorMode);
+    EXPECT_EQ(file.headerWidth, c.smoothWidth ? composedWidth : expected[0].Width());
+    EXPECT_EQ(file.height, height);
+    EXPECT_EQ(file.rowWidth, expected[0].Width());
+    decoded.insert(decoded.end(), file.frames.begin(), file.frames.end());
+  }
+  ASSERT_EQ(decoded.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(decoded[i].Pixels(), expected[i].Pixels()) << "frame " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PhoneRoundTripTest,
+                         ::testing::Values(
+                             // format, colour mode, margins L T R B, optimization, smooth width
+                             RoundTripCase{"EmsM64", kFormatEmsM, kColor64, 0, 0, 0, 0, true, false},
+                             RoundTripCase{"EmsM4Margins", kFormatEmsM, kColor4, 2, 1, -1, 3, true, false},
+                             RoundTripCase{"EmsM2Smooth", kFormatEmsM, kColor2, 0, 0, 0, 0, true, true},
+                             RoundTripCase{"EmaM64Margins", kFormatEmaM, kColor64, -3, -1, 4, 0, true, false},
+                             RoundTripCase{"EmaM4NoOptimization", kFormatEmaM, kColor4, 0, 0, 1, 0, false, false},
+                             RoundTripCase{"EmaM2Smooth", kFormatEmaM, kColor2, 1, 0, 1, 0, true, true},
+                             RoundTripCase{"EmsSe2", kFormatEmsSe, kColor2, 0, 2, 0, 0, true, false},
+                             RoundTripCase{"EmsSe2NoOptimization", kFormatEmsSe, kColor2, 0, 0, 5, 0, false, true}),
+                         testing::CaseName());
+
+}  // namespace
+}  // namespace vestrin
