@@ -1,17 +1,19 @@
 #include "cli/frames_command.h"
 
+#include "compose/unpack.h"
 #include "imaging/error.h"
 
 namespace vestrin::cli {
 
 FramesOptions ParseFramesOptions(const std::vector<std::string>& args) {
-  const Arguments arguments(args, {"-o", "--output"}, {});
+  const Arguments arguments(args, {"-o", "--output"}, {"--unpack"});
   if (arguments.Positional().size() != 1) throw UsageError("expected one GIF file");
   FramesOptions options;
   options.input = arguments.Positional()[0];
   bool found = false;
   options.outputBase = arguments.Value({"-o", "--output"}, &found);
   if (!found || options.outputBase.empty()) throw UsageError("expected -o BASE");
+  options.unpack = arguments.Flag({"--unpack"});
   return options;
 }
 
@@ -22,6 +24,8 @@ std::string FrameFileName(const std::string& base, int index) {
 int RunFrames(const FramesOptions& options) {
   TGIFImage image;
   LoadGifFile(image, options.input);
+  // The rebuild decodes every frame before it changes any.
+  if (options.unpack) BUPackGifClick(image);
   // Every frame is decoded once before the first file is written, so a file
   // that cannot be read leaves no output behind. Only one decoded frame is
   // held at a time.
@@ -44,9 +48,12 @@ int Run(const std::vector<std::string>& args) { return RunFrames(ParseFramesOpti
 }  // namespace
 
 Command FramesCommand() {
-  return {"frames", "FILE.gif -o BASE", "write every frame's bitmap as a 24-bit BMP file",
+  return {"frames", "FILE.gif -o BASE [--unpack]", "write every frame's bitmap as a 24-bit BMP file",
           "  Frame i goes to BASE followed by i in four digits and .bmp (BASE0000.bmp, ...): the\n"
-          "  decoded picture at its own size, not composed, in the colours its bitmap reads.",
+          "  decoded picture at its own size, not composed, in the colours its bitmap reads.\n"
+          "  --unpack first rebuilds every frame as the unpack command does: the whole screen as\n"
+          "  the animation shows it at that frame, areas no frame covers in the frame's\n"
+          "  transparent colour (white when it has none).",
           Run};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// `vestrin-cli frames FILE.gif -o BASE`: every frame's bitmap as a 24-bit BMP
-// named BASE0000.bmp, BASE0001.bmp, ...
+// `vestrin-cli frames FILE.gif -o BASE [--unpack]`: every frame's bitmap as a
+// 24-bit BMP named BASE0000.bmp, BASE0001.bmp, ...; with --unpack, the frames
+// as the unpack command rebuilds them (each the whole screen).
 
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ namespace vestrin::cli {
 struct FramesOptions {
   std::string input;       // the GIF file
   std::string outputBase;  // BASE of "%s%04d%s"
+  bool unpack = false;     // --unpack: rebuild every frame as the whole screen first
 };
 
 FramesOptions ParseFramesOptions(const std::vector<std::string>& args);
