@@ -144,8 +144,9 @@ LzwDecoder::Result LzwDecoder::Decode(const Options& options, const std::uint8_t
 
 LzwDecoder::Result LzwDecoder::DecodeFast(State& s, std::uint8_t* out, const Progress& progress) {
   std::size_t limit = std::min(s.outCount, s.nextReport);
-  std::uint32_t code = s.code;
   for (;;) {
+    if (!s.afterClear && !s.refuseOrdinary) DecodeOrdinaryCodes(s, out, limit);
+    const std::uint32_t code = s.code;
     if (code == s.end) return s.Finish(Stop::kEndCode);
     if (s.OutputFull(limit, progress)) return s.Finish(Stop::kOutputFull);
     if (code == kNoCode) return s.Finish(Stop::kDataExhausted);
@@ -153,7 +154,7 @@ LzwDecoder::Result LzwDecoder::DecodeFast(State& s, std::uint8_t* out, const Pro
       // kRepeatedClear: the loop takes a following clear or end code as such.
       s.Reset();
       s.afterClear = true;
-      code = s.NextCode();
+      s.code = s.NextCode();
       continue;
     }
     if (s.afterClear) {
@@ -163,38 +164,100 @@ LzwDecoder::Result LzwDecoder::DecodeFast(State& s, std::uint8_t* out, const Pro
       s.previous = code;
       s.first = value;
       s.afterClear = false;
-      code = s.NextCode();
+      s.code = s.NextCode();
       continue;
     }
     if (s.refuseOrdinary) return s.Finish(Stop::kOrdinaryCodeRefused);
-
-    std::uint8_t* dst = out + s.pos;
-    std::size_t length;
-    if (code < s.clear) {
-      *dst = static_cast<std::uint8_t>(code & s.mask);
-      length = 1;
-    } else if (code < s.nextFree) {
-      length = length_[code];
-      WriteString(dst, code, length);
-    } else if (code == s.nextFree) {
-      // The previous string followed by its own first value.
-      const std::size_t previousLength = length_[s.previous];
-      WriteString(dst, s.previous, previousLength);
-      dst[previousLength] = s.first;
-      length = previousLength + 1;
-    } else {
-      break;  // kCodeBeyondNextFree
-    }
-    const std::uint8_t first = *dst;
-    if (!s.full) AddEntry(s, first);
-    s.pos += length;
-    s.previous = code;
-    s.first = first;
-    code = s.NextCode();
+    if (code > s.nextFree) break;  // kCodeBeyondNextFree
+    // Otherwise a progress step was due; the ordinary codes go on.
   }
   // The stream left the well-formed road: the rest goes value by value.
-  s.code = code;
   return DecodeStepByStep(s, out, progress);
+}
+
+void LzwDecoder::DecodeOrdinaryCodes(State& s, std::uint8_t* out, std::size_t limit) {
+  // The state lives in locals here: the output is written through a byte
+  // pointer, which could alias the state's fields and would make the
+  // compiler reload them after every store.
+  const std::uint8_t* const codes = s.codes;
+  const std::size_t totalBits = s.totalBits;
+  const std::uint32_t clear = s.clear;
+  const std::uint32_t firstSlot = s.firstSlot;
+  const std::uint8_t valueMask = s.mask;
+  std::size_t bitPos = s.bitPos;
+  std::uint32_t width = s.width;
+  std::uint32_t codeMask = (1u << width) - 1;
+  std::uint32_t nextFree = s.nextFree;
+  std::uint32_t capacity = s.capacity;
+  bool full = s.full;
+  std::uint32_t previous = s.previous;
+  std::uint8_t first = s.first;
+  std::size_t pos = s.pos;
+  std::uint32_t code = s.code;
+
+  while (pos < limit) {
+    std::uint8_t* const dst = out + pos;
+    std::size_t length;
+    if (code < clear) {
+      *dst = static_cast<std::uint8_t>(code & valueMask);
+      length = 1;
+    } else if (code >= firstSlot && code < nextFree) {
+      length = length_[code];
+      WriteString(dst, code, length);
+    } else if (code == nextFree) {
+      // The previous string followed by its own first value.
+      const std::size_t previousLength = length_[previous];
+      WriteString(dst, previous, previousLength);
+      dst[previousLength] = first;
+      length = previousLength + 1;
+    } else {
+      break;  // clear, end, no code left, or beyond the next free slot
+    }
+    const std::uint8_t value = *dst;
+    if (!full) {
+      const std::uint32_t slot = nextFree;
+      prefix_[slot] = static_cast<std::uint16_t>(previous);
+      suffix_[slot] = value;
+      const std::uint32_t previousLength = length_[previous];
+      length_[slot] = static_cast<std::uint16_t>(previousLength + 1);
+      const std::uint32_t used = previousLength & 7;
+      if (used != 0) {
+        piece_[slot] = piece_[previous] | (std::uint64_t{value} << (8 * used));
+        piecePrefix_[slot] = piecePrefix_[previous];
+      } else {
+        piece_[slot] = value;
+        piecePrefix_[slot] = static_cast<std::uint16_t>(previous);
+      }
+      if (++nextFree == capacity) {
+        if (width < kMaxWidth) {
+          ++width;
+          capacity <<= 1;
+          codeMask = capacity - 1;
+        } else {
+          full = true;
+        }
+      }
+    }
+    pos += length;
+    previous = code;
+    first = value;
+    if (bitPos + width > totalBits) {
+      code = kNoCode;
+      break;
+    }
+    code = (LoadLE32(codes + (bitPos >> 3)) >> (bitPos & 7)) & codeMask;
+    bitPos += width;
+  }
+
+  s.bitPos = bitPos;
+  s.width = width;
+  s.nextFree = nextFree;
+  s.capacity = capacity;
+  s.full = full;
+  s.previous = previous;
+  s.first = first;
+  s.pos = pos;
+  s.code = code;
 }
 
 void LzwDecoder::WriteString(std::uint8_t* dst, std::uint32_t code, std::size_t length) const {
@@ -209,24 +272,6 @@ void LzwDecoder::WriteString(std::uint8_t* dst, std::uint32_t code, std::size_t 
     StoreLE64(piece, piece_[code]);
     code = piecePrefix_[code];
   }
-}
-
-void LzwDecoder::AddEntry(State& s, std::uint8_t first) {
-  const std::uint32_t slot = s.nextFree;
-  const std::uint32_t previous = s.previous;
-  prefix_[slot] = static_cast<std::uint16_t>(previous);
-  suffix_[slot] = first;
-  const std::uint32_t previousLength = length_[previous];
-  length_[slot] = static_cast<std::uint16_t>(previousLength + 1);
-  const std::uint32_t used = previousLength & 7;
-  if (used != 0) {
-    piece_[slot] = piece_[previous] | (std::uint64_t{first} << (8 * used));
-    piecePrefix_[slot] = piecePrefix_[previous];
-  } else {
-    piece_[slot] = first;
-    piecePrefix_[slot] = static_cast<std::uint16_t>(previous);
-  }
-  s.Grow();
 }
 
 LzwDecoder::Result LzwDecoder::DecodeStepByStep(State& s, std::uint8_t* out, const Progress& progress) {

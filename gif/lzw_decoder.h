@@ -107,8 +107,9 @@ class LzwDecoder {
   Result DecodeStepByStep(State& s, std::uint8_t* out, const Progress& progress);
   // Writes the string of a code of the current table, `length` values.
   void WriteString(std::uint8_t* dst, std::uint32_t code, std::size_t length) const;
-  // Adds the previous string followed by `first` at the next free slot.
-  void AddEntry(State& s, std::uint8_t first);
+  // Decodes ordinary codes while they stay on the well-formed road and the
+  // output has room before `limit`; leaves the first other code in s.code.
+  void DecodeOrdinaryCodes(State& s, std::uint8_t* out, std::size_t limit);
 
   static constexpr int kMaxCodes = 4096;
 
