@@ -34,6 +34,9 @@ class TCSpinEdit : public QAbstractSpinBox {
 
   std::function<void(QObject* sender)> OnChange;
 
+  // The edit inside, where the user types.
+  using QAbstractSpinBox::lineEdit;
+
   void stepBy(int steps) override;
 
   // At most this many digits can be typed, so every sum of values fits an int.
