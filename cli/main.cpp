@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/cli_support.h"
+#include "cli/export_command.h"
 #include "cli/frames_command.h"
 #include "cli/info_command.h"
 #include "imaging/error.h"
@@ -16,7 +17,7 @@
 namespace vestrin::cli {
 namespace {
 
-std::vector<Command> AllCommands() { return {InfoCommand(), FramesCommand()}; }
+std::vector<Command> AllCommands() { return {InfoCommand(), FramesCommand(), ExportCommand()}; }
 
 void PrintHelp(std::ostream& out) {
   out << "Usage: vestrin-cli COMMAND ARGS...\n"

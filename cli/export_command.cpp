@@ -1,0 +1,217 @@
+#include "cli/export_command.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <iostream>
+#include <limits>
+#include <optional>
+
+#include "compose/unpack.h"
+#include "export/export_command.h"
+#include "export/export_format.h"
+#include "imaging/error.h"
+
+namespace vestrin::cli {
+
+namespace {
+
+// The option values of --format, in the order of the window's "Формат".
+constexpr std::array<const char*, 5> kFormatNames = {"ems-m", "ema-m", "bmp", "wbmp", "ems-se"};
+// The option values of --colors, in the order of "Цветность".
+constexpr std::array<const char*, 4> kColorNames = {"asis", "64", "4", "2"};
+
+constexpr int kMaxMargin = 30000;  // the range of the margin spin edits
+
+int IndexOf(const std::string& value, const char* option, const auto& names) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (value == names[i]) return static_cast<int>(i);
+  }
+  std::string list;
+  for (const char* name : names) list += (list.empty() ? "" : "|") + std::string(name);
+  throw UsageError(std::string(option) + " must be one of " + list + ", not \"" + value + "\"");
+}
+
+// A whole decimal number min..max, or a UsageError naming the option.
+int ParseInt(const std::string& text, const std::string& what, int min, int max) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || value < min || value > max) {
+    throw UsageError(what + " must be a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                     ", not \"" + text + "\"");
+  }
+  return value;
+}
+
+// "L,T,R,B", each -30000..30000.
+void ParseMargins(const std::string& text, ComposeSettings& compose) {
+  std::array<int, 4> values{};
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::size_t comma = text.find(',', start);
+    const bool last = i + 1 == values.size();
+    if (last != (comma == std::string::npos)) {
+      throw UsageError("--margins must be four numbers L,T,R,B, not \"" + text + "\"");
+    }
+    const std::string part = text.substr(start, last ? std::string::npos : comma - start);
+    values[i] = ParseInt(part, "each margin of --margins", -kMaxMargin, kMaxMargin);
+    start = comma + 1;
+  }
+  compose.left = values[0];
+  compose.top = values[1];
+  compose.right = values[2];
+  compose.bottom = values[3];
+}
+
+// "RRGGBB" in hexadecimal.
+TColor ParseBackground(const std::string& text) {
+  unsigned value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value, 16);
+  if (text.size() != 6 || ec != std::errc() || ptr != end) {
+    throw UsageError("--background must be six hexadecimal digits RRGGBB, not \"" + text + "\"");
+  }
+  return RGB(static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+             static_cast<std::uint8_t>(value));
+}
+
+// Where the window's "Сохранить" silently does nothing, the command line
+// says so.
+void CheckFormatFitsColors(int format, int colorMode) {
+  if (ExportFormatFits(format, colorMode)) return;
+  std::string fitting;
+  for (int mode = 0; mode < static_cast<int>(kColorNames.size()); ++mode) {
+    if (ExportFormatFits(format, mode))
+      fitting += (fitting.empty() ? "" : ", ") + std::string(kColorNames[static_cast<std::size_t>(mode)]);
+  }
+  throw UsageError(std::string("--format ") + kFormatNames[static_cast<std::size_t>(format)] +
+                   " does not take --colors " + kColorNames[static_cast<std::size_t>(colorMode)] + " (it takes " +
+                   fitting + "); nothing is written");
+}
+
+// The save dialog answers with -o BASE, the width question with
+// --width-correction.
+class CommandLineDialogs final : public ExportDialogs {
+ public:
+  CommandLineDialogs(std::string baseName, bool answer) : baseName_(std::move(baseName)), answer_(answer) {}
+  std::optional<std::string> ChooseFileName(const std::string&, const std::string&) override { return baseName_; }
+  bool AskQuestion(const std::string&, const std::string&) override { return answer_; }
+
+ private:
+  std::string baseName_;
+  bool answer_;
+};
+
+// Reports why nothing was written, with the usage status.
+int NothingWritten(const std::string& why) {
+  std::cerr << "vestrin-cli: " << why << '\n';
+  return kExitUsage;
+}
+
+int Run(const std::vector<std::string>& args) { return RunExport(ParseExportOptions(args)); }
+
+}  // namespace
+
+ExportOptions ParseExportOptions(const std::vector<std::string>& args) {
+  const Arguments arguments(args,
+                            {"-o", "--output", "--format", "--colors", "--frames", "--margins", "--background",
+                             "--cycles", "--pause", "--width-correction"},
+                            {"--no-optimization", "--unpack", "--smooth-width"});
+  if (arguments.Positional().size() != 1) throw UsageError("expected one GIF file");
+  ExportOptions options;
+  options.input = arguments.Positional()[0];
+  bool found = false;
+  options.outputBase = arguments.Value({"-o", "--output"}, &found);
+  if (!found || options.outputBase.empty()) throw UsageError("expected -o BASE");
+
+  ExportSettings& s = options.settings;
+  if (const std::string v = arguments.Value({"--format"}, &found); found)
+    s.format = IndexOf(v, "--format", kFormatNames);
+  if (const std::string v = arguments.Value({"--colors"}, &found); found) {
+    s.compose.colorMode = IndexOf(v, "--colors", kColorNames);
+  }
+  if (const std::string v = arguments.Value({"--frames"}, &found); found && v != "all") {
+    s.allFrames = false;
+    s.frameSpin = ParseInt(v, "--frames (all or a frame number)", 0, std::numeric_limits<int>::max());
+  }
+  if (const std::string v = arguments.Value({"--margins"}, &found); found) ParseMargins(v, s.compose);
+  if (const std::string v = arguments.Value({"--background"}, &found); found) s.compose.background = ParseBackground(v);
+  if (const std::string v = arguments.Value({"--cycles"}, &found); found) s.cycles = ParseInt(v, "--cycles", 0, 15);
+  if (const std::string v = arguments.Value({"--pause"}, &found); found) s.pause = ParseInt(v, "--pause", 0, 255);
+  if (const std::string v = arguments.Value({"--width-correction"}, &found); found) {
+    if (v != "yes" && v != "no") throw UsageError("--width-correction must be yes or no, not \"" + v + "\"");
+    options.widthCorrection = v == "yes";
+  }
+  s.compose.optimization = !arguments.Flag({"--no-optimization"});
+  s.smoothWidth = arguments.Flag({"--smooth-width"});
+  options.unpack = arguments.Flag({"--unpack"});
+
+  CheckFormatFitsColors(s.format, s.compose.colorMode);
+  return options;
+}
+
+int RunExport(const ExportOptions& options) {
+  TGIFImage image;
+  LoadGifFile(image, options.input);
+  if (image.Count() == 0) return NothingWritten(options.input + " has no frames; nothing is written");
+
+  ExportSettings settings = options.settings;
+  if (!settings.allFrames && settings.frameSpin >= image.Count()) {
+    throw UsageError("--frames " + std::to_string(settings.frameSpin) + " is not a frame of " + options.input +
+                     " (frames 0 to " + std::to_string(image.Count() - 1) + ")");
+  }
+  const ComposeSettings& c = settings.compose;
+  const std::int64_t width = std::int64_t{c.left} + image.ScreenWidth() + c.right;
+  const std::int64_t height = std::int64_t{c.top} + image.ScreenHeight() + c.bottom;
+  if (width <= 0 || height <= 0) {
+    throw UsageError("--margins leave no picture: the result would be " + std::to_string(width) + "x" +
+                     std::to_string(height) + "; nothing is written");
+  }
+
+  if (options.unpack) {
+    // As the window does: the rebuilt frames leave nothing to replay.
+    BUPackGifClick(image);
+    settings.compose.optimization = false;
+  }
+
+  CommandLineDialogs dialogs(options.outputBase, options.widthCorrection);
+  switch (BSavFrameClick(image, settings, dialogs, nullptr)) {
+    case ExportOutcome::kWritten:
+      return kExitOk;
+    case ExportOutcome::kDeclined:
+      return NothingWritten("the result is " + std::to_string(width) + " pixels wide, not a multiple of " +
+                            std::to_string(PixelGroupWidth(c.colorMode)) +
+                            ", and --width-correction is no; nothing is written");
+    case ExportOutcome::kNoFrames:
+      return NothingWritten(options.input + " has no frames; nothing is written");
+    case ExportOutcome::kNotApplicable:
+    case ExportOutcome::kCancelled:
+      break;
+  }
+  return NothingWritten("nothing is written");
+}
+
+Command ExportCommand() {
+  return {"export",
+          "FILE.gif -o BASE [--format ems-m|ema-m|bmp|wbmp|ems-se] [--colors asis|64|4|2] [--frames all|N]\n"
+          "       [--margins L,T,R,B] [--background RRGGBB] [--no-optimization] [--unpack] [--smooth-width]\n"
+          "       [--cycles N] [--pause N] [--width-correction yes|no]",
+          "export result frames as the window's \"Сохранить\" does",
+          "  BASE is the name chosen in the save dialog. ems-m, bmp and wbmp write a file per frame,\n"
+          "  BASE followed by the frame index in four digits and the extension (BASE0000.ems, ...);\n"
+          "  ema-m and ems-se write one animation file, BASE.ema or BASE.ems. Defaults are the\n"
+          "  window's start values: ema-m, colours 2, all frames, margins 0,0,0,0, background FFFFFF,\n"
+          "  optimization support on, cycles 0 (0..15), pause 10 (0..255), width correction yes.\n"
+          "  --frames N exports frame N alone; --unpack rebuilds the frames first and turns\n"
+          "  optimization support off; --width-correction answers the question that a width not a\n"
+          "  multiple of 4 (colours 64, 4) or 8 (colours 2) asks; --smooth-width keeps the composed\n"
+          "  width in the header and asks nothing. ems-m, ema-m and ems-se hold at most 255 x 255\n"
+          "  pixels, and an animation file at most 255 frames.\n"
+          "  Exit status 2 also when nothing would be written: a format that does not take the\n"
+          "  colours, margins that leave no picture, a file without frames, --width-correction no\n"
+          "  where the width needs it.",
+          Run};
+}
+
+}  // namespace vestrin::cli

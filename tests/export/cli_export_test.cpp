@@ -1,0 +1,277 @@
+// `vestrin-cli export` end to end: GIF files in, the window's file names and
+// bytes out, exit statuses and messages for everything else.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "export_test_support.h"
+#include "phone_picture_decoder.h"
+#include "tests/support/gif_builder.h"
+
+namespace vestrin {
+namespace {
+
+using test::GifBuilder;
+using test::ImageOptions;
+using test::Rgb;
+using testing::Bytes;
+using testing::HexOf;
+using testing::ReadBytes;
+using testing::ScratchDir;
+using testing::WriteBytes;
+
+struct CliResult {
+  int status = -1;
+  std::string err;
+};
+
+// Runs vestrin-cli with the arguments (already quoted where needed).
+CliResult RunCli(const ScratchDir& dir, const std::string& args) {
+  const std::string errFile = (dir.Path().parent_path() / (dir.Path().filename().string() + ".err")).string();
+  const testing::ShellResult shell = testing::RunShell("'" VESTRIN_CLI "' " + args + " 2>'" + errFile + "'");
+  CliResult result{shell.exitCode, {}};
+  const Bytes err = ReadBytes(errFile);
+  result.err.assign(err.begin(), err.end());
+  std::filesystem::remove(errFile);
+  return result;
+}
+
+const std::vector<Rgb> kBlackWhite = {{0, 0, 0}, {255, 255, 255}};
+
+// A 13 × 2 screen: frame 0 black all over; frame 1 a white 2 × 1 patch at
+// (0, 0), left in place; frame 2 white all over with a black pixel at (12, 1).
+Bytes ThreeFrames() {
+  std::vector<std::uint8_t> last(26, 1);
+  last[25] = 0;
+  return GifBuilder()
+      .Screen(13, 2, kBlackWhite)
+      .GraphicControl(dmLeave, 10)
+      .Image(13, 2, std::vector<std::uint8_t>(26, 0))
+      .GraphicControl(dmLeave, 10)
+      .Image(2, 1, {1, 1})
+      .GraphicControl(dmLeave, 10)
+      .Image(13, 2, last)
+      .Trailer()
+      .Result();
+}
+
+class CliExport : public ::testing::Test {
+ protected:
+  void SetUp() override { WriteBytes(gif_, ThreeFrames()); }
+
+  // `vestrin-cli export in.gif -o BASE ARGS`.
+  CliResult Export(const std::string& args, const std::string& base = "out") {
+    return RunCli(dir_, "export '" + gif_ + "' -o '" + dir_.File(base) + "' " + args);
+  }
+  // The files written, without the input.
+  std::vector<std::string> Written() const {
+    std::vector<std::string> names = dir_.FileNames();
+    std::erase(names, "in.gif");
+    return names;
+  }
+
+  ScratchDir dir_;
+  std::string gif_ = dir_.File("in.gif");
+};
+
+// Defaults are the window's start values: "EMA (M)", colours "2", all
+// frames, width corrected (13 -> 16) after a Yes, cycles 0, pause 10.
+TEST_F(CliExport, DefaultsAreTheWindowsStartValues) {
+  const CliResult result = Export("");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(Written(), std::vector<std::string>{"out.ema"});
+  // Rows of 16 pixels, black 1, white 0; columns 13-15 white background.
+  EXPECT_EQ(HexOf(ReadBytes(dir_.File("out.ema"))),
+            HexOf({0x06, 0x10, 0x02, 0x03, 0xA0,                 // type, 16, 2, 3 frames, pause 10
+                   0xFF, 0b1111'1000, 0xFF, 0b1111'1000,         // frame 0: black
+                   0b0011'1111, 0b1111'1000, 0xFF, 0b1111'1000,  // frame 1: patch over frame 0
+                   0x00, 0x00, 0x00, 0b0000'1000}));             // frame 2: one black pixel
+}
+
+struct OptionCase {
+  const char* what;
+  std::string args;
+  std::string base;
+  std::vector<std::string> files;
+};
+
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.what; }
+
+class CliExportNaming : public CliExport, public ::testing::WithParamInterface<OptionCase> {};
+
+TEST_P(CliExportNaming, WritesTheWindowsFileNames) {
+  const OptionCase& c = GetParam();
+  const CliResult result = Export(c.args, c.base);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(Written(), c.files);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, CliExportNaming,
+    ::testing::Values(
+        OptionCase{"EmsM", "--format ems-m --colors 4", "out", {"out0000.ems", "out0001.ems", "out0002.ems"}},
+        OptionCase{"EmaM64", "--format ema-m --colors 64", "out", {"out.ema"}},
+        OptionCase{"BmpAsIs", "--format bmp --colors asis", "out", {"out0000.bmp", "out0001.bmp", "out0002.bmp"}},
+        OptionCase{"WbmpOne", "--format wbmp --frames 2", "out", {"out0002.wbmp"}},
+        OptionCase{"EmsSe", "--format ems-se", "out", {"out.ems"}},
+        OptionCase{
+            "FramesAllSpelledOut", "--format ems-m --frames all", "pic", {"pic0000.ems", "pic0001.ems", "pic0002.ems"}},
+        OptionCase{"ChosenExtensionKept", "", "out.ema", {"out.ema.ema"}}),
+    testing::CaseName());
+
+// Each option reaches the header or the pixels.
+TEST_F(CliExport, OptionsReachTheFile) {
+  struct Case {
+    const char* args;
+    Bytes expected;
+  };
+  const Case cases[] = {
+      // cycles 5, pause 20: the "EMA (M)" byte keeps pause 20 % 16 = 4.
+      {"--frames 0 --cycles 5 --pause 20", {0x06, 0x10, 0x02, 0x01, 0x45, 0xFF, 0b1111'1000, 0xFF, 0b1111'1000}},
+      // "EMS (SE)": pause and cycles whole, pause first.
+      {"--format ems-se --frames 0 --cycles 15 --pause 255",
+       {'E',  'M',         'S',  'R',        ' ', '1', 1, 1, 0, 0x10, 0x02, 0x01, 0xFF, 0x0F, 0x80, 0x00,  //
+        0xFF, 0b1111'1000, 0xFF, 0b1111'1000}},
+      // Smooth width: header 13, rows of 16.
+      {"--frames 0 --smooth-width", {0x06, 0x0D, 0x02, 0x01, 0xA0, 0xFF, 0b1111'1000, 0xFF, 0b1111'1000}},
+      // Smooth width and no to the question: nothing is asked, all written.
+      {"--frames 0 --smooth-width --width-correction no",
+       {0x06, 0x0D, 0x02, 0x01, 0xA0, 0xFF, 0b1111'1000, 0xFF, 0b1111'1000}},
+      // Margins 1,0,2,1: 16 x 3; black background all round frame 0.
+      {"--frames 0 --margins 1,0,2,1 --background 000000",
+       {0x06, 0x10, 0x03, 0x01, 0xA0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+      // Margins cutting: -5,0,-3,-1 leave 5 x 1 of frame 2, widened to 8.
+      {"--frames 2 --margins -5,0,-3,-1", {0x06, 0x08, 0x01, 0x01, 0xA0, 0x00}},
+      // Without optimization support frame 1 alone is the patch on the
+      // background; with it, the patch over frame 0.
+      {"--frames 1 --no-optimization", {0x06, 0x10, 0x02, 0x01, 0xA0, 0x00, 0x00, 0x00, 0x00}},
+      {"--frames 1", {0x06, 0x10, 0x02, 0x01, 0xA0, 0b0011'1111, 0b1111'1000, 0xFF, 0b1111'1000}},
+      // --unpack rebuilds frame 1 as the whole picture at that frame, and
+      // turns optimization support off.
+      {"--frames 1 --unpack", {0x06, 0x10, 0x02, 0x01, 0xA0, 0b0011'1111, 0b1111'1000, 0xFF, 0b1111'1000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CliResult result = Export(c.args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string file = std::string(c.args).find("ems-se") != std::string::npos ? "out.ems" : "out.ema";
+    EXPECT_EQ(HexOf(ReadBytes(dir_.File(file))), HexOf(c.expected));
+  }
+}
+
+// Background and colour mode reach the pixels of a 64-colour export.
+TEST_F(CliExport, BackgroundAndColoursReachThePixels) {
+  const CliResult result = Export("--format ems-m --colors 64 --frames 0 --margins 0,0,2,0 --background 55AAFF");
+  ASSERT_EQ(result.status, 0) << result.err;
+  const testing::PhonePicture p = testing::DecodeEmsM(ReadBytes(dir_.File("out0000.ems")));
+  EXPECT_EQ(p.headerWidth, 16);
+  ASSERT_EQ(p.frames.size(), 1u);
+  EXPECT_EQ(p.frames[0].Canvas().Pixel(0, 0), clBlack);
+  EXPECT_EQ(p.frames[0].Canvas().Pixel(13, 1), RGB(0x55, 0xAA, 0xFF));  // the right margin
+  EXPECT_EQ(p.frames[0].Canvas().Pixel(15, 1), RGB(0x55, 0xAA, 0xFF));  // added by the correction
+}
+
+// Bad values and exports that would write nothing: a message, status 2, no
+// file.
+TEST_F(CliExport, RefusedCommandLinesWriteNothing) {
+  struct Case {
+    const char* args;
+    const char* says;  // a part of the message
+  };
+  const Case cases[] = {
+      {"--format gif", "--format must be one of ems-m|ema-m|bmp|wbmp|ems-se, not \"gif\""},
+      {"--colors 3", "--colors must be one of asis|64|4|2"},
+      {"--format wbmp --colors 4", "--format wbmp does not take --colors 4 (it takes 2)"},
+      {"--format ems-se --colors 64", "--format ems-se does not take --colors 64 (it takes 2)"},
+      {"--format ems-m --colors asis", "--format ems-m does not take --colors asis (it takes 64, 4, 2)"},
+      {"--frames 3", "--frames 3 is not a frame of"},
+      {"--frames -1", "--frames (all or a frame number) must be a whole number"},
+      {"--frames one", "must be a whole number"},
+      {"--margins 1,2,3", "--margins must be four numbers L,T,R,B"},
+      {"--margins 1,2,3,4,5", "--margins must be four numbers L,T,R,B"},
+      {"--margins 30001,0,0,0", "each margin of --margins must be a whole number from -30000 to 30000"},
+      {"--margins 0,0,0,-30001", "from -30000 to 30000, not \"-30001\""},
+      {"--margins -13,0,0,0", "--margins leave no picture: the result would be 0x2"},
+      {"--background 12345", "--background must be six hexadecimal digits RRGGBB"},
+      {"--background GG0000", "--background must be six hexadecimal digits RRGGBB"},
+      {"--cycles 16", "--cycles must be a whole number from 0 to 15, not \"16\""},
+      {"--cycles -1", "--cycles must be a whole number from 0 to 15"},
+      {"--pause 256", "--pause must be a whole number from 0 to 255, not \"256\""},
+      {"--width-correction maybe", "--width-correction must be yes or no"},
+      {"--width-correction no", "the result is 13 pixels wide, not a multiple of 8, and --width-correction is no"},
+      {"--format bmp --colors 4 --width-correction no", "not a multiple of 4"},
+      {"--quality 9", "unknown option --quality"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CliResult result = Export(c.args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    EXPECT_TRUE(Written().empty());
+  }
+  const CliResult noOutput = RunCli(dir_, "export '" + gif_ + "'");
+  EXPECT_EQ(noOutput.status, 2);
+  EXPECT_NE(noOutput.err.find("expected -o BASE"), std::string::npos);
+}
+
+TEST_F(CliExport, NoFramesWritesNothing) {
+  WriteBytes(gif_, GifBuilder().Screen(4, 4, kBlackWhite).Trailer().Result());
+  const CliResult result = Export("");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("has no frames; nothing is written"), std::string::npos) << result.err;
+  EXPECT_TRUE(Written().empty());
+}
+
+// Errors: the message on standard error, status 1; files written before stay.
+TEST_F(CliExport, FileErrorsAreReported) {
+  const CliResult missing = RunCli(dir_, "export '" + dir_.File("none.gif") + "' -o '" + dir_.File("out") + "'");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "Cannot open file " + dir_.File("none.gif") + "\n");
+
+  const CliResult noFolder = Export("", "no-such-folder/out");
+  EXPECT_EQ(noFolder.status, 1);
+  EXPECT_EQ(noFolder.err, "Cannot create file " + dir_.File("no-such-folder/out.ema") + "\n");
+
+  std::filesystem::create_directory(dir_.File("out0001.wbmp"));
+  const CliResult blocked = Export("--format wbmp");
+  EXPECT_EQ(blocked.status, 1);
+  EXPECT_EQ(blocked.err, "Cannot create file " + dir_.File("out0001.wbmp") + "\n");
+  EXPECT_EQ(ReadBytes(dir_.File("out0000.wbmp")).size(), 4u + 2u * 2u) << "the first frame's file stays whole";
+
+  if (std::filesystem::exists("/dev/full")) {
+    std::filesystem::create_symlink("/dev/full", dir_.File("full.ema"));
+    const CliResult full = Export("", "full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "Cannot write file " + dir_.File("full.ema") + "\n");
+  }
+}
+
+// Results the phone formats cannot describe are refused, with the message,
+// before any file is written; "WBMP" and "BMP" have no such limit.
+TEST_F(CliExport, PhoneFormatLimits) {
+  const CliResult wide = Export("--margins 0,0,250,0");
+  EXPECT_EQ(wide.status, 1);
+  EXPECT_EQ(wide.err,
+            "Изображение 264x2 слишком велико для формата EMA (M): ширина и высота должны быть не больше 255!\n");
+  EXPECT_TRUE(Written().empty());
+
+  const CliResult wbmp = Export("--format wbmp --frames 0 --margins 0,0,250,300");
+  EXPECT_EQ(wbmp.status, 0) << wbmp.err;
+  EXPECT_EQ(Written(), std::vector<std::string>{"out0000.wbmp"});
+
+  // 256 frames into one animation file.
+  GifBuilder many;
+  many.Screen(8, 1, kBlackWhite);
+  for (int i = 0; i < 256; ++i) many.Image(8, 1, std::vector<std::uint8_t>(8, static_cast<std::uint8_t>(i % 2)));
+  WriteBytes(gif_, many.Trailer().Result());
+  const CliResult frames = Export("--format ems-se", "anim");
+  EXPECT_EQ(frames.status, 1);
+  EXPECT_EQ(frames.err, "Слишком много кадров для одного файла EMS (SE): 256, допустимо не больше 255!\n");
+  EXPECT_EQ(Written(), std::vector<std::string>{"out0000.wbmp"});
+  EXPECT_EQ(Export("--format ems-se --frames 255", "anim").status, 0);
+}
+
+}  // namespace
+}  // namespace vestrin
