@@ -1,8 +1,22 @@
 #!/usr/bin/env bash
-# Builds Vestrin and starts it on the sample animation that ships with it.
+# Builds Vestrin and starts its window on the sample animation that ships
+# with it. Without a display it says so and how to run it under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset default
 cmake --build --preset default -j "$(nproc)"
-exec build/default/cli/vestrin-cli info samples/vestrin-demo.gif
+
+sample=samples/vestrin-demo.gif
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  cat <<MSG
+Vestrin is built, but there is no display to show its window on.
+Run it on a virtual display (Xvfb, installed with the other packages):
+
+    xvfb-run -a build/default/app/vestrin $sample
+
+or use the command line: build/default/cli/vestrin-cli --help
+MSG
+  exit 0
+fi
+exec build/default/app/vestrin "$sample"
