@@ -1,0 +1,121 @@
+// The export command over a long optimized animation of 320 × 240 frames:
+// all frames to one "EMA (M)" file, to "BMP" files and to "WBMP" files. The
+// cost should grow linearly with the frames (one compositor and one bitmap
+// for the whole run). Frames are decoded once, before the timing, as the
+// window holds them after the first use.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "bench/export_bench_animation.h"
+#include "compose/result_compositor.h"
+#include "export/export_command.h"
+#include "export/picture_files.h"
+#include "gif/gif_image.h"
+
+namespace {
+
+using vestrin::ExportSettings;
+
+class FixedName final : public vestrin::ExportDialogs {
+ public:
+  explicit FixedName(std::string name) : name_(std::move(name)) {}
+  std::optional<std::string> ChooseFileName(const std::string&, const std::string&) override { return name_; }
+  bool AskQuestion(const std::string&, const std::string&) override { return true; }
+
+ private:
+  std::string name_;
+};
+
+// The loaded animation of n frames, every frame decoded.
+vestrin::TGIFImage& Animation(int frames) {
+  static std::map<int, std::unique_ptr<vestrin::TGIFImage>> documents;
+  auto& image = documents[frames];
+  if (!image) {
+    image = std::make_unique<vestrin::TGIFImage>();
+    vestrin::test::LoadGif(*image, vestrin::bench::OptimizedAnimation(frames));
+    for (int i = 0; i < image->Count(); ++i) image->Frames(i).Bitmap();
+  }
+  return *image;
+}
+
+const std::filesystem::path& OutputDir() {
+  static const std::filesystem::path dir = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vestrin_export_bench_XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    return std::filesystem::path(pattern);
+  }();
+  return dir;
+}
+
+// "EMA (M)" holds at most 255 × 255 pixels: its exports cut 40 columns on
+// either side, 240 × 240.
+constexpr int kPhoneCut = -40;
+
+void ExportAll(benchmark::State& state, int format, int colorMode, int sideMargins = 0) {
+  const int frames = static_cast<int>(state.range(0));
+  vestrin::TGIFImage& image = Animation(frames);
+  ExportSettings settings;
+  settings.format = format;
+  settings.compose.colorMode = colorMode;
+  settings.compose.left = sideMargins;
+  settings.compose.right = sideMargins;
+  FixedName dialogs((OutputDir() / "out").string());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(vestrin::BSavFrameClick(image, settings, dialogs, nullptr));
+  }
+  state.SetItemsProcessed(state.iterations() * frames);
+  state.SetComplexityN(frames);
+  state.counters["frames"] = frames;
+}
+
+void BM_ExportEmaM(benchmark::State& state) { ExportAll(state, vestrin::kFormatEmaM, vestrin::kColor2, kPhoneCut); }
+void BM_ExportBmp(benchmark::State& state) { ExportAll(state, vestrin::kFormatBmp, vestrin::kColorAsIs); }
+void BM_ExportWbmp(benchmark::State& state) { ExportAll(state, vestrin::kFormatWbmp, vestrin::kColor2); }
+
+// The write path of "EMA (M)" without the command's frame limit: one
+// compositor, one bitmap, the header once and each frame appended. The
+// command refuses more than 255 frames for one file (its count is a single
+// byte), so this is how a 1000-frame run is measured.
+void BM_EmaMWritePath(benchmark::State& state) {
+  const int frames = static_cast<int>(state.range(0));
+  vestrin::TGIFImage& image = Animation(frames);
+  vestrin::ComposeSettings compose;
+  compose.colorMode = vestrin::kColor2;
+  compose.left = kPhoneCut;
+  compose.right = kPhoneCut;
+  const std::string name = (OutputDir() / "long.ema").string();
+  for (auto _ : state) {
+    vestrin::ResultCompositor compositor(image);
+    std::unique_ptr<vestrin::TBitmap> work;
+    for (int i = 0; i < frames; ++i) {
+      work = compositor.ComposeResultFrame(i, std::move(work), compose, nullptr);
+      if (i == 0) vestrin::WritePictureHeader(name, *work, 3, vestrin::kFormatEmaM, frames, work->Width(), 0, 10);
+      vestrin::AppendPackedRaster(name, *work, 3);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * frames);
+  state.SetComplexityN(frames);
+  state.counters["frames"] = frames;
+}
+
+// The command itself for "EMA (M)" up to its 255 frames, the per-frame
+// formats up to 1000 frames.
+BENCHMARK(BM_EmaMWritePath)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ExportEmaM)->Arg(64)->Arg(128)->Arg(255)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ExportBmp)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ExportWbmp)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(OutputDir());
+  return 0;
+}
