@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/app_setup.h"
+#include "app/event_guard.h"
 #include "app/controls/radio_group.h"
 #include "app/controls/scroll_bar.h"
 #include "app/controls/spin_edit.h"
@@ -28,6 +29,7 @@ class ControlsTest : public QObject {
   void radioItemsFillColumnByColumn();
   void scrollBarClampingCountsAsAChange();
   void scrollBarUserMoveRunsTheHandler();
+  void reportTextAppendsAFullStopAfterHigherCharacters();
 };
 
 void ControlsTest::spinValueReadsTheText() {
@@ -193,6 +195,21 @@ void ControlsTest::scrollBarUserMoveRunsTheHandler() {
   bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
   QCOMPARE(bar.Position(), 1);
   QCOMPARE(changes, 1);
+}
+
+void ControlsTest::reportTextAppendsAFullStopAfterHigherCharacters() {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Stream read error", "Stream read error."},
+      {"List index out of bounds (9)", "List index out of bounds (9)"},  // ")" sorts before "."
+      {"Cannot open file a.gif", "Cannot open file a.gif."},
+      {"Done.", "Done."},
+      {"Ends with a space ", "Ends with a space "},
+      {"Скорректировать?", "Скорректировать?."},  // "?" sorts after "."
+      {"Неверное число цветов; должно быть степенью числа 2", "Неверное число цветов; должно быть степенью числа 2."},
+      {"Ошибка", "Ошибка."},
+      {"", ""},
+  };
+  for (const auto& [message, shown] : cases) QCOMPARE(ReportText(message), shown);
 }
 
 }  // namespace vestrin::app

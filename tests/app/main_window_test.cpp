@@ -565,6 +565,14 @@ void MainWindowTest::deleteFrames() {
   QCOMPARE(window_->Document().FrameIndex(), 1);
   QCOMPARE(window_->EPropsO->text(), QStringLiteral("40x30"));
 
+  // A typed value that is no frame: the document refuses before deleting.
+  window_->SpinEit->lineEdit()->setText(QStringLiteral("9"));
+  window_->BDelFrame->click();
+  QCOMPARE(dialogs_->errors, QStringList{QStringLiteral("List index out of bounds (9)")});
+  QCOMPARE(window_->Document().Count(), 2);
+  dialogs_->errors.clear();
+  window_->SpinEit->SetValue(1);
+
   window_->BDelFrame->click();
   window_->BDelFrame->click();
   QCOMPARE(window_->Document().Count(), 0);
