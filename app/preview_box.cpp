@@ -31,12 +31,16 @@ void TPaintBox::FillRect(const TRect& rect, QColor color) {
 
 void TPaintBox::Painted() {
   fresh_ = true;
-  update();
+  // A paint made by the paint event itself is shown by that event; asking
+  // for another one there would paint for ever.
+  if (!inPaintEvent_) update();
 }
 
 void TPaintBox::paintEvent(QPaintEvent* /*event*/) {
   if (!fresh_ && OnPaint) {
+    inPaintEvent_ = true;
     const std::string failure = RunCatching([this] { OnPaint(this); });
+    inPaintEvent_ = false;
     if (!failure.empty() && OnPaintError) OnPaintError(failure);
   }
   fresh_ = false;

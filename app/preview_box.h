@@ -43,6 +43,7 @@ class TPaintBox : public QWidget {
  private:
   QImage picture_;
   bool fresh_ = false;
+  bool inPaintEvent_ = false;
 };
 
 }  // namespace vestrin::app

@@ -141,6 +141,7 @@ class MainWindowTest : public QObject {
   void exportNotApplicableShowsNothing();
   void paintFailureIsReportedOnce();
   void negativeFrameSpinClearsTheBoxSilently();
+  void exposurePaintsOnceAndSettles();
   void aboutWindow();
   void droppedGifIsLoaded();
   void exitClosesTheWindow();
@@ -753,6 +754,27 @@ void MainWindowTest::negativeFrameSpinClearsTheBoxSilently() {
   window_->SpinEit->lineEdit()->setText(QStringLiteral("5"));
   QCOMPARE(Box().pixel(76, 76), kWhite);
   QVERIFY(window_->EDInfo->text().endsWith(QStringLiteral("(0, 0, 20, 20)")));
+}
+
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+void MainWindowTest::exposurePaintsOnceAndSettles() {
+  Load(WriteGif(QStringLiteral("a.gif"), SolidGif(60, 40)));
+  PaintCounter counter;
+  window_->PBGif->installEventFilter(&counter);
+  window_->PBGif->update();  // an exposure: the preview paints anew
+  QTest::qWait(200);
+  QVERIFY(counter.paints >= 1);
+  QVERIFY2(counter.paints <= 2, qPrintable(QString::number(counter.paints)));
+  window_->PBGif->removeEventFilter(&counter);
 }
 
 void MainWindowTest::aboutWindow() {
