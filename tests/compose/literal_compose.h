@@ -1,0 +1,166 @@
+#pragma once
+// Straightforward versions of the result composition and the unpack rebuild,
+// pixel by pixel through the canvas and from the key frame on at every call,
+// exactly as the rules are worded. The library's versions keep their replay
+// from call to call and work whole rows; tests compare the two.
+
+#include <memory>
+#include <string>
+
+#include "compose/color_reduction.h"
+#include "compose/compose_settings.h"
+#include "gif/gif_image.h"
+#include "imaging/bitmap.h"
+#include "imaging/error.h"
+
+namespace vestrin::test {
+
+inline bool LiteralIsKeyFrame(TGIFFrame& frame, int width, int height) {
+  return frame.Width() == width && frame.Height() == height &&
+         (frame.TransparentColor() == clNone || frame.DisposalMethod() == dmRestoreBackground);
+}
+
+inline std::unique_ptr<TBitmap> LiteralComposeResultFrame(TGIFImage& image, int index, std::unique_ptr<TBitmap> bitmap,
+                                                          const ComposeSettings& s, std::string* debugLine) {
+  // 1.
+  const bool optimization = s.optimization;
+  const int sw = image.ScreenWidth();
+  const int sh = image.ScreenHeight();
+  const int l = s.left;
+  const int r = s.right;
+  const int u = s.top;
+  const int d = s.bottom;
+  // 2.
+  TGIFFrame* frame = nullptr;
+  int x0 = 0;
+  int y0 = 0;
+  int w = sw;
+  int h = sh;
+  if (index < image.Count()) {
+    frame = &image.Frames(index);
+    x0 = frame->TopLeft().X;
+    y0 = frame->TopLeft().Y;
+    frame->Bitmap();  // S, taken again at the final draw
+    w = frame->Width();
+    h = frame->Height();
+  }
+  // 3.
+  const int width = l + sw + r;
+  if (width <= 0) return bitmap;
+  const int height = u + sh + d;
+  if (height <= 0) return bitmap;
+  // 4.
+  const bool created = bitmap == nullptr;
+  if (created) bitmap = std::make_unique<TBitmap>();
+  // 5.
+  const TColor t = frame != nullptr ? frame->TransparentColor() : s.background;
+  // 6.
+  bitmap->SetHeight(height);
+  bitmap->SetWidth(width);
+  TCanvas& canvas = bitmap->Canvas();
+  // 7.
+  if (created || optimization) {
+    canvas.Brush.Color = ReduceColor(s.background, s.colorMode, t, s.background);
+    canvas.FillRect({0, 0, width, height});
+  }
+  // 8. (past the last frame: disposal and delay 0)
+  if (debugLine != nullptr) {
+    *debugLine = Format("%d:%d:%08X (%d, %d, %d, %d)", frame != nullptr ? int{frame->DisposalMethod()} : 0,
+                        frame != nullptr ? int{frame->AnimateInterval()} : 0, t, x0, y0, w, h);
+  }
+  // 9.
+  if (frame == nullptr) return bitmap;
+  // 10.
+  if (optimization) {
+    int k = index;
+    while (k > 0) {
+      if (k != index && LiteralIsKeyFrame(image.Frames(k), sw, sh)) break;
+      k = k - 1;
+    }
+    for (int j = k; j <= index - 1; ++j) {
+      TGIFFrame& fj = image.Frames(j);
+      const TColor tj = fj.TransparentColor();
+      switch (fj.DisposalMethod()) {
+        case dmUndefined:
+        case dmLeave: {
+          const int hj = fj.Height();
+          const int wj = fj.Width();
+          for (int y = 0; y < hj; ++y) {
+            for (int x = 0; x < wj; ++x) {
+              bool transparent = false;
+              const TColor c = ReduceColor(fj.Bitmap().Canvas().Pixel(x, y), s.colorMode, tj, s.background, &transparent);
+              if (!transparent) canvas.SetPixel(l + fj.TopLeft().X + x, u + fj.TopLeft().Y + y, c);
+            }
+          }
+          break;
+        }
+        case dmRestoreBackground:
+          if (j != k) {
+            canvas.Brush.Color = ReduceColor(s.background, s.colorMode, tj, s.background);
+            canvas.FillRect({l + fj.TopLeft().X, u + fj.TopLeft().Y, l + fj.TopLeft().X + fj.Width(),
+                             u + fj.TopLeft().Y + fj.Height()});
+          }
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  // 11.
+  const TBitmap& raster = frame->Bitmap();
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      bool transparent = false;
+      const TColor c = ReduceColor(raster.Canvas().Pixel(x, y), s.colorMode, t, s.background, &transparent);
+      if (!transparent || !optimization) canvas.SetPixel(l + x0 + x, u + y0 + y, c);
+    }
+  }
+  // 12.
+  return bitmap;
+}
+
+inline void LiteralUnpack(TGIFImage& image) {
+  const int n = image.Count();
+  auto work = std::make_unique<TBitmap>();
+  work->SetWidth(image.ScreenWidth());
+  work->SetHeight(image.ScreenHeight());
+  for (int i = n - 1; i >= 0; --i) {
+    TGIFFrame& fi = image.Frames(i);
+    // 2.1
+    work->SetTransparentMode(TTransparentMode::tmFixed);
+    work->SetTransparentColor(fi.TransparentColor());
+    const TColor reported = work->TransparentColor();
+    work->Canvas().Brush.Color = reported;
+    work->Canvas().FillRect({0, 0, work->Width(), work->Height()});
+    // 2.2
+    int k = i;
+    while (k > 0) {
+      if (k != i && LiteralIsKeyFrame(image.Frames(k), work->Width(), work->Height())) break;
+      k = k - 1;
+    }
+    // 2.3
+    for (int j = k; j <= i; ++j) {
+      TGIFFrame& fj = image.Frames(j);
+      const TColor tj = fj.TransparentColor();
+      const TDisposalMethod dj = fj.DisposalMethod();
+      if (j == i || dj == dmUndefined || dj == dmLeave) {
+        for (int y = 0; y < fj.Height(); ++y) {
+          for (int x = 0; x < fj.Width(); ++x) {
+            const TColor p = fj.Bitmap().Canvas().Pixel(x, y);
+            if (p != tj) work->Canvas().SetPixel(fj.TopLeft().X + x, fj.TopLeft().Y + y, p);
+          }
+        }
+      } else if (dj == dmRestoreBackground) {
+        work->Canvas().Brush.Color = tj;
+        work->Canvas().FillRect({fj.TopLeft().X, fj.TopLeft().Y, fj.TopLeft().X + fj.Width(),
+                                 fj.TopLeft().Y + fj.Height()});
+      }
+    }
+    // 2.4 - 2.6
+    fi.Assign(work.get());
+    fi.SetDisposalMethod(dmRestoreBackground);
+    fi.SetTransparentColor(reported);
+  }
+}
+
+}  // namespace vestrin::test

@@ -1,0 +1,192 @@
+// The unpack rebuild on hand-made animations; compose_equivalence_test.cpp
+// compares it with the literal rebuild on random ones.
+
+#include "compose/unpack.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "imaging/error.h"
+#include "imaging/limits.h"
+#include "tests/support/gif_builder.h"
+
+namespace vestrin::test {
+namespace {
+
+enum : std::uint8_t { B = 0, R = 1, G = 2, U = 3, M = 4 };
+const std::vector<Rgb> kTable = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 0, 255}};
+
+struct Frame {
+  int left, top, width, height;
+  int disposal;
+  int transparent;  // index, -1 for none
+  std::vector<std::uint8_t> pixels;
+};
+
+void Load(TGIFImage& image, int screenWidth, int screenHeight, const std::vector<Frame>& frames) {
+  GifBuilder gif;
+  gif.Screen(screenWidth, screenHeight, kTable);
+  for (const Frame& f : frames) {
+    gif.GraphicControl(f.disposal, 25, f.transparent);
+    ImageOptions options;
+    options.left = f.left;
+    options.top = f.top;
+    gif.Image(f.width, f.height, f.pixels, options);
+  }
+  LoadGif(image, gif.Trailer().Result());
+}
+
+// A frame's picture as letters: B, R, G, U, M for the table colours, '.'
+// for white.
+std::string Picture(TGIFFrame& frame) {
+  std::string out;
+  const TBitmap& bitmap = frame.Bitmap();
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    if (y > 0) out += '/';
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      const TColor c = bitmap.Row(y)[x];
+      const char* letters = "BRGUM";
+      char letter = c == clWhite ? '.' : '?';
+      for (std::size_t i = 0; i < kTable.size(); ++i) {
+        if (ColorOf(kTable[i]) == c) letter = letters[i];
+      }
+      out += letter;
+    }
+  }
+  return out;
+}
+
+TEST(Unpack, SingleFullScreenFrameKeepsItsPictureAndTakesTheNewAttributes) {
+  TGIFImage image;
+  Load(image, 3, 1, {{0, 0, 3, 1, dmLeave, M, {R, M, G}}});
+  image.SetVersion(gv87a);
+  BUPackGifClick(image);
+  TGIFFrame& frame = image.Frames(0);
+  EXPECT_EQ(Picture(frame), "RMG") << "the transparent pixel keeps the transparent colour";
+  EXPECT_EQ(frame.AnimateInterval(), 0);
+  EXPECT_EQ(frame.DisposalMethod(), dmRestoreBackground);
+  EXPECT_EQ(frame.TransparentColor(), ColorOf(kTable[M]) | kPaletteRgbFlag);
+  EXPECT_EQ(frame.TopLeft(), (TPoint{0, 0}));
+  EXPECT_FALSE(frame.HasEncodedData());
+  EXPECT_EQ(image.Version(), gv89a);
+}
+
+TEST(Unpack, PatchesAccumulateOnTheFirstFrame) {
+  TGIFImage image;
+  Load(image, 3, 2,
+       {{0, 0, 3, 2, dmLeave, -1, {R, R, R, R, R, R}},
+        {1, 0, 1, 1, dmLeave, -1, {G}},
+        {2, 1, 1, 1, dmLeave, -1, {U}}});
+  BUPackGifClick(image);
+  EXPECT_EQ(Picture(image.Frames(0)), "RRR/RRR");
+  EXPECT_EQ(Picture(image.Frames(1)), "RGR/RRR");
+  EXPECT_EQ(Picture(image.Frames(2)), "RGR/RRU");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(image.Frames(i).TransparentColor(), clNone) << "a frame without transparent colour keeps none";
+    EXPECT_EQ(image.Frames(i).Width(), 3);
+  }
+  EXPECT_EQ(image.ScreenWidth(), 3);
+  EXPECT_EQ(image.ScreenHeight(), 2);
+}
+
+TEST(Unpack, DisposalMethodsOfTheFramesBefore) {
+  TGIFImage image;
+  Load(image, 4, 1,
+       {{0, 0, 4, 1, dmLeave, -1, {R, R, R, R}},
+        // Drawn in its own picture, nothing in the later ones.
+        {0, 0, 1, 1, dmRestorePrevious, -1, {G}},
+        // Its rectangle becomes its transparent colour in the later pictures.
+        {1, 0, 1, 1, dmRestoreBackground, U, {G}},
+        // Without transparent colour: white, the colour a clNone fill gives.
+        {2, 0, 1, 1, dmRestoreBackground, -1, {G}},
+        {3, 0, 1, 1, dmReserved5, -1, {B}}});
+  BUPackGifClick(image);
+  EXPECT_EQ(Picture(image.Frames(1)), "GRRR");
+  EXPECT_EQ(Picture(image.Frames(2)), "RGRR");
+  EXPECT_EQ(Picture(image.Frames(3)), "RUGR");
+  EXPECT_EQ(Picture(image.Frames(4)), "RU.B");
+}
+
+TEST(Unpack, UncoveredScreenShowsEachFramesOwnTransparentColour) {
+  TGIFImage image;
+  Load(image, 3, 1, {{1, 0, 1, 1, dmLeave, -1, {R}}, {2, 0, 1, 1, dmLeave, G, {U}}});
+  BUPackGifClick(image);
+  EXPECT_EQ(Picture(image.Frames(0)), ".R.") << "no transparent colour: white";
+  EXPECT_EQ(Picture(image.Frames(1)), "GRU");
+}
+
+TEST(Unpack, EmptyDocumentStaysEmpty) {
+  TGIFImage image;
+  BUPackGifClick(image);
+  EXPECT_EQ(image.Count(), 0);
+}
+
+// Everything the rebuild would change, for comparing before and after.
+struct FrameState {
+  std::shared_ptr<TGIFItem> item;
+  const TBitmap* bitmap;
+  TPoint topLeft;
+  TColor transparent;
+  int delay;
+  TDisposalMethod disposal;
+  friend bool operator==(const FrameState&, const FrameState&) = default;
+};
+
+std::vector<FrameState> StateOf(TGIFImage& image) {
+  std::vector<FrameState> state;
+  for (int i = 0; i < image.Count(); ++i) {
+    TGIFFrame& f = image.Frames(i);
+    // A frame that failed to decode keeps an empty bitmap, which counts as
+    // none: the next request decodes again.
+    const TBitmap* bitmap = f.CachedBitmap() != nullptr && !f.CachedBitmap()->Empty() ? f.CachedBitmap() : nullptr;
+    state.push_back({f.Item(), bitmap, f.TopLeft(), f.TransparentColor(), f.AnimateInterval(), f.DisposalMethod()});
+  }
+  return state;
+}
+
+TEST(Unpack, ADamagedFrameLeavesTheDocumentAsItWas) {
+  // Frame 1 has no colour table at all and cannot be decoded. The rebuild
+  // goes from the last frame to the first, but every picture is made before
+  // the first frame changes.
+  GifBuilder gif;
+  gif.Screen(2, 2);
+  ImageOptions withTable;
+  withTable.local = kTable;
+  ImageOptions noTable;
+  noTable.minCodeSize = 2;
+  gif.GraphicControl(dmLeave, 10).Image(2, 2, {R, R, R, R}, withTable);
+  gif.GraphicControl(dmLeave, 10).Image(1, 1, {0}, noTable);
+  gif.GraphicControl(dmLeave, 10, M).Image(2, 2, {M, G, G, M}, withTable);
+  TGIFImage image;
+  LoadGif(image, gif.Trailer().Result());
+  const std::vector<FrameState> before = StateOf(image);
+  int changes = 0;
+  image.OnChange = [&](TGraphic&) { ++changes; };
+  EXPECT_THROW(BUPackGifClick(image), Error);
+  EXPECT_EQ(StateOf(image), before);
+  EXPECT_EQ(image.ScreenWidth(), 2);
+  EXPECT_EQ(changes, 0);
+}
+
+TEST(Unpack, TooManyPixelsForTheDocumentFailBeforeAnythingChanges) {
+  TGIFImage image;
+  Load(image, 4, 4, {{0, 0, 4, 4, dmLeave, -1, std::vector<std::uint8_t>(16, R)}, {1, 1, 1, 1, dmLeave, -1, {G}}});
+  const std::vector<FrameState> before = StateOf(image);
+  const CoreLimits saved = Limits();
+  Limits().maxUnpackPixels = 31;  // two frames of 16 pixels ask for 32
+  try {
+    BUPackGifClick(image);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("2 кадров по 4 x 4"), std::string::npos) << e.what();
+  }
+  Limits() = saved;
+  EXPECT_EQ(StateOf(image), before);
+  BUPackGifClick(image);
+  EXPECT_EQ(Picture(image.Frames(1)), "RRRR/RGRR/RRRR/RRRR");
+}
+
+}  // namespace
+}  // namespace vestrin::test
