@@ -30,8 +30,12 @@ class ResultCompositor {
   // when no bitmap was handed in and the result size is zero or negative
   // (a handed-in bitmap is then returned untouched). *debugLine, when given,
   // receives the debug line "%d:%d:%08X (%d, %d, %d, %d)" whenever one is
-  // written. A negative index fails with the document's index error; a
-  // result beyond the bitmap pixel limit fails with a clear message.
+  // written. An index at or beyond Count gives the result without a frame
+  // (the reduced background colour all over) and a debug line with disposal
+  // 0, delay 0, the background colour, (0, 0) and the screen size. A
+  // negative index fails with the document's index error; a result beyond
+  // the bitmap pixel limit fails with a clear message before any bitmap is
+  // made or resized.
   std::unique_ptr<TBitmap> ComposeResultFrame(int frameIndex, std::unique_ptr<TBitmap> bitmap,
                                               const ComposeSettings& settings, std::string* debugLine);
 

@@ -16,7 +16,7 @@ namespace {
 
 const std::vector<Rgb> kColours = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 0, 255}};
 
-struct FrameSpec {
+struct FramePlan {
   int left = 0;
   int top = 0;
   int width = 2;
@@ -28,11 +28,11 @@ struct FrameSpec {
 };
 
 // A file with a global table (unless a frame asks to go without one).
-Bytes MakeGif(int screenWidth, int screenHeight, const std::vector<FrameSpec>& frames) {
-  const bool global = std::none_of(frames.begin(), frames.end(), [](const FrameSpec& f) { return f.noColourTable; });
+Bytes MakeGif(int screenWidth, int screenHeight, const std::vector<FramePlan>& frames) {
+  const bool global = std::none_of(frames.begin(), frames.end(), [](const FramePlan& f) { return f.noColourTable; });
   GifBuilder gif;
   gif.Screen(screenWidth, screenHeight, global ? kColours : std::vector<Rgb>{});
-  for (const FrameSpec& f : frames) {
+  for (const FramePlan& f : frames) {
     gif.GraphicControl(f.disposal, f.delay, f.transparent);
     ImageOptions options;
     options.left = f.left;
@@ -58,7 +58,7 @@ TBitmap Filled(int width, int height, TColor colour) { return TBitmap(width, hei
 
 class FrameEditing : public ::testing::Test {
  protected:
-  void Load(int screenWidth, int screenHeight, const std::vector<FrameSpec>& frames) {
+  void Load(int screenWidth, int screenHeight, const std::vector<FramePlan>& frames) {
     LoadGif(image_, MakeGif(screenWidth, screenHeight, frames));
   }
   TGIFImage image_;
@@ -179,7 +179,7 @@ TEST_F(FrameEditing, ScreenSizeKeepsTheLow16BitsFrameByFrame) {
   // Each frame's edge is compared with the stored (16-bit) side: an edge of
   // 65540 stores 4, and a later edge of 10 then wins.
   struct Case {
-    std::vector<FrameSpec> frames;
+    std::vector<FramePlan> frames;
     int width;
   };
   const Case cases[] = {

@@ -22,7 +22,7 @@ inline bool LiteralIsKeyFrame(TGIFFrame& frame, int width, int height) {
 
 inline std::unique_ptr<TBitmap> LiteralComposeResultFrame(TGIFImage& image, int index, std::unique_ptr<TBitmap> bitmap,
                                                           const ComposeSettings& s, std::string* debugLine) {
-  // 1.
+  // Settings and screen.
   const bool optimization = s.optimization;
   const int sw = image.ScreenWidth();
   const int sh = image.ScreenHeight();
@@ -30,7 +30,7 @@ inline std::unique_ptr<TBitmap> LiteralComposeResultFrame(TGIFImage& image, int 
   const int r = s.right;
   const int u = s.top;
   const int d = s.bottom;
-  // 2.
+  // The frame, or none past the last one.
   TGIFFrame* frame = nullptr;
   int x0 = 0;
   int y0 = 0;
@@ -44,33 +44,32 @@ inline std::unique_ptr<TBitmap> LiteralComposeResultFrame(TGIFImage& image, int 
     w = frame->Width();
     h = frame->Height();
   }
-  // 3.
+  // Result size.
   const int width = l + sw + r;
   if (width <= 0) return bitmap;
   const int height = u + sh + d;
   if (height <= 0) return bitmap;
-  // 4.
+  // A new bitmap unless one was handed in.
   const bool created = bitmap == nullptr;
   if (created) bitmap = std::make_unique<TBitmap>();
-  // 5.
+  // Reference colour.
   const TColor t = frame != nullptr ? frame->TransparentColor() : s.background;
-  // 6.
+  // Height, then width.
   bitmap->SetHeight(height);
   bitmap->SetWidth(width);
   TCanvas& canvas = bitmap->Canvas();
-  // 7.
+  // Background fill.
   if (created || optimization) {
     canvas.Brush.Color = ReduceColor(s.background, s.colorMode, t, s.background);
     canvas.FillRect({0, 0, width, height});
   }
-  // 8. (past the last frame: disposal and delay 0)
+  // Debug line (past the last frame: disposal and delay 0).
   if (debugLine != nullptr) {
     *debugLine = Format("%d:%d:%08X (%d, %d, %d, %d)", frame != nullptr ? int{frame->DisposalMethod()} : 0,
                         frame != nullptr ? int{frame->AnimateInterval()} : 0, t, x0, y0, w, h);
   }
-  // 9.
   if (frame == nullptr) return bitmap;
-  // 10.
+  // Replay from the key frame.
   if (optimization) {
     int k = index;
     while (k > 0) {
@@ -106,7 +105,7 @@ inline std::unique_ptr<TBitmap> LiteralComposeResultFrame(TGIFImage& image, int 
       }
     }
   }
-  // 11.
+  // The wanted frame.
   const TBitmap& raster = frame->Bitmap();
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
@@ -115,7 +114,6 @@ inline std::unique_ptr<TBitmap> LiteralComposeResultFrame(TGIFImage& image, int 
       if (!transparent || !optimization) canvas.SetPixel(l + x0 + x, u + y0 + y, c);
     }
   }
-  // 12.
   return bitmap;
 }
 
@@ -126,19 +124,19 @@ inline void LiteralUnpack(TGIFImage& image) {
   work->SetHeight(image.ScreenHeight());
   for (int i = n - 1; i >= 0; --i) {
     TGIFFrame& fi = image.Frames(i);
-    // 2.1
+    // The screen in the frame's transparent colour as the bitmap reports it.
     work->SetTransparentMode(TTransparentMode::tmFixed);
     work->SetTransparentColor(fi.TransparentColor());
     const TColor reported = work->TransparentColor();
     work->Canvas().Brush.Color = reported;
     work->Canvas().FillRect({0, 0, work->Width(), work->Height()});
-    // 2.2
+    // Key frame search.
     int k = i;
     while (k > 0) {
       if (k != i && LiteralIsKeyFrame(image.Frames(k), work->Width(), work->Height())) break;
       k = k - 1;
     }
-    // 2.3
+    // Replay up to the frame itself.
     for (int j = k; j <= i; ++j) {
       TGIFFrame& fj = image.Frames(j);
       const TColor tj = fj.TransparentColor();
@@ -156,7 +154,7 @@ inline void LiteralUnpack(TGIFImage& image) {
                                  fj.TopLeft().Y + fj.Height()});
       }
     }
-    // 2.4 - 2.6
+    // The frame takes the picture, then its disposal method and transparent colour.
     fi.Assign(work.get());
     fi.SetDisposalMethod(dmRestoreBackground);
     fi.SetTransparentColor(reported);
