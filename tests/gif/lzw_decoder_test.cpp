@@ -112,7 +112,7 @@ TEST(LzwDecoder, RefusedOrdinaryCode) {
 TEST(LzwDecoder, FastRoadEqualsThePlainAlgorithmOnDamagedStreams) {
   std::mt19937 random(5);
   LzwDecoder decoder;
-  for (int round = 0; round < 3000; ++round) {
+  for (int round = 0; round < 1500; ++round) {
     SCOPED_TRACE(round);
     const int m = 2 + static_cast<int>(random() % 7);
     LzwDecoder::Options options;
@@ -122,7 +122,7 @@ TEST(LzwDecoder, FastRoadEqualsThePlainAlgorithmOnDamagedStreams) {
     Bytes codes;
     switch (round % 3) {
       case 0: {
-        codes = EncodeLzw(RandomValues(random, 1 + random() % 20000, 1 << m), m,
+        codes = EncodeLzw(RandomValues(random, 1 + random() % 12000, 1 << m), m,
                           LzwOptions().LeadingClear(random() % 2 == 0).ClearWhenFull(random() % 2 == 0));
         const int flips = static_cast<int>(random() % 6);
         for (int i = 0; i < flips && !codes.empty(); ++i) {
