@@ -23,7 +23,6 @@ struct Subject {
   std::int64_t width = 0;   // of the result: L + SW + R
   std::int64_t height = 0;  // U + SH + D
   TGIFFrame* frame = nullptr;
-  const TBitmap* raster = nullptr;
   TPoint topLeft;
   int frameWidth = 0;
   int frameHeight = 0;
@@ -38,9 +37,9 @@ struct Subject {
       topLeft = frame->TopLeft();
       frameWidth = frame->Width();
       frameHeight = frame->Height();
-      // Taken last: a frame whose decoded picture is empty decodes anew at
-      // every request, which replaces its bitmap.
-      raster = &frame->Bitmap();
+      // Decoded here, before any bitmap is made; DrawWanted asks for the
+      // picture again.
+      frame->Bitmap();
     }
     width = std::int64_t{settings.left} + screenWidth + settings.right;
     height = std::int64_t{settings.top} + screenHeight + settings.bottom;
@@ -87,9 +86,12 @@ void DrawWanted(TBitmap& target, const Area& region, const Subject& subject, con
                     std::int64_t{settings.top} + subject.topLeft.Y, region);
   if (placement.Empty()) return;
   const PixelReducer reducer(settings.colorMode, subject.Reference(settings), settings.background);
+  // Asked for again: replaying the frames before it may have let go of its
+  // decoded picture (Limits().maxDecodedPixels), which then decodes anew.
+  const TBitmap& raster = subject.frame->Bitmap();
   // With optimization support its transparent pixels let the replayed
   // picture show through; without, they take the reduced background colour.
-  DrawReduced(*subject.raster, placement, reducer, settings.optimization, [&](std::int64_t y) {
+  DrawReduced(raster, placement, reducer, settings.optimization, [&](std::int64_t y) {
     return target.Row(static_cast<int>(y - region.top)) + (placement.targetX - region.left);
   });
 }

@@ -8,6 +8,7 @@
 
 #include "gif/frame_decoder.h"
 #include "imaging/error.h"
+#include "imaging/limits.h"
 
 namespace vestrin {
 
@@ -32,6 +33,7 @@ void TGIFFrame::NewImage() {
 bool TGIFFrame::HasEncodedData() const { return item_ && item_->EncodedData != nullptr; }
 
 TBitmap& TGIFFrame::Bitmap() {
+  if (owner_ != nullptr) lastUse_ = ++owner_->useClock_;
   if (bitmap_ && !bitmap_->Empty()) return *bitmap_;
   // A new empty bitmap, in the same object when there is one, so that a
   // reference from an earlier request stays valid. A failed decoding leaves
@@ -43,7 +45,9 @@ TBitmap& TGIFFrame::Bitmap() {
   }
   if (!HasEncodedData()) return *bitmap_;
   if (owner_ != nullptr) {
+    owner_->MakeRoomForDecoding(*this);
     owner_->Decoder().DecodeBitmap(*this, *bitmap_);
+    owner_->decodedPixels_ += std::int64_t{bitmap_->Width()} * bitmap_->Height();
   } else {
     FrameDecoder().DecodeBitmap(*this, *bitmap_);
   }
@@ -110,6 +114,48 @@ const std::vector<TColor>* TGIFFrame::Palette() const {
 
 // --- TGIFImage -----------------------------------------------------------
 
+namespace {
+
+// Pixels of a frame's cached picture that decoding made and can make again
+// (a frame without encoded data keeps its picture for good).
+std::int64_t DecodedPixels(const TGIFFrame& frame) {
+  const TBitmap* bitmap = frame.CachedBitmap();
+  if (bitmap == nullptr || !frame.HasEncodedData()) return 0;
+  return std::int64_t{bitmap->Width()} * bitmap->Height();
+}
+
+}  // namespace
+
+void TGIFImage::MakeRoomForDecoding(const TGIFFrame& frame) {
+  const std::int64_t limit = Limits().maxDecodedPixels;
+  const TGIFItem& item = *frame.item_;
+  const std::int64_t wanted = std::int64_t{std::max(item.ImageWidth, 0)} * std::max(item.ImageHeight, 0);
+  if (decodedPixels_ + wanted <= limit) return;
+
+  std::vector<TGIFFrame*> cached;
+  std::int64_t held = 0;
+  for (const auto& other : frames_) {
+    const std::int64_t pixels = DecodedPixels(*other);
+    if (other.get() == &frame || pixels == 0) continue;
+    held += pixels;
+    cached.push_back(other.get());
+  }
+  if (held + wanted > limit) {
+    // Down to half the limit at once, so that the next decodings do not each
+    // count the frames again.
+    std::sort(cached.begin(), cached.end(),
+              [](const TGIFFrame* a, const TGIFFrame* b) { return a->lastUse_ < b->lastUse_; });
+    for (TGIFFrame* other : cached) {
+      if (held + wanted <= limit / 2) break;
+      held -= DecodedPixels(*other);
+      // Emptied in place, like a failed decoding leaves it: the next request
+      // decodes again, and a reference from an earlier request stays valid.
+      *other->bitmap_ = TBitmap();
+    }
+  }
+  decodedPixels_ = held;
+}
+
 TGIFImage::TGIFImage() {
   SetTransparent(true);
   NewImage();
@@ -123,6 +169,7 @@ void TGIFImage::NewImage() {
   frameIndex_ = -1;
   backgroundColor_ = clNone;
   repeatCount_ = 1;
+  decodedPixels_ = 0;
   looping_ = false;
   corrupted_ = false;
   version_ = gvUnknown;

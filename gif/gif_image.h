@@ -106,6 +106,8 @@ class TGIFFrame final : public TPersistent {
   std::uint16_t animateInterval_ = 0;
   TDisposalMethod disposalMethod_ = dmUndefined;
   bool localColors_ = false;
+  // When the picture was last asked for, on the owner's use clock.
+  std::uint64_t lastUse_ = 0;
 };
 
 class TGIFImage final : public TGraphic {
@@ -182,6 +184,10 @@ class TGIFImage final : public TGraphic {
   void UniqueImage();
   // The decoding buffers, kept between frames and loads.
   FrameDecoder& Decoder();
+  // Before `frame` decodes: when the cached pictures of the frames and the
+  // new one would pass Limits().maxDecodedPixels, drops the pictures used
+  // longest ago (never the frame's own) until they take half the limit.
+  void MakeRoomForDecoding(const TGIFFrame& frame);
 
   std::unique_ptr<FrameDecoder> decoder_;
   std::shared_ptr<TGIFData> data_;
@@ -194,6 +200,12 @@ class TGIFImage final : public TGraphic {
   bool looping_ = false;
   bool corrupted_ = false;
   std::uint16_t repeatCount_ = 1;
+  // Ticks at every request of a frame's picture.
+  std::uint64_t useClock_ = 0;
+  // Pixels of the decoded pictures cached in the frames: the last count plus
+  // what was decoded since (pictures that went meanwhile leave it high until
+  // the next count).
+  std::int64_t decodedPixels_ = 0;
 };
 
 }  // namespace vestrin

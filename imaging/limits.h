@@ -37,6 +37,16 @@ struct CoreLimits {
   // small optimized file of many frames can ask for far more than any one
   // bitmap.
   std::int64_t maxUnpackPixels = std::int64_t{1} << 29;
+
+  // Most pixels the decoded pictures of one document's frames keep cached
+  // (2^29 pixels, 2 GiB). Every frame may be as large as maxBitmapPixels and
+  // costs only a few bytes of file, so a small file of many large frames
+  // would otherwise fill memory as they are shown, composed or unpacked.
+  // Decoding a frame past this first lets go of the pictures of the frames
+  // used longest ago (they decode again when asked for); it never fails.
+  // Keep it at least twice maxBitmapPixels, so that a frame and the one
+  // drawn under it fit together.
+  std::int64_t maxDecodedPixels = std::int64_t{1} << 29;
 };
 
 CoreLimits& Limits();
