@@ -12,7 +12,8 @@ inline constexpr const char* kWidthQuestionCaption = "Не верные пара
 inline constexpr const char* kWidthQuestionText = "Ширина изображения должна быть кратна 4м или 8ми!\nСкорректировать?";
 
 // Refusals of results that the one-byte fields of "EMS (M)", "EMA (M)" and
-// "EMS (SE)" cannot describe: format name, width, height / format name, count.
+// "EMS (SE)" cannot describe; the arguments are width, height and format
+// name, and format name and frame count.
 inline constexpr const char* kTooLargeForFormat =
     "Изображение %dx%d слишком велико для формата %s: ширина и высота должны быть не больше 255!";
 inline constexpr const char* kTooManyFramesForFormat =
