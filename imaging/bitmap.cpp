@@ -227,10 +227,11 @@ void TBitmap::LoadFromStream(TStream& stream) {
     TColor* dst = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     for (int x = 0; x < width; ++x) {
       const auto ux = static_cast<std::size_t>(x);
+      const std::size_t byte = row[ux * bitCount / 8];
       switch (bitCount) {
-        case 1: dst[x] = palette[(row[ux / 8] >> (7 - ux % 8)) & 1u]; break;
-        case 4: dst[x] = palette[(ux % 2 == 0) ? (row[ux / 2] >> 4) : (row[ux / 2] & 0x0Fu)]; break;
-        case 8: dst[x] = palette[row[ux]]; break;
+        case 1: dst[x] = palette[(byte >> (7 - ux % 8)) & 1u]; break;
+        case 4: dst[x] = palette[ux % 2 == 0 ? byte >> 4 : byte & 0x0Fu]; break;
+        case 8: dst[x] = palette[byte]; break;
         default: dst[x] = RGB(row[ux * 3 + 2], row[ux * 3 + 1], row[ux * 3]); break;
       }
     }
