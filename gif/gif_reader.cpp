@@ -256,8 +256,9 @@ void TGIFImage::LoadFromStream(TStream& stream) { ReadStream(stream.Size() - str
 void TGIFImage::ReadData(TStream& stream) {
   std::array<std::uint8_t, 4> raw{};
   stream.ReadBuffer(raw.data(), raw.size());
-  const auto count = static_cast<std::int32_t>(raw[0] | (raw[1] << 8) | (raw[2] << 16) |
-                                               (static_cast<std::uint32_t>(raw[3]) << 24));
+  std::uint32_t bits = 0;
+  for (std::size_t i = 0; i < raw.size(); ++i) bits |= std::uint32_t{raw[i]} << (8 * i);
+  const auto count = static_cast<std::int32_t>(bits);
   ReadStream(count, stream, true);
 }
 
