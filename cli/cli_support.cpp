@@ -1,7 +1,6 @@
 #include "cli/cli_support.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <system_error>
 
 #include "imaging/error.h"
@@ -62,11 +61,6 @@ std::string HexColor(TColor color) {
   return text;
 }
 
-void LoadGifFile(TGIFImage& image, const std::string& fileName) {
-  // A folder opens like a file here but cannot be read as one.
-  std::error_code error;
-  if (std::filesystem::is_directory(fileName, error)) throw Error(Format(kCannotOpenFile, fileName.c_str()));
-  image.LoadFromFile(fileName);
-}
+void LoadGifFile(TGIFImage& image, const std::string& fileName) { image.LoadFromFile(fileName); }
 
 }  // namespace vestrin::cli

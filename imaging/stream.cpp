@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include <sys/stat.h>
+
 #include "imaging/error.h"
 
 namespace vestrin {
@@ -100,6 +102,14 @@ TFileStream::TFileStream(const std::string& fileName, Mode mode) : fileName_(fil
       file_ = std::fopen(fileName.c_str(), "r+b");
       if (file_ == nullptr) throw Error(Format(kCannotOpenFile, fileName.c_str()));
       break;
+  }
+  // A folder opens like a file on POSIX systems but holds no bytes to read or
+  // write: refuse it as a file that cannot be opened or created.
+  struct stat info {};
+  if (fstat(fileno(file_), &info) == 0 && S_ISDIR(info.st_mode)) {
+    std::fclose(file_);
+    file_ = nullptr;
+    throw Error(Format(mode == fmCreate ? kCannotCreateFile : kCannotOpenFile, fileName.c_str()));
   }
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
 }

@@ -48,6 +48,9 @@ TEST(FileStream, ModesAndTheirMessages) {
   const std::string bad = (dir / "no-such-dir" / "x.bin").string();
   EXPECT_EQ(MessageOf([&] { TFileStream f(bad, TFileStream::fmCreate); }), "Cannot create file " + bad);
 
+  const std::string folder = dir.string();
+  EXPECT_EQ(MessageOf([&] { TFileStream f(folder, TFileStream::fmOpenRead); }), "Cannot open file " + folder);
+
   const std::string path = (dir / "file.bin").string();
   {
     TFileStream f(path, TFileStream::fmCreate);
