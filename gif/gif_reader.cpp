@@ -68,11 +68,13 @@ class GifReader {
   static bool IsLoopBlock(const TExtension& ext, int& count);
   void AppendDocumentComment(const TExtensionList& list);
   void CountKept(std::int64_t bytes);
+  void CountFramePixels(const TGIFItem& item);
   std::uint8_t FollowingByte() { return stream_.AtEnd() ? kTrailer : NextBlockByte(); }
 
   TGIFImage& image_;
   TMemoryStream& stream_;
   std::int64_t keptBytes_ = 0;
+  std::int64_t framePixels_ = 0;
 };
 
 void GifReader::ReadScreen() {
@@ -108,6 +110,7 @@ void GifReader::WalkBlocks() {
       if (global.Count > 0) frame->item_->BitsPerPixel = static_cast<std::uint8_t>(BitsForColorCount(global.Count));
       frame->extensions_ = std::move(list);
       frame->LoadFromStream(stream_);
+      CountFramePixels(*frame->item_);
       image_.frames_.push_back(std::move(frame));
       current = FollowingByte();
       if (current != kExtensionIntroducer && current != kImageSeparator && current != kTrailer) current = 0;
@@ -246,6 +249,19 @@ void GifReader::CountKept(std::int64_t bytes) {
   if (keptBytes_ > Limits().maxGifMetadataBytes) {
     throw Error(Format("Слишком много комментариев и расширений в изображении GIF (допустимо не более %lld байт)",
                        static_cast<long long>(Limits().maxGifMetadataBytes)));
+  }
+}
+
+// Showing, composing or unpacking the frames decodes every one of them, so
+// their pixels together bound the time a file can cost. A frame too large to
+// be decoded at all costs nothing and fails on its own when asked for.
+void GifReader::CountFramePixels(const TGIFItem& item) {
+  const std::int64_t pixels = std::int64_t{item.ImageWidth} * item.ImageHeight;
+  if (pixels > Limits().maxBitmapPixels) return;
+  framePixels_ += pixels;
+  if (framePixels_ > Limits().maxGifTotalPixels) {
+    throw Error(Format("Слишком много точек в кадрах изображения GIF (допустимо не более %lld точек)",
+                       static_cast<long long>(Limits().maxGifTotalPixels)));
   }
 }
 

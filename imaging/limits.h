@@ -26,6 +26,13 @@ struct CoreLimits {
   // frames would otherwise cost some 80 times its size.
   int maxGifFrames = 100000;
 
+  // Most pixels the frames of one GIF document may have together (2^31),
+  // counting each frame small enough to be decoded at all. Playing the
+  // animation, composing its last frame or unpacking it decodes every frame,
+  // so this bounds the time a file can cost; frames of a few bytes each can
+  // otherwise ask for 100000 times maxBitmapPixels.
+  std::int64_t maxGifTotalPixels = std::int64_t{1} << 31;
+
   // Most memory one GIF load may keep in extension blocks and comment lines
   // (64 MiB), counted as they are held: each line or block with its
   // bookkeeping. A comment of one-byte sub-blocks costs about 20 times its

@@ -74,6 +74,9 @@ TEST(Limits, ALoadThatHitsOneFailsAsAnyFailedLoad) {
   const LoadLimitCase cases[] = {
       {"stream", [](CoreLimits& l) { l.maxGifStreamBytes = 40; }, "Файл GIF слишком велик", 0, -1},
       {"frames", [](CoreLimits& l) { l.maxGifFrames = 3; }, "Слишком много кадров в изображении GIF", 3, -1},
+      // 16 pixels a frame: the third frame passes 40.
+      {"frame pixels together", [](CoreLimits& l) { l.maxGifTotalPixels = 40; },
+       "Слишком много точек в кадрах изображения GIF (допустимо не более 40 точек)", 2, -1},
       // The comment lines and their bookkeeping, before the second frame.
       {"comments", [](CoreLimits& l) { l.maxGifMetadataBytes = 40; }, "Слишком много комментариев", 1, -1},
       // Frame 0 cannot be decoded: it goes, the others stay.
