@@ -5,6 +5,7 @@
 #include "gif/frame_decoder.h"
 #include "gif/gif_image.h"
 #include "imaging/bitmap.h"
+#include "imaging/byte_order.h"
 #include "imaging/error.h"
 
 namespace vestrin {
@@ -12,16 +13,6 @@ namespace vestrin {
 namespace {
 
 constexpr std::uint32_t kBmpHeadersSize = 14 + 40;
-
-void PutLE16(std::uint8_t* p, std::uint32_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void PutLE32(std::uint8_t* p, std::uint32_t v) {
-  PutLE16(p, v);
-  PutLE16(p + 2, v >> 16);
-}
 
 // Packs one row of indices into a BMP row, most significant bits first.
 void PackRow(const std::uint8_t* src, int width, int bitCount, std::uint8_t* dst) {

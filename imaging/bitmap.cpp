@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "imaging/byte_order.h"
 #include "imaging/error.h"
 #include "imaging/limits.h"
 #include "imaging/stream.h"
@@ -13,17 +14,6 @@ namespace vestrin {
 namespace {
 
 constexpr const char* kInvalidBitmap = "Bitmap image is not valid";
-
-void PutLE16(std::uint8_t* p, std::uint32_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-void PutLE32(std::uint8_t* p, std::uint32_t v) {
-  PutLE16(p, v);
-  PutLE16(p + 2, v >> 16);
-}
-std::uint32_t GetLE16(const std::uint8_t* p) { return p[0] | (std::uint32_t{p[1]} << 8); }
-std::uint32_t GetLE32(const std::uint8_t* p) { return GetLE16(p) | (GetLE16(p + 2) << 16); }
 
 }  // namespace
 
@@ -74,25 +64,20 @@ TBitmap::TBitmap(int width, int height, TColor fill) : canvas_(*this) {
   SetSize(width, height);
 }
 
-TBitmap::TBitmap(const TBitmap& other) : TGraphic(), canvas_(*this) {
+TBitmap::TBitmap(const TBitmap& other) : TGraphic(), canvas_(*this) { CopyAll(other); }
+
+TBitmap& TBitmap::operator=(const TBitmap& other) {
+  if (this != &other) CopyAll(other);
+  return *this;
+}
+
+void TBitmap::CopyAll(const TBitmap& other) {
   Assign(other);
   canvas_.Brush = other.canvas_.Brush;
   canvas_.Pen = other.canvas_.Pen;
   transparentMode_ = other.transparentMode_;
   transparentColor_ = other.transparentColor_;
   SetTransparent(other.Transparent());
-}
-
-TBitmap& TBitmap::operator=(const TBitmap& other) {
-  if (this != &other) {
-    Assign(other);
-    canvas_.Brush = other.canvas_.Brush;
-    canvas_.Pen = other.canvas_.Pen;
-    transparentMode_ = other.transparentMode_;
-    transparentColor_ = other.transparentColor_;
-    SetTransparent(other.Transparent());
-  }
-  return *this;
 }
 
 TBitmap::~TBitmap() = default;

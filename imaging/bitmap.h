@@ -104,6 +104,8 @@ class TBitmap final : public TGraphic {
 
  private:
   void Resize(int width, int height);
+  // Copy construction and assignment: pixels, canvas colours, transparency.
+  void CopyAll(const TBitmap& other);
 
   int width_ = 0;
   int height_ = 0;
