@@ -81,7 +81,7 @@ inline Bytes EncodeLzw(const std::vector<std::uint8_t>& values, int minCodeSize,
   int width = minCodeSize + 1;
   std::uint32_t decoderNext = firstSlot;
   bool afterClear = true;
-  const auto emit = [&](std::uint32_t code) {
+  const auto writeCode = [&](std::uint32_t code) {
     writer.Put(code, width);
     if (code == clear) {
       width = minCodeSize + 1;
@@ -101,7 +101,7 @@ inline Bytes EncodeLzw(const std::vector<std::uint8_t>& values, int minCodeSize,
 
   std::map<std::pair<std::uint32_t, std::uint8_t>, std::uint32_t> table;
   std::uint32_t next = firstSlot;
-  if (options.leadingClear) emit(clear);
+  if (options.leadingClear) writeCode(clear);
   if (!values.empty()) {
     std::uint32_t prefix = values[0];
     for (std::size_t i = 1; i < values.size(); ++i) {
@@ -111,19 +111,19 @@ inline Bytes EncodeLzw(const std::vector<std::uint8_t>& values, int minCodeSize,
         prefix = found->second;
         continue;
       }
-      emit(prefix);
+      writeCode(prefix);
       if (next < 4096) {
         table[{prefix, value}] = next++;
       } else if (options.clearWhenFull) {
-        emit(clear);
+        writeCode(clear);
         table.clear();
         next = firstSlot;
       }
       prefix = value;
     }
-    emit(prefix);
+    writeCode(prefix);
   }
-  if (options.endCode) emit(end);
+  if (options.endCode) writeCode(end);
   return writer.Result();
 }
 
