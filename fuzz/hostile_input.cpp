@@ -1,0 +1,342 @@
+#include "fuzz/hostile_input.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+#include "compose/result_compositor.h"
+#include "compose/unpack.h"
+#include "export/export_command.h"
+#include "export/export_settings.h"
+#include "gif/gif_image.h"
+#include "gif/lzw_decoder.h"
+#include "imaging/error.h"
+#include "imaging/limits.h"
+#include "imaging/stream.h"
+
+namespace vestrin::fuzz {
+
+namespace {
+
+void Require(bool condition, const std::string& what) {
+  if (!condition) throw HarnessFailure(what);
+}
+
+// --- load and decode ------------------------------------------------------
+
+// A failed load leaves the frames read so far: FrameIndex -1 when the walk
+// failed, 0 when frame 0 could not be decoded (and was removed).
+void CheckLoadState(const TGIFImage& image, bool loaded) {
+  if (loaded) {
+    Require(image.FrameIndex() == (image.Count() > 0 ? 0 : -1), "a load leaves FrameIndex 0, or -1 without frames");
+  } else {
+    Require(image.FrameIndex() == -1 || image.FrameIndex() == 0, "a failed load leaves FrameIndex -1 or 0");
+  }
+}
+
+// A decoded frame is a bitmap of its descriptor's size whose every pixel is
+// a colour of its BMP palette.
+void CheckDecodedFrame(TGIFFrame& frame, const TBitmap& bitmap) {
+  const TGIFItem& item = *frame.Item();
+  Require(bitmap.Width() == std::max(item.ImageWidth, 0) && bitmap.Height() == std::max(item.ImageHeight, 0),
+          "a decoded frame has its descriptor's size");
+  const std::vector<TColor>& palette = bitmap.Palette();
+  const std::unordered_set<TColor> colours(palette.begin(), palette.end());
+  TColor checked = clNone;  // never a pixel: pixels keep bits 24-31 clear
+  for (int y = 0; y < bitmap.Height() && bitmap.Width() > 0; ++y) {
+    const TColor* row = bitmap.Row(y);
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      if (row[x] == checked) continue;
+      Require(colours.count(row[x]) == 1, "every decoded pixel is a palette colour");
+      checked = row[x];
+    }
+  }
+}
+
+// Loads the bytes and asks every frame for its bitmap, each request on its
+// own (a frame that fails leaves the others decodable).
+void LoadAndDecodeOnce(const std::uint8_t* data, std::size_t size) {
+  TGIFImage image;
+  TMemoryStream stream(std::vector<std::uint8_t>(data, data + size));
+  bool loaded = true;
+  try {
+    image.LoadFromStream(stream);
+  } catch (const Error&) {
+    loaded = false;
+  }
+  CheckLoadState(image, loaded);
+  for (int i = 0; i < image.Count(); ++i) {
+    TGIFFrame& frame = image.Frames(i);
+    try {
+      const TBitmap& bitmap = frame.Bitmap();
+      if (frame.HasEncodedData()) CheckDecodedFrame(frame, bitmap);
+      // A second request finds the cached picture.
+      Require(&frame.Bitmap() == &bitmap || bitmap.Empty(), "a decoded bitmap stays cached");
+    } catch (const Error&) {
+      Require(frame.CachedBitmap() == nullptr || frame.CachedBitmap()->Empty(),
+              "a failed decoding leaves an empty bitmap");
+    }
+  }
+  // The document's own queries decode the current frame too.
+  try {
+    (void)image.Corrupted();
+    (void)image.Width();
+    (void)image.Height();
+    (void)image.Palette();
+  } catch (const Error&) {
+  }
+}
+
+// --- compose, unpack, export ----------------------------------------------
+
+// Settings of one compose and export run, from the last bytes of the input:
+// the reader ignores whatever follows the trailer, so a fuzzer can change the
+// settings of a GIF without touching its blocks.
+struct RunSettings {
+  ExportSettings exportSettings;
+  bool answerYes = true;     // to the width question
+  bool unpackFirst = false;  // unpack before the export instead of after
+  std::uint8_t regionSpec = 0;
+};
+
+constexpr std::size_t kSettingsBytes = 11;
+
+RunSettings SettingsFrom(const std::uint8_t* data, std::size_t size) {
+  std::array<std::uint8_t, kSettingsBytes> t{};
+  const std::size_t n = std::min(size, t.size());
+  std::copy_n(data + size - n, n, t.begin() + static_cast<std::ptrdiff_t>(t.size() - n));
+  const auto margin = [](std::uint8_t byte) { return 2 * static_cast<int>(static_cast<std::int8_t>(byte)); };
+
+  RunSettings run;
+  ComposeSettings& c = run.exportSettings.compose;
+  c.colorMode = t[0] & 3;
+  c.optimization = (t[0] & 0x04) != 0;
+  run.exportSettings.allFrames = (t[0] & 0x08) != 0;
+  run.exportSettings.smoothWidth = (t[0] & 0x10) != 0;
+  run.answerYes = (t[0] & 0x20) != 0;
+  run.unpackFirst = (t[0] & 0x40) != 0;
+  c.left = margin(t[1]);
+  c.right = margin(t[2]);
+  c.top = margin(t[3]);
+  c.bottom = margin(t[4]);
+  c.background = RGB(t[5], t[6], t[7]);
+  // Signed: a negative frame must fail with the document's index error.
+  run.exportSettings.frameSpin = static_cast<std::int8_t>(t[8]);
+  run.exportSettings.cycles = t[9] & 0x0F;
+  run.exportSettings.pause = t[9];
+  run.regionSpec = t[10];
+  return run;
+}
+
+// A rectangle of the result of width × height, somewhere around it: partly
+// or wholly inside, or beside it.
+TRect RegionOf(std::uint8_t spec, int width, int height) {
+  const int left = (spec & 0x0F) * width / 12 - 8;
+  const int top = ((spec >> 4) & 0x03) * height / 3 - 8;
+  const int size = (spec >> 6) + 1;
+  return {left, top, left + size * width / 3 + 16, top + size * height / 3 + 16};
+}
+
+bool SamePixels(const TBitmap& a, int ax, int ay, const TBitmap& b) {
+  for (int y = 0; y < b.Height(); ++y) {
+    if (!std::equal(b.Row(y), b.Row(y) + b.Width(), a.Row(ay + y) + ax)) return false;
+  }
+  return true;
+}
+
+bool SameBitmaps(const TBitmap& a, const TBitmap& b) {
+  return a.Width() == b.Width() && a.Height() == b.Height() && a.Pixels() == b.Pixels();
+}
+
+// Every frame (and one past the last) composed the way the export does, into
+// the bitmap of the frame before, next to the same result composed afresh
+// and as a region, which must agree with it.
+void ComposeEveryFrame(TGIFImage& image, const RunSettings& run) {
+  const ComposeSettings& settings = run.exportSettings.compose;
+  ResultCompositor compositor(image);
+  std::unique_ptr<TBitmap> work;
+  std::string line;
+  for (int i = 0; i <= image.Count(); ++i) {
+    try {
+      work = compositor.ComposeResultFrame(i, std::move(work), settings, &line);
+      // With optimization support the result does not depend on the bitmap
+      // handed in; without it, the frame is drawn over the previous result.
+      std::unique_ptr<TBitmap> fresh =
+          settings.optimization ? nullptr : compositor.ComposeResultFrame(i, nullptr, settings, &line);
+      const TBitmap* reference = settings.optimization ? work.get() : fresh.get();
+      if (reference == nullptr) continue;
+      const TRect visible = RegionOf(run.regionSpec, reference->Width(), reference->Height());
+      const std::unique_ptr<TBitmap> region = compositor.ComposeResultRegion(i, settings, visible, &line);
+      if (region) {
+        Require(SamePixels(*reference, std::max(visible.Left, 0), std::max(visible.Top, 0), *region),
+                "a result region shows the pixels of the whole result");
+      }
+    } catch (const Error&) {
+      // A frame that cannot be decoded; the next one may be.
+    }
+  }
+  // The kept replay gives what a replay from the key frame gives.
+  if (settings.optimization && image.Count() > 1) {
+    for (const int i : {image.Count() - 1, image.Count() / 2}) {
+      try {
+        const std::unique_ptr<TBitmap> kept = compositor.ComposeResultFrame(i, nullptr, settings, &line);
+        const std::unique_ptr<TBitmap> once = ComposeResultFrame(image, i, nullptr, settings, &line);
+        Require((kept == nullptr) == (once == nullptr) && (kept == nullptr || SameBitmaps(*kept, *once)),
+                "the kept replay gives the result of a fresh replay");
+      } catch (const Error&) {
+      }
+    }
+  }
+}
+
+// The unpack command, and what the window does after it.
+void Unpack(TGIFImage& image, RunSettings& run) {
+  const int width = image.ScreenWidth();
+  const int height = image.ScreenHeight();
+  try {
+    BUPackGifClick(image);
+  } catch (const Error&) {
+    return;  // the check box keeps its state
+  }
+  run.exportSettings.compose.optimization = false;
+  for (int i = 0; i < image.Count(); ++i) {
+    TGIFFrame& frame = image.Frames(i);
+    Require(frame.TopLeft().X == 0 && frame.TopLeft().Y == 0 && frame.DisposalMethod() == dmRestoreBackground,
+            "an unpacked frame lies at (0, 0) and restores the background");
+    if (std::int64_t{width} * height > 0) {
+      Require(frame.Width() == width && frame.Height() == height, "an unpacked frame covers the screen");
+    }
+  }
+}
+
+// Answers the export's dialogs: a name in the folder, and Yes or No.
+class FolderDialogs final : public ExportDialogs {
+ public:
+  FolderDialogs(std::string baseName, bool answerYes) : baseName_(std::move(baseName)), answerYes_(answerYes) {}
+  std::optional<std::string> ChooseFileName(const std::string&, const std::string&) override { return baseName_; }
+  bool AskQuestion(const std::string&, const std::string&) override { return answerYes_; }
+
+ private:
+  std::string baseName_;
+  bool answerYes_;
+};
+
+void ExportEveryFormat(TGIFImage& image, const RunSettings& run, const std::string& folder) {
+  FolderDialogs dialogs((std::filesystem::path(folder) / "out").string(), run.answerYes);
+  ExportSettings settings = run.exportSettings;
+  std::string line;
+  for (int format = kFormatEmsM; format <= kFormatEmsSe; ++format) {
+    settings.format = format;
+    try {
+      BSavFrameClick(image, settings, dialogs, &line);
+    } catch (const Error&) {
+    }
+  }
+}
+
+void EmptyFolder(const std::string& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry.path());
+}
+
+// --- LZW ------------------------------------------------------------------
+
+bool SameResult(const LzwDecoder::Result& a, const LzwDecoder::Result& b) {
+  return a.written == b.written && a.stop == b.stop && a.bytesRead == b.bytesRead;
+}
+
+// Output values of one decoding of a stream.
+constexpr std::size_t kLzwOutput = std::size_t{1} << 20;
+
+}  // namespace
+
+void LowerLimitsForFuzzing() {
+  // For measuring what inputs cost the program itself.
+  if (std::getenv("VESTRIN_FUZZ_PROGRAM_LIMITS") != nullptr) return;
+  CoreLimits& limits = Limits();
+  limits.maxBitmapPixels = std::int64_t{1} << 18;
+  limits.maxGifStreamBytes = std::int64_t{4} << 20;
+  limits.maxGifFrames = 64;
+  limits.maxGifTotalPixels = std::int64_t{1} << 22;
+  limits.maxGifMetadataBytes = std::int64_t{1} << 20;
+  limits.maxUnpackPixels = std::int64_t{1} << 20;
+  limits.maxDecodedPixels = std::int64_t{1} << 19;
+}
+
+void LoadAndDecode(const std::uint8_t* data, std::size_t size) {
+  GIFLoadCorrupted = true;
+  LoadAndDecodeOnce(data, size);
+  GIFLoadCorrupted = false;
+  try {
+    LoadAndDecodeOnce(data, size);
+  } catch (...) {
+    GIFLoadCorrupted = true;
+    throw;
+  }
+  GIFLoadCorrupted = true;
+}
+
+void ComposeAndExport(const std::uint8_t* data, std::size_t size, const std::string& folder) {
+  RunSettings run = SettingsFrom(data, size);
+  TGIFImage image;
+  TMemoryStream stream(std::vector<std::uint8_t>(data, data + size));
+  try {
+    image.LoadFromStream(stream);
+  } catch (const Error&) {
+    // The frames read before the failure stay and can be composed.
+  }
+  ComposeEveryFrame(image, run);
+  if (run.unpackFirst) Unpack(image, run);
+  ExportEveryFormat(image, run, folder);
+  if (!run.unpackFirst) {
+    Unpack(image, run);
+    ComposeEveryFrame(image, run);
+  }
+  EmptyFolder(folder);
+}
+
+void DecodeLzwStream(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return;
+  static LzwDecoder decoder;
+
+  // Exactly the padding the decoder may read past the codes, so that the
+  // address sanitizer sees any read beyond it.
+  const std::size_t codeBytes = size - 1;
+  std::vector<std::uint8_t> codes(codeBytes + LzwDecoder::kInputPadding, 0xA5);
+  std::copy_n(data + 1, codeBytes, codes.begin());
+
+  LzwDecoder::Options options;
+  options.minCodeSize = std::clamp(data[0] & 0x0F, 2, 11);
+  // Masks of 1..8 bits, as the colour tables give them.
+  options.valueMask = static_cast<std::uint8_t>((1u << (((data[0] >> 4) & 7) + 1)) - 1);
+  options.refuseOrdinaryCodes = (data[0] & 0x80) != 0;
+
+  // Room for the whole stream when it is well formed, bounded for streams
+  // that expand a lot.
+  const std::size_t outCount = std::min(kLzwOutput, codeBytes * 64 + 64);
+  // Exactly the room the decoder may write, too.
+  std::vector<std::uint8_t> fast(outCount + LzwDecoder::kOutputSlack);
+  std::vector<std::uint8_t> plain(outCount + LzwDecoder::kOutputSlack);
+  const LzwDecoder::Result a = decoder.Decode(options, codes.data(), codeBytes, fast.data(), outCount);
+  options.stepByStep = true;
+  const LzwDecoder::Result b = decoder.Decode(options, codes.data(), codeBytes, plain.data(), outCount);
+  Require(a.written <= outCount && a.bytesRead <= codeBytes, "the decoder stays within its input and output");
+  Require(SameResult(a, b), "the fast road stops where the plain algorithm stops");
+  Require(std::equal(fast.begin(), fast.begin() + static_cast<std::ptrdiff_t>(a.written), plain.begin()),
+          "the fast road writes the values of the plain algorithm");
+
+  // A short output is the start of the full one.
+  const std::size_t shortCount = (codeBytes * 7) % 4099 % (outCount + 1);
+  std::vector<std::uint8_t> prefix(shortCount + LzwDecoder::kOutputSlack);
+  options.stepByStep = false;
+  const LzwDecoder::Result c = decoder.Decode(options, codes.data(), codeBytes, prefix.data(), shortCount);
+  Require(c.written == std::min(a.written, shortCount), "a short output takes as many values as fit");
+  Require(std::equal(prefix.begin(), prefix.begin() + static_cast<std::ptrdiff_t>(c.written), fast.begin()),
+          "a short output is the start of the full one");
+}
+
+}  // namespace vestrin::fuzz
