@@ -2,8 +2,9 @@
 // deletion, play and pause, stretching, background colour, unpack, export,
 // exit and About, and loading a dropped file.
 
-#include <QAction>
 #include <algorithm>
+
+#include <QAction>
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
