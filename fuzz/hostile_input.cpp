@@ -158,7 +158,10 @@ bool SameBitmaps(const TBitmap& a, const TBitmap& b) {
 // and as a region, which must agree with it.
 void ComposeEveryFrame(TGIFImage& image, const RunSettings& run) {
   const ComposeSettings& settings = run.exportSettings.compose;
+  // The regions have a compositor of their own, so that each keeps its
+  // replay from frame to frame (a replay is kept for one region).
   ResultCompositor compositor(image);
+  ResultCompositor regions(image);
   std::unique_ptr<TBitmap> work;
   std::string line;
   for (int i = 0; i <= image.Count(); ++i) {
@@ -171,7 +174,7 @@ void ComposeEveryFrame(TGIFImage& image, const RunSettings& run) {
       const TBitmap* reference = settings.optimization ? work.get() : fresh.get();
       if (reference == nullptr) continue;
       const TRect visible = RegionOf(run.regionSpec, reference->Width(), reference->Height());
-      const std::unique_ptr<TBitmap> region = compositor.ComposeResultRegion(i, settings, visible, &line);
+      const std::unique_ptr<TBitmap> region = regions.ComposeResultRegion(i, settings, visible, &line);
       if (region) {
         Require(SamePixels(*reference, std::max(visible.Left, 0), std::max(visible.Top, 0), *region),
                 "a result region shows the pixels of the whole result");
