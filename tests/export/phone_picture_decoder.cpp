@@ -46,7 +46,10 @@ void DecodeFrames(const Bytes& file, std::size_t offset, PhonePicture& p) {
   std::size_t bitPos = offset * 8;
   const auto readBits = [&](int n) {
     unsigned v = 0;
-    for (int i = 0; i < n; ++i, ++bitPos) v = (v << 1) | ((file[bitPos / 8] >> (7 - bitPos % 8)) & 1u);
+    for (int i = 0; i < n; ++i, ++bitPos) {
+      const unsigned byte = file[bitPos / 8];
+      v = (v << 1) | ((byte >> (7 - bitPos % 8)) & 1u);
+    }
     return v;
   };
   for (int f = 0; f < p.frameCount; ++f) {
