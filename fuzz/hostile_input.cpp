@@ -135,10 +135,10 @@ RunSettings SettingsFrom(const std::uint8_t* data, std::size_t size) {
 
 // A rectangle of the result of width × height, somewhere around it: partly
 // or wholly inside, or beside it.
-TRect RegionOf(std::uint8_t spec, int width, int height) {
-  const int left = (spec & 0x0F) * width / 12 - 8;
-  const int top = ((spec >> 4) & 0x03) * height / 3 - 8;
-  const int size = (spec >> 6) + 1;
+TRect RegionOf(std::uint8_t placement, int width, int height) {
+  const int left = (placement & 0x0F) * width / 12 - 8;
+  const int top = ((placement >> 4) & 0x03) * height / 3 - 8;
+  const int size = (placement >> 6) + 1;
   return {left, top, left + size * width / 3 + 16, top + size * height / 3 + 16};
 }
 
