@@ -101,7 +101,7 @@ struct RunSettings {
   ExportSettings exportSettings;
   bool answerYes = true;     // to the width question
   bool unpackFirst = false;  // unpack before the export instead of after
-  std::uint8_t regionSpec = 0;
+  std::uint8_t regionPlacement = 0;
 };
 
 constexpr std::size_t kSettingsBytes = 11;
@@ -129,7 +129,7 @@ RunSettings SettingsFrom(const std::uint8_t* data, std::size_t size) {
   run.exportSettings.frameSpin = static_cast<std::int8_t>(t[8]);
   run.exportSettings.cycles = t[9] & 0x0F;
   run.exportSettings.pause = t[9];
-  run.regionSpec = t[10];
+  run.regionPlacement = t[10];
   return run;
 }
 
@@ -173,7 +173,7 @@ void ComposeEveryFrame(TGIFImage& image, const RunSettings& run) {
           settings.optimization ? nullptr : compositor.ComposeResultFrame(i, nullptr, settings, &line);
       const TBitmap* reference = settings.optimization ? work.get() : fresh.get();
       if (reference == nullptr) continue;
-      const TRect visible = RegionOf(run.regionSpec, reference->Width(), reference->Height());
+      const TRect visible = RegionOf(run.regionPlacement, reference->Width(), reference->Height());
       const std::unique_ptr<TBitmap> region = regions.ComposeResultRegion(i, settings, visible, &line);
       if (region) {
         Require(SamePixels(*reference, std::max(visible.Left, 0), std::max(visible.Top, 0), *region),
