@@ -11,6 +11,7 @@ namespace vestrin::app {
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {
   group_->setExclusive(true);
   connect(group_, &QButtonGroup::idToggled, this, [this](int /*id*/, bool checked) {
+    UpdateTabStop();
     if (!checked || programWrite_ || !OnClick) return;
     RunHandler([this] { OnClick(this); });
   });
@@ -26,7 +27,15 @@ void TRadioGroup::SetItems(const QStringList& items) {
     buttons_.push_back(button);
     button->show();
   }
+  UpdateTabStop();
   Arrange();
+}
+
+void TRadioGroup::UpdateTabStop() {
+  const int stop = std::max(ItemIndex(), 0);
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    buttons_[i]->setFocusPolicy(static_cast<int>(i) == stop ? Qt::StrongFocus : Qt::ClickFocus);
+  }
 }
 
 QStringList TRadioGroup::Items() const {

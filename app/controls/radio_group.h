@@ -3,6 +3,8 @@
 // ItemIndex reads the selected item (-1 for none); writing it selects that
 // item and runs OnClick just as a user's click does. A click that changes the
 // selection runs OnClick; a click on the selected item changes nothing.
+// The group is one tab stop: Tab lands on the selected item (the first when
+// none is), and the arrow keys move the selection between the items.
 
 #include <QGroupBox>
 #include <QStringList>
@@ -39,6 +41,8 @@ class TRadioGroup : public QGroupBox {
  private:
   void Arrange();
   bool Select(int index);
+  // Only the selected item (or the first) takes the focus by Tab.
+  void UpdateTabStop();
 
   QButtonGroup* group_;
   std::vector<QRadioButton*> buttons_;

@@ -1,5 +1,7 @@
 #include "app/controls/scroll_bar.h"
 
+#include <QKeyEvent>
+
 #include "app/event_guard.h"
 
 namespace vestrin::app {
@@ -8,6 +10,8 @@ TScrollBar::TScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBa
   setRange(0, 0);
   setSingleStep(1);
   setPageStep(1);
+  // A tab stop, moved with the arrow, page, Home and End keys.
+  setFocusPolicy(Qt::StrongFocus);
   connect(this, &QScrollBar::valueChanged, this, [this] {
     if (programWrite_ || !OnChange) return;
     RunHandler([this] { OnChange(this); });
@@ -33,6 +37,38 @@ void TScrollBar::SetMax(int value) {
 
 void TScrollBar::SetPosition(int value) {
   ProgramWrite([&] { setValue(value); });
+}
+
+void TScrollBar::keyPressEvent(QKeyEvent* event) {
+  // Qt's scroll bar turns the horizontal arrow keys round.
+  SliderAction action = SliderNoAction;
+  switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+      action = SliderSingleStepSub;
+      break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      action = SliderSingleStepAdd;
+      break;
+    case Qt::Key_PageUp:
+      action = SliderPageStepSub;
+      break;
+    case Qt::Key_PageDown:
+      action = SliderPageStepAdd;
+      break;
+    case Qt::Key_Home:
+      action = SliderToMinimum;
+      break;
+    case Qt::Key_End:
+      action = SliderToMaximum;
+      break;
+    default:
+      QScrollBar::keyPressEvent(event);
+      return;
+  }
+  triggerAction(action);
+  event->accept();
 }
 
 }  // namespace vestrin::app

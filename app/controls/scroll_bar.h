@@ -2,7 +2,7 @@
 // A scroll bar whose OnChange runs whenever Position changes, whether the
 // user or the program moves it. Setting Min or Max so that Position falls
 // outside Min..Max moves Position to the nearer bound, which counts as such
-// a change. Small and large steps are 1.
+// a change. Small and large steps are 1. It is a tab stop while enabled.
 
 #include <QScrollBar>
 #include <functional>
@@ -23,6 +23,11 @@ class TScrollBar : public QScrollBar {
   void SetPosition(int value);
 
   std::function<void(QObject* sender)> OnChange;
+
+ protected:
+  // Left and Up step back, Right and Down forward, the page keys by a page,
+  // Home and End to the bounds, whatever the orientation.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   template <typename Write>

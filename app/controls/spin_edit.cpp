@@ -1,5 +1,6 @@
 #include "app/controls/spin_edit.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <algorithm>
@@ -15,8 +16,7 @@ TCSpinEdit::TCSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
   setFocusPolicy(Qt::StrongFocus);
   lineEdit()->setText(QStringLiteral("0"));
   connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
-    if (programWrite_ || !OnChange) return;
-    RunHandler([this] { OnChange(this); });
+    if (!programWrite_) TypedTextChanged();
   });
 }
 
@@ -29,6 +29,8 @@ std::optional<int> TCSpinEdit::ParsedValue() const {
   if (text.isEmpty() || error != std::errc() || end != last) return std::nullopt;
   return value;
 }
+
+int TCSpinEdit::CurrentNumber() const { return ParsedValue().value_or(reported_); }
 
 int TCSpinEdit::Clamp(int value) const {
   if (value > maxValue_) value = maxValue_;
@@ -51,12 +53,40 @@ void TCSpinEdit::SetText(const QString& text) {
   programWrite_ = true;
   lineEdit()->setText(text);
   programWrite_ = false;
+  Report();
+}
+
+void TCSpinEdit::Report() {
+  reported_ = ParsedValue().value_or(reported_);
   if (OnChange) OnChange(this);
+}
+
+void TCSpinEdit::TypedTextChanged() {
+  const std::optional<int> typed = ParsedValue();
+  if (!typed || Clamp(*typed) != *typed) return;  // waits for more, or for Enter
+  RunHandler([this] { Report(); });
+}
+
+void TCSpinEdit::Confirm() {
+  const std::optional<int> typed = ParsedValue();
+  if (!typed) {
+    // Nothing to take: the value last reported comes back, which the
+    // handlers have already seen.
+    programWrite_ = true;
+    lineEdit()->setText(QString::number(reported_));
+    programWrite_ = false;
+  }
+  const int value = CurrentNumber();
+  if (Clamp(value) != value) {
+    SetValue(value);
+  } else if (value != reported_) {
+    Report();  // typed while the bounds were narrower
+  }
 }
 
 void TCSpinEdit::stepBy(int steps) {
   RunHandler([this, steps] {
-    const long long target = static_cast<long long>(Value()) + steps;
+    const long long target = static_cast<long long>(CurrentNumber()) + steps;
     SetValue(static_cast<int>(std::clamp<long long>(target, INT_MIN, INT_MAX)));
   });
 }
@@ -68,19 +98,34 @@ QValidator::State TCSpinEdit::validate(QString& input, int& /*pos*/) const {
 }
 
 QAbstractSpinBox::StepEnabled TCSpinEdit::stepEnabled() const {
-  const int value = ParsedValue().value_or(minValue_);
+  const int value = CurrentNumber();
   StepEnabled enabled = StepNone;
   if (value < maxValue_) enabled |= StepUpEnabled;
   if (value > minValue_) enabled |= StepDownEnabled;
   return enabled;
 }
 
+void TCSpinEdit::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      // Steps of 1 here too, like the buttons and the arrow keys.
+      if (!isReadOnly()) stepBy(event->key() == Qt::Key_PageUp ? 1 : -1);
+      event->accept();
+      return;
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+      RunHandler([this] { Confirm(); });
+      break;
+    default:
+      break;
+  }
+  QAbstractSpinBox::keyPressEvent(event);
+}
+
 void TCSpinEdit::focusOutEvent(QFocusEvent* event) {
   QAbstractSpinBox::focusOutEvent(event);
-  RunHandler([this] {
-    const int value = Value();
-    if (Clamp(value) != value) SetValue(value);
-  });
+  RunHandler([this] { Confirm(); });
 }
 
 }  // namespace vestrin::app

@@ -1,10 +1,12 @@
 // The small control layer the window relies on: the spin edit's Value and
 // text rules, the radio group's ItemIndex writes, the scroll bar's clamping.
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 #include "app/app_setup.h"
 #include "app/event_guard.h"
@@ -21,7 +23,8 @@ class ControlsTest : public QObject {
   void spinValueReadsTheText();
   void spinNonIntegerReadsAsMinValueAndIsReplaced();
   void spinWritesAreClampedAndBoundsAreSettings();
-  void spinReportsEveryTextChange();
+  void spinReportsWritesStepsAndTypedValues();
+  void spinReportsOnlyConfirmedValues();
   void spinStepsWithinBoundsAndConfirmsOnFocusLoss();
   void spinAcceptsOnlyIntegerText();
   void radioItemIndexWriteRunsTheClickHandler();
@@ -76,7 +79,7 @@ void ControlsTest::spinWritesAreClampedAndBoundsAreSettings() {
   QCOMPARE(spin.Value(), 7);
 }
 
-void ControlsTest::spinReportsEveryTextChange() {
+void ControlsTest::spinReportsWritesStepsAndTypedValues() {
   TCSpinEdit spin;
   spin.SetMinValue(0);
   spin.SetMaxValue(100);
@@ -88,6 +91,82 @@ void ControlsTest::spinReportsEveryTextChange() {
   spin.SetValue(500);
   QTest::keyClick(&spin, Qt::Key_Backspace);  // the user deletes a digit: "100" becomes "10"
   QCOMPARE(seen, (QStringList{QStringLiteral("5"), QStringLiteral("100"), QStringLiteral("10")}));
+}
+
+void ControlsTest::spinReportsOnlyConfirmedValues() {
+  // Typed text is reported once it is an integer within the bounds; a lone
+  // "-", an empty text or an integer outside waits for Enter or the focus
+  // leaving, which bring it into the bounds or give back the last value.
+  using Act = std::function<void(TCSpinEdit& spin, QWidget& other)>;
+  const auto type = [](const QString& keys) {
+    return [keys](TCSpinEdit& spin, QWidget&) { QTest::keyClicks(&spin, keys); };
+  };
+  const auto then = [](Act first, Act second) {
+    return [first, second](TCSpinEdit& spin, QWidget& other) {
+      first(spin, other);
+      second(spin, other);
+    };
+  };
+  const auto key = [](Qt::Key pressed) {
+    return [pressed](TCSpinEdit& spin, QWidget&) { QTest::keyClick(&spin, pressed); };
+  };
+  const Act leave = [](TCSpinEdit&, QWidget& other) { other.setFocus(Qt::TabFocusReason); };
+  const Act none = [](TCSpinEdit&, QWidget&) {};
+  struct Case {
+    const char* name;
+    int minValue;
+    int maxValue;
+    Act act;
+    QStringList reports;
+    QString text;
+  };
+  const Case cases[] = {
+      {"lone minus waits", -30000, 30000, type(QStringLiteral("-")), {}, QStringLiteral("-")},
+      {"lone minus, Enter gives back the value", -30000, 30000,
+       then(type(QStringLiteral("-")), key(Qt::Key_Return)), {}, QStringLiteral("7")},
+      {"empty text, leaving gives back the value", -30000, 30000, then(key(Qt::Key_Delete), leave), {},
+       QStringLiteral("7")},
+      {"negative number taken as typed", -30000, 30000, then(type(QStringLiteral("-5")), key(Qt::Key_Enter)),
+       {QStringLiteral("-5")}, QStringLiteral("-5")},
+      {"too large: waits, Enter brings it into the bounds", 0, 255,
+       then(type(QStringLiteral("300")), key(Qt::Key_Return)),
+       {QStringLiteral("3"), QStringLiteral("30"), QStringLiteral("255")}, QStringLiteral("255")},
+      {"too small: waits", -30000, 30000, type(QStringLiteral("-40000")),
+       {QStringLiteral("-4"), QStringLiteral("-40"), QStringLiteral("-400"), QStringLiteral("-4000")},
+       QStringLiteral("-40000")},
+      {"too small: leaving brings it into the bounds", -30000, 30000, then(type(QStringLiteral("-40000")), leave),
+       {QStringLiteral("-4"), QStringLiteral("-40"), QStringLiteral("-400"), QStringLiteral("-4000"),
+        QStringLiteral("-30000")},
+       QStringLiteral("-30000")},
+      {"a step from a lone minus starts at the last value", -30000, 30000,
+       then(type(QStringLiteral("-")), key(Qt::Key_Up)), {QStringLiteral("8")}, QStringLiteral("8")},
+      {"page keys step by 1", 0, 255,
+       then(key(Qt::Key_PageUp), then(key(Qt::Key_PageUp), key(Qt::Key_PageDown))),
+       {QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("8")}, QStringLiteral("8")},
+      {"arrow keys step by 1", 0, 255, then(key(Qt::Key_Down), key(Qt::Key_Down)),
+       {QStringLiteral("6"), QStringLiteral("5")}, QStringLiteral("5")},
+      {"nothing typed, leaving reports nothing", 0, 255, leave, {}, QStringLiteral("7")},
+      {"nothing done", 0, 255, none, {}, QStringLiteral("7")},
+  };
+  for (const Case& c : cases) {
+    QWidget window;
+    auto* spin = new TCSpinEdit(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 40);
+    spin->SetMinValue(c.minValue);
+    spin->SetMaxValue(c.maxValue);
+    spin->SetValue(7);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    spin->setFocus(Qt::TabFocusReason);
+    spin->lineEdit()->selectAll();
+    QStringList reports;
+    spin->OnChange = [&](QObject*) { reports << spin->Text(); };
+    c.act(*spin, *other);
+    QVERIFY2(reports == c.reports, qPrintable(QStringLiteral("%1: %2").arg(c.name, reports.join(' '))));
+    QVERIFY2(spin->Text() == c.text, qPrintable(QStringLiteral("%1: %2").arg(c.name, spin->Text())));
+  }
 }
 
 void ControlsTest::spinStepsWithinBoundsAndConfirmsOnFocusLoss() {
