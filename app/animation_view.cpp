@@ -7,21 +7,29 @@
 
 namespace vestrin::app {
 
-TRxGIFAnimator::TRxGIFAnimator(QWidget* parent) : QWidget(parent) {
+TRxGIFAnimator::TRxGIFAnimator(QWidget* parent) : QWidget(parent), image_(std::make_unique<TGIFImage>()) {
   timer_.setSingleShot(true);
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
-  image_.OnChange = [this](TGraphic&) { ImageChanged(); };
+  image_->OnChange = [this](TGraphic&) { ImageChanged(); };
 }
 
-TRxGIFAnimator::~TRxGIFAnimator() { image_.OnChange = nullptr; }
+TRxGIFAnimator::~TRxGIFAnimator() { image_->OnChange = nullptr; }
+
+void TRxGIFAnimator::SetImage(std::unique_ptr<TGIFImage> image) {
+  if (!image || image == image_) return;
+  image_->OnChange = nullptr;
+  image_ = std::move(image);
+  image_->OnChange = [this](TGraphic&) { ImageChanged(); };
+  ImageChanged();
+}
 
 int TRxGIFAnimator::FrameDelay(int animateInterval) { return std::clamp(animateInterval, 50, 10000); }
 
 void TRxGIFAnimator::ImageChanged() {
   errorReported_ = false;
   canvas_.Reset();
-  shown_ = image_.Count() > 0 ? std::clamp(image_.FrameIndex(), 0, image_.Count() - 1) : -1;
+  shown_ = image_->Count() > 0 ? std::clamp(image_->FrameIndex(), 0, image_->Count() - 1) : -1;
   dirty_ = true;
   update();
   if (animate_) Schedule();
@@ -47,16 +55,16 @@ void TRxGIFAnimator::SetCenter(bool value) {
 }
 
 void TRxGIFAnimator::Schedule() {
-  if (!animate_ || image_.Count() < 2 || shown_ < 0 || shown_ >= image_.Count()) {
+  if (!animate_ || image_->Count() < 2 || shown_ < 0 || shown_ >= image_->Count()) {
     timer_.stop();
     return;
   }
-  timer_.start(FrameDelay(image_.Frames(shown_).AnimateInterval()));
+  timer_.start(FrameDelay(image_->Frames(shown_).AnimateInterval()));
 }
 
 void TRxGIFAnimator::Tick() {
-  if (image_.Count() < 2) return;
-  shown_ = (shown_ + 1) % image_.Count();
+  if (image_->Count() < 2) return;
+  shown_ = (shown_ + 1) % image_->Count();
   dirty_ = true;
   update();
   Schedule();
@@ -65,7 +73,7 @@ void TRxGIFAnimator::Tick() {
 void TRxGIFAnimator::Render() {
   dirty_ = false;
   const std::string failure = RunCatching([this] {
-    canvas_.Show(image_, shown_);
+    canvas_.Show(*image_, shown_);
     if (canvas_.Shown() < 0) {
       picture_ = QImage();
       return;

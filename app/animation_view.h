@@ -1,5 +1,6 @@
 #pragma once
-// The animation view of the "Оригинал" group: owns the GIF document, shows
+// The animation view of the "Оригинал" group: owns the GIF document (a new
+// one can take its place, see SetImage), shows
 // its current frame after every change notification, and plays the frames
 // in order, each for its delay (50 ms at least, 10 s at most), over and over,
 // when Animate is on and there are two frames or more. While playing it keeps
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "compose/animation_canvas.h"
@@ -26,7 +28,10 @@ class TRxGIFAnimator : public QWidget {
   explicit TRxGIFAnimator(QWidget* parent = nullptr);
   ~TRxGIFAnimator() override;
 
-  TGIFImage& Image() { return image_; }
+  TGIFImage& Image() { return *image_; }
+  // Takes `image` as its document in place of the one it had, which goes;
+  // shows it as after a change notification.
+  void SetImage(std::unique_ptr<TGIFImage> image);
 
   bool Animate() const { return animate_; }
   void SetAnimate(bool value);
@@ -42,10 +47,6 @@ class TRxGIFAnimator : public QWidget {
   // The picture as last drawn, ARGB with transparent pixels (tests and tools).
   QImage Picture();
 
-  // Takes the document as it is now, also after a change that sent no
-  // notification (a load that failed half-way).
-  void ImageChanged();
-
   // Receives a failure to show a frame (a frame that cannot be decoded),
   // once until the document changes.
   std::function<void(const std::string& message)> OnError;
@@ -56,11 +57,13 @@ class TRxGIFAnimator : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Shows the document's current frame afresh, after its change notice.
+  void ImageChanged();
   void Tick();
   void Schedule();
   void Render();
 
-  TGIFImage image_;
+  std::unique_ptr<TGIFImage> image_;
   AnimationCanvas canvas_;
   QImage picture_;
   QTimer timer_;

@@ -3,6 +3,8 @@
 // exit and About, and loading a dropped file.
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,6 +32,7 @@
 #include "compose/unpack.h"
 #include "export/export_command.h"
 #include "gif/gif_image.h"
+#include "imaging/error.h"
 
 namespace vestrin::app {
 
@@ -114,17 +117,18 @@ void TFormM7Main::BLoadGifClick(QObject* /*sender*/) {
 }
 
 void TFormM7Main::LoadGifFile(const QString& fileName) {
+  // The file is read into a document of its own: until it has been read
+  // whole and holds a frame, the shown document, its edits, the controls and
+  // the preview stay exactly as they are.
+  const std::string name = QFile::encodeName(fileName).toStdString();
+  auto image = std::make_unique<TGIFImage>();
+  image->LoadFromFile(name);
+  if (image->Count() == 0) throw Error(Format(kNoFramesInFile, name.c_str()));
+
   PBGif->Clear();
   PBGif->Painted();
   lastPaintFailure_.clear();
-  try {
-    Document().LoadFromFile(QFile::encodeName(fileName).toStdString());
-  } catch (...) {
-    // A failed read sends no change notice; the view takes what the reader
-    // left all the same.
-    GIFAnimator->ImageChanged();
-    throw;
-  }
+  GIFAnimator->SetImage(std::move(image));
   UpdateFrameSpin();
   UpdatePreviewGeometry(1);
   EPropsO->setText(QStringLiteral("%1x%2").arg(Document().ScreenWidth()).arg(Document().ScreenHeight()));

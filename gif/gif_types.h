@@ -44,6 +44,7 @@ inline constexpr const char* kBadColorCount = "Неверное число цв�
 inline constexpr const char* kBadCodeSize = "Размер кода GIF не принадлежит диапазону от 2 до 9";
 inline constexpr const char* kBadGifData = "Неверные данные в формате GIF";
 inline constexpr const char* kCannotResizeGif = "Невозможно изменить размер изображения GIF";
+inline constexpr const char* kNoFramesInFile = "Файл %s не содержит ни одного кадра";
 
 // The smallest b in 1..8 with 2^b = count; any other count fails with
 // "Неверное число цветов; должно быть степенью числа 2".
