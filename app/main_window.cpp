@@ -1,7 +1,6 @@
 #include "app/main_window.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QRadioButton>
 #include <QCheckBox>
 #include <QLabel>
@@ -261,10 +260,7 @@ void TFormM7Main::SetTabOrder() {
   for (qsizetype i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
 }
 
-void TFormM7Main::ReportError(const std::string& message) {
-  const QString caption = QGuiApplication::applicationDisplayName();
-  dialogs_->ShowError(caption, QString::fromStdString(ReportText(message)));
-}
+void TFormM7Main::ReportError(const std::string& message) { ShowErrorReport(*dialogs_, message); }
 
 void TFormM7Main::ReportPaintFailure(const std::string& message) {
   if (message == lastPaintFailure_) return;

@@ -1,11 +1,18 @@
 #include "app/window_dialogs.h"
 
 #include <QColorDialog>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
 
+#include "app/event_guard.h"
+
 namespace vestrin::app {
+
+void ShowErrorReport(WindowDialogs& dialogs, const std::string& message) {
+  dialogs.ShowError(QGuiApplication::applicationDisplayName(), QString::fromStdString(ReportText(message)));
+}
 
 QString QtFileFilter(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <optional>
+#include <string>
 
 #include "imaging/color.h"
 
@@ -39,6 +40,10 @@ class QtWindowDialogs final : public WindowDialogs {
  private:
   QWidget* parent_;
 };
+
+// The application's error report: the error box with the application's
+// title as caption and the message with its full stop (ReportText).
+void ShowErrorReport(WindowDialogs& dialogs, const std::string& message);
 
 // "GIF|*.gif" in Qt's filter syntax: "GIF (*.gif)"; several pairs become
 // several lines.

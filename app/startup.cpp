@@ -1,0 +1,21 @@
+#include "app/startup.h"
+
+#include <QApplication>
+
+#include "app/event_guard.h"
+#include "app/window_dialogs.h"
+
+namespace vestrin::app {
+
+int RunStartup(const std::function<void()>& steps, WindowDialogs& dialogs, std::FILE* errors) {
+  const std::string message = RunCatching(steps);
+  if (message.empty()) return 0;
+  std::fprintf(errors, "%s\n", ReportText(message).c_str());
+  std::fflush(errors);
+  // A message box needs the application object; an error in its creation is
+  // only printed.
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) ShowErrorReport(dialogs, message);
+  return 0;
+}
+
+}  // namespace vestrin::app
