@@ -15,13 +15,17 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <new>
 
 #include "app/about_form.h"
 #include "app/animation_view.h"
@@ -33,8 +37,10 @@
 #include "app/dialog_components.h"
 #include "app/main_window.h"
 #include "app/preview_box.h"
+#include "app/startup.h"
 #include "app/window_dialogs.h"
 #include "gif/gif_image.h"
+#include "imaging/error.h"
 #include "tests/support/gif_builder.h"
 
 namespace vestrin::app {
@@ -119,23 +125,28 @@ class MainWindowTest : public QObject {
 
   void startState();
   void layoutFollowsTheTables();
+  void keyboardWorksEveryTabStop();
+  void startupErrorIsShownAndPrinted();
   void menuBarHasInformationAtTheRight();
   void loadRangesTheSpinAndShowsTheSizes();
   void cancelledLoadChangesNothing();
   void loadKeepsOrLowersTheFrameSpin();
-  void loadOfAFileWithoutFrames();
-  void failedLoadIsReportedAndKeepsTheControls();
+  void openThatFailsKeepsEverything();
   void previewOfASmallResultIsCentredAndOutlined();
   void scrollBarsMoveALargeResult();
   void marginsSetTheSizeTextAndTheRanges();
   void negativeSizeClearsTheBox();
   void clearScreenDecidesWhatStays();
   void smallerDocumentAfterALargeOneDisablesTheBars();
+  void previewExamplesOfScrollingAndPainting();
+  void marginSpinWaitsForAConfirmedValue();
   void colourModeAndBackground();
   void deleteFrames();
+  void loadDeleteAndPaintExamples();
   void playAndPauseLockTheResultGroup();
   void stretchFollowsTheCheckBox();
   void unpackButtonState();
+  void unpackWindowSide();
   void exportAsksAboutTheWidthAndWritesFiles();
   void exportWritesOneAnimationFile();
   void exportNotApplicableShowsNothing();
@@ -143,6 +154,7 @@ class MainWindowTest : public QObject {
   void negativeFrameSpinClearsTheBoxSilently();
   void exposurePaintsOnceAndSettles();
   void aboutWindow();
+  void aboutReopensWhereLeftWithItsScroll();
   void droppedGifIsLoaded();
   void exitClosesTheWindow();
 
@@ -150,6 +162,10 @@ class MainWindowTest : public QObject {
   QString WriteGif(const QString& name, const test::Bytes& bytes);
   void Load(const QString& path);
   QImage Box();
+  bool Activate();
+  // The tab stop that has the focus, named as in the tables.
+  static QString FocusName();
+  QStringList PressRepeatedly(Qt::Key key, int times);
 
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<ScriptedDialogs> dialogs_;
@@ -185,6 +201,30 @@ void MainWindowTest::Load(const QString& path) {
 }
 
 QImage MainWindowTest::Box() { return window_->PBGif->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+bool MainWindowTest::Activate() {
+  QApplication::setActiveWindow(window_.get());
+  return QTest::qWaitForWindowActive(window_.get());
+}
+
+QString MainWindowTest::FocusName() {
+  // A spin edit's inner edit and other parts without a name count as the
+  // control they belong to.
+  for (const QWidget* widget = QApplication::focusWidget(); widget != nullptr; widget = widget->parentWidget()) {
+    const QString name = widget->objectName();
+    if (!name.isEmpty() && !name.startsWith(QStringLiteral("qt_"))) return name;
+  }
+  return {};
+}
+
+QStringList MainWindowTest::PressRepeatedly(Qt::Key key, int times) {
+  QStringList reached;
+  for (int i = 0; i < times; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+    reached << FocusName();
+  }
+  return reached;
+}
 
 void MainWindowTest::startState() {
   TFormM7Main& w = *window_;
@@ -296,21 +336,110 @@ void MainWindowTest::layoutFollowsTheTables() {
                                                  QStringLiteral("EMS (SE)")}));
   QCOMPARE(window_->RGPack->Items(), (QStringList{QStringLiteral("Один"), QStringLiteral("Все")}));
 
-  // The tab order of every group, group after group.
-  QStringList expected = {"RGMoveItem0", "RGMoveItem1", "BLoadGif", "CBFullPic", "EPropsO", "BUPackGif",
-                          "SBW", "SBH", "RGColorItem0", "RGColorItem1", "RGColorItem2", "RGColorItem3",
-                          "CSEUp", "CSELeft", "EPropsR", "CSERight", "CSEDown", "CBClear", "EDInfo", "CBFull",
-                          "SpinEit", "BDelFrame", "BColor", "RGFmtItem0", "RGFmtItem1", "RGFmtItem2",
-                          "RGFmtItem3", "RGFmtItem4", "RGPackItem0", "RGPackItem1", "CSECycles", "CSEPause",
-                          "CBGoodL", "BSavFrame"};
-  QStringList order;
-  QWidget* widget = window_->RGMove->Button(0);
-  for (int step = 0; step < 1000 && order.size() < expected.size(); ++step, widget = widget->nextInFocusChain()) {
-    const QString name = widget->objectName();
-    if (expected.contains(name) && !order.contains(name)) order << name;
-  }
-  QCOMPARE(order, expected);
+  // The tab stops as Tab and Shift+Tab reach them, group after group, with
+  // the scroll bars enabled by a result larger than the box: one stop a
+  // radio group, on its selected item.
+  Load(WriteGif(QStringLiteral("big.gif"), SolidGif(200, 200, 2)));
+  QVERIFY(Activate());
+  const QStringList stops = {"RGMoveItem1", "BLoadGif", "CBFullPic", "EPropsO", "BUPackGif", "SBW", "SBH",
+                             "RGColorItem3", "CSEUp", "CSELeft", "EPropsR", "CSERight", "CSEDown", "CBClear",
+                             "EDInfo", "CBFull", "SpinEit", "BDelFrame", "BColor", "RGFmtItem1", "RGPackItem1",
+                             "CSECycles", "CSEPause", "CBGoodL", "BSavFrame"};
+  window_->BSavFrame->setFocus(Qt::TabFocusReason);
+  QCOMPARE(PressRepeatedly(Qt::Key_Tab, static_cast<int>(stops.size())), stops);
+  QStringList backwards(stops.rbegin() + 1, stops.rend());
+  backwards << stops.back();
+  QCOMPARE(PressRepeatedly(Qt::Key_Backtab, static_cast<int>(stops.size())), backwards);
   QVERIFY(!window_->GIFAnimator->isEnabled());
+}
+
+void MainWindowTest::keyboardWorksEveryTabStop() {
+  // Each key goes to the control that has the focus, as a user's would.
+  Load(WriteGif(QStringLiteral("big.gif"), SolidGif(200, 200, 5)));
+  QVERIFY(Activate());
+  TFormM7Main& w = *window_;
+  struct Case {
+    const char* stop;
+    Qt::Key key;
+    std::function<int()> reading;
+    int expected;
+  };
+  const auto wide = [&] { return w.SBW->Position(); };
+  const auto high = [&] { return w.SBH->Position(); };
+  const auto up = [&] { return w.CSEUp->Value(); };
+  const auto frame = [&] { return w.SpinEit->Value(); };
+  const auto pause = [&] { return w.CSEPause->Value(); };
+  const auto colour = [&] { return w.RGColor->ItemIndex(); };
+  const auto frames = [&] { return w.RGPack->ItemIndex(); };
+  const Case cases[] = {
+      {"SBW", Qt::Key_Right, wide, 1},          {"SBW", Qt::Key_End, wide, 49},
+      {"SBW", Qt::Key_PageUp, wide, 48},        {"SBW", Qt::Key_Home, wide, 0},
+      {"SBH", Qt::Key_Down, high, 1},           {"SBH", Qt::Key_PageDown, high, 2},
+      {"SBH", Qt::Key_Up, high, 1},             {"CSEUp", Qt::Key_PageUp, up, 1},
+      {"CSEUp", Qt::Key_PageUp, up, 2},         {"CSEUp", Qt::Key_PageDown, up, 1},
+      {"CSEUp", Qt::Key_Down, up, 0},           {"SpinEit", Qt::Key_PageUp, frame, 1},
+      {"SpinEit", Qt::Key_Up, frame, 2},        {"SpinEit", Qt::Key_PageDown, frame, 1},
+      {"CSEPause", Qt::Key_PageDown, pause, 9}, {"CSEPause", Qt::Key_PageUp, pause, 10},
+      {"RGColorItem3", Qt::Key_Up, colour, 2},  {"RGPackItem1", Qt::Key_Left, frames, 0},
+  };
+  for (const Case& c : cases) {
+    auto* control = w.findChild<QWidget*>(QString::fromLatin1(c.stop));
+    QVERIFY2(control != nullptr, c.stop);
+    control->setFocus(Qt::TabFocusReason);
+    QCOMPARE(FocusName(), QString::fromLatin1(c.stop));
+    QTest::keyClick(QApplication::focusWidget(), c.key);
+    QVERIFY2(c.reading() == c.expected, qPrintable(QStringLiteral("%1 after key %2: %3")
+                                                        .arg(QString::fromLatin1(c.stop))
+                                                        .arg(c.key, 0, 16)
+                                                        .arg(c.reading())));
+  }
+  // The keys ran the handlers (the frame spin moved the document's frame),
+  // and Tab now stops on the newly selected items.
+  QCOMPARE(w.Document().FrameIndex(), 1);
+  w.CSEDown->setFocus(Qt::TabFocusReason);
+  QCOMPARE(PressRepeatedly(Qt::Key_Backtab, 5),
+           (QStringList{"CSERight", "EPropsR", "CSELeft", "CSEUp", "RGColorItem2"}));
+  w.CSECycles->setFocus(Qt::TabFocusReason);
+  QCOMPARE(PressRepeatedly(Qt::Key_Backtab, 1), QStringList{"RGPackItem0"});
+  // Disabled scroll bars are no tab stops.
+  Load(WriteGif(QStringLiteral("small.gif"), SolidGif(20, 20)));
+  w.BUPackGif->setFocus(Qt::TabFocusReason);
+  QCOMPARE(PressRepeatedly(Qt::Key_Tab, 1), QStringList{"RGColorItem2"});
+}
+
+void MainWindowTest::startupErrorIsShownAndPrinted() {
+  // An error escaping the start-up steps goes to both the message box and
+  // standard error; the program's exit code stays 0.
+  struct Case {
+    const char* name;
+    std::function<void()> steps;
+    QString report;
+  };
+  const Case cases[] = {
+      {"core error", [] { throw Error("Cannot open file a.gif"); }, QStringLiteral("Cannot open file a.gif.")},
+      {"Russian text", [] { throw Error("Неверные данные в формате GIF"); },
+       QStringLiteral("Неверные данные в формате GIF.")},
+      {"no memory", [] { throw std::bad_alloc(); }, QStringLiteral("Out of memory.")},
+      {"no error", [] {}, QString()},
+  };
+  for (const Case& c : cases) {
+    ScriptedDialogs box;
+    std::FILE* errors = std::tmpfile();
+    QVERIFY(errors != nullptr);
+    QCOMPARE(RunStartup(c.steps, box, errors), 0);
+    std::rewind(errors);
+    QByteArray printed(4096, '\0');
+    const std::size_t length = std::fread(printed.data(), 1, static_cast<std::size_t>(printed.size()), errors);
+    printed.resize(static_cast<qsizetype>(length));
+    std::fclose(errors);
+    if (c.report.isEmpty()) {
+      QVERIFY2(box.errors.isEmpty() && printed.isEmpty(), c.name);
+      continue;
+    }
+    QVERIFY2(box.errors == QStringList{c.report}, c.name);
+    QVERIFY2(box.errorCaptions == QStringList{QStringLiteral("Vestrin")}, c.name);
+    QVERIFY2(QString::fromUtf8(printed) == c.report + QLatin1Char('\n'), c.name);
+  }
 }
 
 void MainWindowTest::menuBarHasInformationAtTheRight() {
@@ -382,34 +511,88 @@ void MainWindowTest::loadKeepsOrLowersTheFrameSpin() {
   QCOMPARE(window_->Document().FrameIndex(), 2);
 }
 
-void MainWindowTest::loadOfAFileWithoutFrames() {
+void MainWindowTest::openThatFailsKeepsEverything() {
+  // A document with edits: a frame deleted, unpacked, a margin, scrolled.
+  window_->RGColor->Button(0)->click();
+  Load(WriteGif(QStringLiteral("good.gif"), SolidGif(120, 80, 3)));
+  window_->BDelFrame->click();
+  window_->CSEDown->SetValue(100);
+  window_->SBH->setValue(7);
+  window_->SpinEit->SetValue(1);
   window_->BUPackGif->click();
-  Load(WriteGif(QStringLiteral("empty.gif"), GifBuilder().Screen(30, 20, kPalette).Trailer().Result()));
   QVERIFY(dialogs_->errors.isEmpty());
-  QVERIFY(!window_->SpinEit->isEnabled());
-  QCOMPARE(window_->SpinEit->Value(), 0);
-  QCOMPARE(window_->EPropsO->text(), QStringLiteral("0x0"));
-  QVERIFY(window_->BUPackGif->isEnabled());
-  QCOMPARE(Box().pixel(76, 76), window_->PBGif->Color().rgb());
-}
+  TFormM7Main& w = *window_;
+  const auto describe = [&w] {
+    TGIFImage& document = w.Document();
+    return QStringList{
+        QString::number(reinterpret_cast<quintptr>(&document), 16),
+        QStringLiteral("%1 frames, %2x%3, current %4, frame 0 disposal %5")
+            .arg(document.Count())
+            .arg(document.ScreenWidth())
+            .arg(document.ScreenHeight())
+            .arg(document.FrameIndex())
+            .arg(document.Frames(0).DisposalMethod()),
+        w.EPropsO->text(), w.EPropsR->text(), w.EDInfo->text(),
+        QStringLiteral("spin %1 %2..%3 %4")
+            .arg(w.SpinEit->Text())
+            .arg(w.SpinEit->MinValue())
+            .arg(w.SpinEit->MaxValue())
+            .arg(w.SpinEit->isEnabled()),
+        QStringLiteral("bars %1 %2 %3 / %4 %5 %6")
+            .arg(w.SBW->Max())
+            .arg(w.SBW->Position())
+            .arg(w.SBW->isEnabled())
+            .arg(w.SBH->Max())
+            .arg(w.SBH->Position())
+            .arg(w.SBH->isEnabled()),
+        QStringLiteral("unpack %1, optimization %2").arg(w.BUPackGif->isEnabled()).arg(w.CBFull->isChecked()),
+        QStringLiteral("view shows %1").arg(w.GIFAnimator->ShownFrame()),
+    };
+  };
+  const QStringList before = describe();
+  const QImage box = w.PBGif->Picture().copy();
+  const QImage view = w.GIFAnimator->Picture();
+  QVERIFY(box.pixel(76, 20) == kRed);
 
-void MainWindowTest::failedLoadIsReportedAndKeepsTheControls() {
-  Load(WriteGif(QStringLiteral("good.gif"), SolidGif(120, 80, 2)));
-  window_->BUPackGif->click();
-  const test::Bytes junk = {'n', 'o', 't', ' ', 'a', ' ', 'g', 'i', 'f'};
-  Load(WriteGif(QStringLiteral("bad.gif"), junk));
-  QCOMPARE(dialogs_->errors.size(), 1);
-  QCOMPARE(dialogs_->errorCaptions, QStringList{QStringLiteral("Vestrin")});
-  QVERIFY(dialogs_->errors.first().endsWith(QLatin1Char('.')));
-  QCOMPARE(window_->EPropsO->text(), QStringLiteral("120x80"));
-  QCOMPARE(window_->SpinEit->MaxValue(), 1);
-  QVERIFY(!window_->BUPackGif->isEnabled());
-  QVERIFY(!window_->CBFull->isChecked());
-  // The preview box was cleared once a file was chosen.
-  QCOMPARE(window_->PBGif->Picture().pixel(76, 76), window_->PBGif->Color().rgb());
-
-  Load(dir_->filePath(QStringLiteral("missing.gif")));
-  QCOMPARE(dialogs_->errors.size(), 2);
+  // Signature, screen and colour table, then nothing; and the same cut
+  // 5 bytes into the table.
+  const test::Bytes screenOnly = GifBuilder().Screen(30, 20, kPalette).Result();
+  const test::Bytes cutInTable(screenOnly.begin(), screenOnly.begin() + 13 + 5);
+  const test::Bytes undecodable =
+      GifBuilder().Screen(8, 8).Image(8, 8, Filled(64, 1), ImageOptions().CodeSize(2)).Trailer().Result();
+  const QString noFrames = QStringLiteral("Файл %1 не содержит ни одного кадра.");
+  struct Case {
+    const char* name;
+    std::optional<test::Bytes> bytes;  // none: the file does not exist
+    bool holdsNoFrame;                 // the message is then the one of a file without frames
+  };
+  const Case cases[] = {
+      {"not a GIF", test::Bytes{'n', 'o', 't', ' ', 'a', ' ', 'g', 'i', 'f'}, false},
+      {"missing file", std::nullopt, false},
+      {"empty file", test::Bytes{}, true},
+      {"GIF without images", GifBuilder().Screen(30, 20, kPalette).Trailer().Result(), true},
+      {"cut before the first image", screenOnly, true},
+      {"cut inside the colour table", cutInTable, false},
+      {"first frame cannot be decoded", undecodable, false},
+  };
+  for (const Case& c : cases) {
+    const QString name = QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')) + ".gif";
+    const QString path = c.bytes ? WriteGif(name, *c.bytes) : dir_->filePath(name);
+    dialogs_->errors.clear();
+    Load(path);
+    QVERIFY2(dialogs_->errors.size() == 1, c.name);  // one message, whatever the reason
+    QCOMPARE(dialogs_->errorCaptions.last(), QStringLiteral("Vestrin"));
+    if (c.holdsNoFrame) QCOMPARE(dialogs_->errors.first(), noFrames.arg(path));
+    QCOMPARE(describe(), before);
+    QVERIFY2(w.PBGif->Picture() == box, c.name);
+    QVERIFY2(w.GIFAnimator->Picture() == view, c.name);
+  }
+  // The next good file is taken as usual.
+  Load(WriteGif(QStringLiteral("next.gif"), SolidGif(40, 30, 2)));
+  QCOMPARE(w.EPropsO->text(), QStringLiteral("40x30"));
+  QCOMPARE(w.Document().Count(), 2);
+  QVERIFY(w.BUPackGif->isEnabled());
+  QVERIFY(w.CBFull->isChecked());
 }
 
 void MainWindowTest::previewOfASmallResultIsCentredAndOutlined() {
@@ -529,6 +712,134 @@ void MainWindowTest::smallerDocumentAfterALargeOneDisablesTheBars() {
   QCOMPARE(box.pixel(101, 76), kBlack);
 }
 
+void MainWindowTest::previewExamplesOfScrollingAndPainting() {
+  window_->RGColor->Button(0)->click();
+  Load(WriteGif(QStringLiteral("a.gif"), SolidGif(100, 100)));
+  TFormM7Main& w = *window_;
+  const QImage& picture = w.PBGif->Picture();
+
+  // An even overflow M = 4 (a margin of 55 after 100 red rows or columns):
+  // Position 0 puts the frame's bottom or right line on the box's last row
+  // or column, Position M its top or left line on the first, and M / 2
+  // centres it, the line and one row or column of the result hidden on each
+  // side. `lastRed` is where the picture meets the white margin.
+  w.CBClear->setChecked(true);
+  struct Even {
+    const char* bar;
+    int position;
+    QRgb first;  // row or column 0 of the box
+    QRgb last;   // row or column 152
+    int lastRed;
+  };
+  const Even evens[] = {
+      {"SBH", 0, kRed, kBlack, 96}, {"SBH", 2, kRed, kWhite, 98}, {"SBH", 4, kBlack, kWhite, 100},
+      {"SBW", 0, kRed, kBlack, 96}, {"SBW", 2, kRed, kWhite, 98}, {"SBW", 4, kBlack, kWhite, 100},
+  };
+  for (const Even& e : evens) {
+    const bool vertical = QByteArray(e.bar) == "SBH";
+    w.CSEDown->SetValue(vertical ? 55 : 0);
+    w.CSERight->SetValue(vertical ? 0 : 55);
+    TScrollBar* bar = vertical ? w.SBH : w.SBW;
+    QCOMPARE(bar->Max(), 4);
+    bar->setValue(e.position);
+    const auto at = [&](int along) { return vertical ? picture.pixel(76, along) : picture.pixel(along, 76); };
+    const QString where = QStringLiteral("%1 at %2").arg(QString::fromLatin1(e.bar)).arg(e.position);
+    QVERIFY2(at(0) == e.first, qPrintable(where));
+    QVERIFY2(at(152) == e.last, qPrintable(where));
+    QVERIFY2(at(e.lastRed) == kRed && at(e.lastRed + 1) == kWhite, qPrintable(where));
+  }
+
+  // Without "Чистить экран", a result 156 high (overflow 5): SBH from 4 to
+  // 5 leaves the old frame's top line in row 0 above the new one in row 1.
+  w.CSERight->SetValue(0);
+  w.CSEDown->SetValue(56);
+  w.CBClear->setChecked(false);
+  w.SBH->setValue(4);
+  QCOMPARE(picture.pixel(76, 0), kBlack);
+  QCOMPARE(picture.pixel(76, 1), kRed);
+  w.SBH->setValue(5);
+  QCOMPARE(picture.pixel(76, 0), kBlack);
+  QCOMPARE(picture.pixel(76, 1), kBlack);
+  QCOMPARE(picture.pixel(76, 2), kRed);
+
+  // One geometry update paints several times: each scroll bar put back to
+  // Position 0 paints (before the size text is set), and the last paint is
+  // the one after the size text.
+  w.CSEDown->SetValue(0);
+  Load(WriteGif(QStringLiteral("big.gif"), SolidGif(200, 200)));
+  w.CBClear->setChecked(true);
+  w.SBH->setValue(3);
+  w.SBW->setValue(7);
+  QStringList sizeTextAtScrollPaints;
+  const auto wrap = [&](TScrollBar* bar, bool markAfter) {
+    const auto handler = bar->OnChange;
+    bar->OnChange = [&, handler, markAfter](QObject* sender) {
+      sizeTextAtScrollPaints << w.EPropsR->text();
+      handler(sender);
+      if (markAfter) w.EDInfo->setText(QStringLiteral("painted by a scroll bar"));
+    };
+  };
+  wrap(w.SBH, false);
+  wrap(w.SBW, true);
+  w.CSELeft->SetValue(1);
+  QCOMPARE(sizeTextAtScrollPaints, (QStringList{QStringLiteral("200x200"), QStringLiteral("200x200")}));
+  QCOMPARE(w.EPropsR->text(), QStringLiteral("201x200"));
+  QCOMPARE(w.EDInfo->text(), QStringLiteral("1:10:1FFFFFFF (0, 0, 200, 200)"));  // composed once more
+  const QImage last = picture.copy();
+  w.PaintPreview();
+  QCOMPARE(picture, last);
+}
+
+void MainWindowTest::marginSpinWaitsForAConfirmedValue() {
+  // Typing a negative margin: "-" and an empty text wait, so the preview
+  // keeps the last confirmed margin; out-of-range numbers wait for Enter or
+  // for the focus to leave.
+  window_->RGColor->Button(0)->click();
+  Load(WriteGif(QStringLiteral("a.gif"), SolidGif(100, 100)));
+  QVERIFY(Activate());
+  TFormM7Main& w = *window_;
+  TCSpinEdit* margin = w.CSELeft;
+  margin->setFocus(Qt::TabFocusReason);
+  margin->lineEdit()->selectAll();
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    QString text;
+    QString size;
+  };
+  const Step steps[] = {
+      {"a lone minus", [&] { QTest::keyClicks(margin, QStringLiteral("-")); }, QStringLiteral("-"),
+       QStringLiteral("100x100")},
+      {"a digit after it", [&] { QTest::keyClicks(margin, QStringLiteral("5")); }, QStringLiteral("-5"),
+       QStringLiteral("95x100")},
+      {"text cleared",
+       [&] {
+         QTest::keyClick(margin, Qt::Key_Backspace);
+         QTest::keyClick(margin, Qt::Key_Backspace);
+       },
+       QString(), QStringLiteral("95x100")},
+      {"focus leaves", [&] { w.CSEUp->setFocus(Qt::TabFocusReason); }, QStringLiteral("-5"),
+       QStringLiteral("95x100")},
+      {"too large", [&] {
+         margin->setFocus(Qt::TabFocusReason);
+         margin->lineEdit()->selectAll();
+         QTest::keyClicks(margin, QStringLiteral("40000"));
+       },
+       QStringLiteral("40000"), QStringLiteral("4100x100")},
+      {"Enter", [&] { QTest::keyClick(margin, Qt::Key_Return); }, QStringLiteral("30000"),
+       QStringLiteral("30100x100")},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    QVERIFY2(margin->Text() == step.text, qPrintable(QStringLiteral("%1: %2").arg(step.name, margin->Text())));
+    QVERIFY2(w.EPropsR->text() == step.size, qPrintable(QStringLiteral("%1: %2").arg(step.name, w.EPropsR->text())));
+    if (w.EPropsR->text().startsWith(QStringLiteral("9"))) {
+      QVERIFY2(w.PBGif->Picture().pixel(76, 76) == kRed, step.name);  // the picture stays shown
+    }
+  }
+  QVERIFY(dialogs_->errors.isEmpty());
+}
+
 void MainWindowTest::colourModeAndBackground() {
   Load(WriteGif(QStringLiteral("a.gif"), SolidGif(100, 100)));
   window_->CSELeft->SetValue(10);
@@ -581,6 +892,90 @@ void MainWindowTest::deleteFrames() {
   QCOMPARE(window_->SpinEit->Value(), 0);
   QCOMPARE(Box().pixel(76, 76), window_->PBGif->Color().rgb());
   QVERIFY(dialogs_->errors.isEmpty());
+}
+
+void MainWindowTest::loadDeleteAndPaintExamples() {
+  TFormM7Main& w = *window_;
+  w.RGColor->Button(0)->click();
+
+  // The spin at 2, then a file of 5 different frames: the preview shows
+  // frame 2, the animation view frame 0.
+  Load(WriteGif(QStringLiteral("eight.gif"), SolidGif(10, 10, 8)));
+  w.SpinEit->SetValue(2);
+  GifBuilder five;
+  five.Screen(10, 10, kPalette);
+  for (const std::uint8_t index : std::initializer_list<std::uint8_t>{2, 3, 0, 1, 2}) {
+    five.GraphicControl(dmLeave, 1).Image(10, 10, Filled(100, index));
+  }
+  Load(WriteGif(QStringLiteral("five.gif"), five.Trailer().Result()));
+  QCOMPARE(w.SpinEit->Value(), 2);
+  QCOMPARE(w.PBGif->Picture().pixel(76, 76), kBlack);  // frame 2 is black, frame 0 red
+  QCOMPARE(w.GIFAnimator->Picture().pixel(5, 5), QColor(kRed).rgba());
+  QCOMPARE(w.Document().FrameIndex(), 0);
+
+  // Deleting the frame whose extent set the screen size: the document's
+  // screen shrinks, the size texts and the scroll bars stay until the next
+  // load or margin change, and the preview places the smaller result with
+  // the old ranges: left = (153 - 40 - 2) / 2 + (-49) / 2 + 20 = 51,
+  // top = (153 - 30 - 2) / 2 + (-9) / 2 + 4 = 60.
+  const auto patches = GifBuilder()
+                           .Screen(200, 160, kPalette)
+                           .GraphicControl(dmLeave, 1)
+                           .Image(40, 30, Filled(40 * 30, 2))
+                           .GraphicControl(dmLeave, 1)
+                           .Image(200, 160, Filled(200 * 160, 3))
+                           .Trailer()
+                           .Result();
+  Load(WriteGif(QStringLiteral("extent.gif"), patches));
+  w.CBClear->setChecked(true);
+  w.SBW->setValue(20);
+  w.SBH->setValue(4);
+  w.SpinEit->SetValue(1);
+  w.BDelFrame->click();
+  QCOMPARE(w.Document().ScreenWidth(), 40);
+  QCOMPARE(w.Document().ScreenHeight(), 30);
+  QCOMPARE(w.EPropsO->text(), QStringLiteral("200x160"));
+  QCOMPARE(w.EPropsR->text(), QStringLiteral("200x160"));
+  QCOMPARE(QList<int>({w.SBW->Max(), w.SBW->Position(), w.SBH->Max(), w.SBH->Position()}), QList<int>({49, 20, 9, 4}));
+  QVERIFY(w.SBW->isEnabled() && w.SBH->isEnabled());
+  const QImage& box = w.PBGif->Picture();
+  QCOMPARE(box.pixel(51, 75), kBlack);
+  QCOMPARE(box.pixel(75, 60), kBlack);
+  QCOMPARE(box.pixel(52, 61), kRed);
+  QCOMPARE(box.pixel(50, 75), w.PBGif->Color().rgb());
+
+  // While playing, "&Цвет фона" still repaints the preview.
+  Load(WriteGif(QStringLiteral("two.gif"), SolidGif(20, 20, 2)));
+  w.CSELeft->SetValue(10);
+  QCOMPARE(box.pixel(66, 76), kWhite);  // the left margin
+  w.RGMove->Button(0)->click();
+  dialogs_->colorAnswer = RGB(0, 255, 0);
+  w.MMRColorB->trigger();
+  QCOMPARE(box.pixel(66, 76), kGreen);
+  w.RGMove->Button(1)->click();
+
+  // Toggling "Поддерживать оптимизацию" paints nothing; the next paint
+  // shows it. Frame 1 is a patch over frame 0.
+  const auto patch = GifBuilder()
+                         .Screen(20, 20, kPalette)
+                         .GraphicControl(dmLeave, 1)
+                         .Image(20, 20, Filled(400, 2))
+                         .GraphicControl(dmLeave, 1)
+                         .Image(4, 4, Filled(16, 0), ImageOptions().At(8, 8))
+                         .Trailer()
+                         .Result();
+  Load(WriteGif(QStringLiteral("patch.gif"), patch));
+  w.CSELeft->SetValue(0);
+  w.SpinEit->SetValue(1);
+  QCOMPARE(box.pixel(66, 66), kRed);  // frame 0 replayed under the patch
+  for (const auto& [checked, shown] : {std::pair{false, kGreen}, std::pair{true, kRed}}) {
+    const QImage before = box.copy();
+    w.CBFull->click();
+    QCOMPARE(w.CBFull->isChecked(), checked);
+    QCOMPARE(box, before);
+    w.PBGifPaint(w.PBGif);
+    QCOMPARE(box.pixel(66, 66), shown);  // without replay: the background
+  }
 }
 
 void MainWindowTest::playAndPauseLockTheResultGroup() {
@@ -641,6 +1036,50 @@ void MainWindowTest::unpackButtonState() {
   Load(WriteGif(QStringLiteral("b.gif"), SolidGif(20, 10, 2)));
   QVERIFY(window_->BUPackGif->isEnabled());
   QVERIFY(window_->CBFull->isChecked());
+}
+
+void MainWindowTest::unpackWindowSide() {
+  TFormM7Main& w = *window_;
+  // Before any load: the button is disabled and the check box cleared,
+  // nothing else happens.
+  const QImage startBox = w.PBGif->Picture().copy();
+  w.BUPackGif->click();
+  QVERIFY(!w.BUPackGif->isEnabled());
+  QVERIFY(!w.CBFull->isChecked());
+  QCOMPARE(w.Document().Count(), 0);
+  QCOMPARE(w.PBGif->Picture(), startBox);
+  QCOMPARE(w.EDInfo->text(), QStringLiteral("Отладочная информация"));
+  QVERIFY(dialogs_->errors.isEmpty());
+
+  // A frame that cannot be decoded: the error is shown, the button stays
+  // enabled and the check box keeps its state, checked or not.
+  const auto broken = GifBuilder()
+                          .Screen(8, 8)
+                          .Image(8, 8, Filled(64, 1), ImageOptions().Local(kPalette))
+                          .Image(8, 8, Filled(64, 1), ImageOptions().CodeSize(2))
+                          .Trailer()
+                          .Result();
+  Load(WriteGif(QStringLiteral("broken.gif"), broken));
+  for (const bool optimization : {true, false}) {
+    w.CBFull->setChecked(optimization);
+    const qsizetype shown = dialogs_->errors.size();
+    w.BUPackGif->click();
+    QCOMPARE(dialogs_->errors.size(), shown + 1);
+    QVERIFY(w.BUPackGif->isEnabled());
+    QCOMPARE(w.CBFull->isChecked(), optimization);
+  }
+
+  // The command does not repaint: the debug line and the picture keep the
+  // last paint's frame until the next paint shows the rebuilt one.
+  Load(WriteGif(QStringLiteral("a.gif"), SolidGif(20, 10, 2)));
+  const QString painted = w.EDInfo->text();
+  QCOMPARE(painted, QStringLiteral("1:10:1FFFFFFF (0, 0, 20, 10)"));
+  const QImage box = w.PBGif->Picture().copy();
+  w.BUPackGif->click();
+  QCOMPARE(w.EDInfo->text(), painted);
+  QCOMPARE(w.PBGif->Picture(), box);
+  w.PBGifPaint(w.PBGif);
+  QCOMPARE(w.EDInfo->text(), QStringLiteral("2:0:1FFFFFFF (0, 0, 20, 10)"));
 }
 
 void MainWindowTest::exportAsksAboutTheWidthAndWritesFiles() {
@@ -745,14 +1184,21 @@ void MainWindowTest::paintFailureIsReportedOnce() {
 
 void MainWindowTest::negativeFrameSpinClearsTheBoxSilently() {
   Load(WriteGif(QStringLiteral("a.gif"), SolidGif(20, 20, 2)));
-  window_->SpinEit->lineEdit()->setText(QStringLiteral("-3"));  // typed, not confirmed
+  // Typed, not confirmed: the spin waits, and a paint of the box meanwhile
+  // (an exposure) finds no frame to show.
+  QTest::qWait(20);  // the load's paint shown
+  window_->SpinEit->lineEdit()->setText(QStringLiteral("-3"));
+  QCOMPARE(window_->SpinEit->Text(), QStringLiteral("-3"));
+  for (int i = 0; i < 2; ++i) {
+    window_->PBGif->repaint();
+    QCOMPARE(window_->PBGif->Picture().pixel(76, 76), window_->PBGif->Color().rgb());
+  }
   QTest::qWait(20);
-  QCOMPARE(window_->PBGif->Picture().pixel(76, 76), window_->PBGif->Color().rgb());
-  window_->PBGif->repaint();
   QVERIFY(dialogs_->errors.isEmpty());
   // Beyond the last frame: the result is all background.
   window_->SpinEit->lineEdit()->setText(QStringLiteral("5"));
-  QCOMPARE(Box().pixel(76, 76), kWhite);
+  window_->PBGif->repaint();
+  QCOMPARE(window_->PBGif->Picture().pixel(76, 76), kWhite);
   QVERIFY(window_->EDInfo->text().endsWith(QStringLiteral("(0, 0, 20, 20)")));
 }
 
@@ -818,6 +1264,38 @@ void MainWindowTest::aboutWindow() {
   QTimer::singleShot(50, about, [&] { about->close(); });
   window_->MMISome->trigger();
   QCOMPARE(about->pos(), first + QPoint(15, 7));
+}
+
+void MainWindowTest::aboutReopensWhereLeftWithItsScroll() {
+  TFormAbout* about = window_->FormAbout();
+  QScrollBar* scroll = about->MAbout->verticalScrollBar();
+  QPoint left;
+  int scrolled = 0;
+  // The user moves the window and scrolls the text with the keyboard.
+  QTimer::singleShot(50, about, [&] {
+    about->move(about->pos() + QPoint(40, 30));
+    left = about->pos();
+    about->MAbout->setFocus();
+    QTest::keyClick(about->MAbout, Qt::Key_PageDown);
+    scrolled = scroll->value();
+    about->close();
+  });
+  window_->MMISome->trigger();
+  QVERIFY(scrolled > 0);
+
+  // The main window moves; the About window opens where the user left it,
+  // its text scrolled as it was.
+  window_->move(window_->pos() + QPoint(120, 60));
+  QPoint reopened;
+  int scrollReopened = -1;
+  QTimer::singleShot(50, about, [&] {
+    reopened = about->pos();
+    scrollReopened = scroll->value();
+    about->close();
+  });
+  window_->MMISome->trigger();
+  QCOMPARE(reopened, left);
+  QCOMPARE(scrollReopened, scrolled);
 }
 
 void MainWindowTest::droppedGifIsLoaded() {
