@@ -1,6 +1,9 @@
 #include "app/controls/scroll_bar.h"
 
 #include <QKeyEvent>
+#include <QStyleOptionFocusRect>
+#include <QStyleOptionSlider>
+#include <QStylePainter>
 
 #include "app/event_guard.h"
 
@@ -69,6 +72,18 @@ void TScrollBar::keyPressEvent(QKeyEvent* event) {
   }
   triggerAction(action);
   event->accept();
+}
+
+void TScrollBar::paintEvent(QPaintEvent* event) {
+  QScrollBar::paintEvent(event);
+  if (!hasFocus()) return;
+  QStyleOptionSlider slider;
+  initStyleOption(&slider);
+  QStyleOptionFocusRect focus;
+  focus.initFrom(this);
+  focus.rect = style()->subControlRect(QStyle::CC_ScrollBar, &slider, QStyle::SC_ScrollBarSlider, this);
+  QStylePainter painter(this);
+  painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
 }
 
 }  // namespace vestrin::app

@@ -28,6 +28,8 @@ class TScrollBar : public QScrollBar {
   // Left and Up step back, Right and Down forward, the page keys by a page,
   // Home and End to the bounds, whatever the orientation.
   void keyPressEvent(QKeyEvent* event) override;
+  // With the focus, the thumb is outlined as other controls show theirs.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   template <typename Write>
