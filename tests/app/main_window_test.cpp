@@ -114,6 +114,16 @@ test::Bytes SolidGif(int width, int height, int frames = 1) {
   return gif.Trailer().Result();
 }
 
+// Two 8 x 8 frames; frame 1 has no colour table at all and cannot be decoded.
+test::Bytes SecondFrameUndecodable() {
+  return GifBuilder()
+      .Screen(8, 8)
+      .Image(8, 8, Filled(64, 1), ImageOptions().Local(kPalette))
+      .Image(8, 8, Filled(64, 1), ImageOptions().CodeSize(2))
+      .Trailer()
+      .Result();
+}
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -1053,13 +1063,7 @@ void MainWindowTest::unpackWindowSide() {
 
   // A frame that cannot be decoded: the error is shown, the button stays
   // enabled and the check box keeps its state, checked or not.
-  const auto broken = GifBuilder()
-                          .Screen(8, 8)
-                          .Image(8, 8, Filled(64, 1), ImageOptions().Local(kPalette))
-                          .Image(8, 8, Filled(64, 1), ImageOptions().CodeSize(2))
-                          .Trailer()
-                          .Result();
-  Load(WriteGif(QStringLiteral("broken.gif"), broken));
+  Load(WriteGif(QStringLiteral("broken.gif"), SecondFrameUndecodable()));
   for (const bool optimization : {true, false}) {
     w.CBFull->setChecked(optimization);
     const qsizetype shown = dialogs_->errors.size();
@@ -1153,14 +1157,7 @@ void MainWindowTest::exportNotApplicableShowsNothing() {
 }
 
 void MainWindowTest::paintFailureIsReportedOnce() {
-  // Frame 1 has no colour table at all: it cannot be decoded.
-  const auto bytes = GifBuilder()
-                         .Screen(8, 8)
-                         .Image(8, 8, Filled(64, 1), ImageOptions().Local(kPalette))
-                         .Image(8, 8, Filled(64, 1), ImageOptions().CodeSize(2))
-                         .Trailer()
-                         .Result();
-  Load(WriteGif(QStringLiteral("broken.gif"), bytes));
+  Load(WriteGif(QStringLiteral("broken.gif"), SecondFrameUndecodable()));
   QVERIFY(dialogs_->errors.isEmpty());
   window_->SpinEit->stepBy(1);
   QTRY_COMPARE(dialogs_->errors.size(), 1);
