@@ -17,7 +17,7 @@ TRxGIFAnimator::TRxGIFAnimator(QWidget* parent) : QWidget(parent), image_(std::m
 TRxGIFAnimator::~TRxGIFAnimator() { image_->OnChange = nullptr; }
 
 void TRxGIFAnimator::SetImage(std::unique_ptr<TGIFImage> image) {
-  if (!image || image == image_) return;
+  if (!image) return;
   image_->OnChange = nullptr;
   image_ = std::move(image);
   image_->OnChange = [this](TGraphic&) { ImageChanged(); };

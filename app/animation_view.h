@@ -1,11 +1,10 @@
 #pragma once
-// The animation view of the "Оригинал" group: owns the GIF document (a new
-// one can take its place, see SetImage), shows
-// its current frame after every change notification, and plays the frames
-// in order, each for its delay (50 ms at least, 10 s at most), over and over,
-// when Animate is on and there are two frames or more. While playing it keeps
-// its own frame counter and changes neither the document's FrameIndex nor
-// anything else of the window. Stretch draws the picture over the whole
+// The animation view of the "Оригинал" group: owns the GIF document (a load
+// hands it a new one, see SetImage), shows its current frame after every
+// change notification, and plays the frames in order, each for its delay
+// (50 ms at least, 10 s at most), over and over, when Animate is on and there
+// are two frames or more. While playing it keeps its own frame counter and
+// changes neither the document's FrameIndex nor anything else of the window. Stretch draws the picture over the whole
 // view; otherwise Center puts it in the middle at its size. Transparent
 // pixels, and an empty document, show the parent's background.
 
