@@ -103,7 +103,12 @@ TFormM7Main::TFormM7Main(WindowDialogs* dialogs, QWidget* parent) : QMainWindow(
   formAbout_ = new TFormAbout(this);
 }
 
-TFormM7Main::~TFormM7Main() { SetErrorSink(nullptr); }
+TFormM7Main::~TFormM7Main() {
+  // A shown window that goes moves the focus out of its spin edit, which then
+  // confirms its text and reports; no handler of this window may run by then.
+  for (TCSpinEdit* spin : findChildren<TCSpinEdit*>()) spin->OnChange = nullptr;
+  SetErrorSink(nullptr);
+}
 
 TGIFImage& TFormM7Main::Document() { return GIFAnimator->Image(); }
 

@@ -166,6 +166,7 @@ void ControlsTest::spinReportsOnlyConfirmedValues() {
     c.act(*spin, *other);
     QVERIFY2(reports == c.reports, qPrintable(QStringLiteral("%1: %2").arg(c.name, reports.join(' '))));
     QVERIFY2(spin->Text() == c.text, qPrintable(QStringLiteral("%1: %2").arg(c.name, spin->Text())));
+    spin->OnChange = nullptr;  // the window goes before `reports`; its close confirms the text
   }
 }
 

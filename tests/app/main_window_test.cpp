@@ -848,6 +848,13 @@ void MainWindowTest::marginSpinWaitsForAConfirmedValue() {
     }
   }
   QVERIFY(dialogs_->errors.isEmpty());
+
+  // The window goes while a margin waits: its spin confirms the text as the
+  // focus leaves, and no handler of the window runs any more.
+  margin->lineEdit()->selectAll();
+  QTest::keyClicks(margin, QStringLiteral("-99999"));
+  QCOMPARE(margin->Text(), QStringLiteral("-99999"));
+  window_.reset();
 }
 
 void MainWindowTest::colourModeAndBackground() {
