@@ -6,6 +6,7 @@
 
 #include "imaging/byte_order.h"
 #include "imaging/error.h"
+#include "imaging/file_commit.h"
 #include "imaging/limits.h"
 #include "imaging/stream.h"
 
@@ -14,6 +15,12 @@ namespace vestrin {
 namespace {
 
 constexpr const char* kInvalidBitmap = "Bitmap image is not valid";
+
+constexpr std::size_t kBmpHeaderBytes = 54;
+
+// Bytes of one BMP row of 24-bit pixels, padded to a whole number of 32-bit
+// words.
+std::int64_t BmpStride(std::int64_t width) { return (width * 3 + 3) & ~std::int64_t{3}; }
 
 }  // namespace
 
@@ -134,7 +141,14 @@ void TBitmap::SetTransparentColor(TColor color) {
 
 void TBitmap::Assign(const TBitmap& source) {
   if (&source == this) return;
-  pixels_ = source.pixels_;
+  if (source.pixels_.size() == pixels_.size()) {
+    pixels_ = source.pixels_;
+  } else {
+    // A new buffer of the source's size: copying into the old one would keep
+    // its capacity, so that a bitmap emptied by assigning an empty one would
+    // go on holding all its memory.
+    pixels_ = std::vector<TColor>(source.pixels_);
+  }
   width_ = source.width_;
   height_ = source.height_;
   monochrome_ = source.monochrome_;
@@ -142,19 +156,23 @@ void TBitmap::Assign(const TBitmap& source) {
 }
 
 void TBitmap::SaveToFile(const std::string& fileName) const {
-  TFileStream file(fileName, TFileStream::fmCreate);
+  FileCommit file(fileName);
   SaveToStream(file);
-  file.Close();
+  file.Commit();
+}
+
+std::int64_t TBitmap::BmpFileSize(std::int64_t width, std::int64_t height) {
+  return static_cast<std::int64_t>(kBmpHeaderBytes) + BmpStride(width) * height;
 }
 
 void TBitmap::SaveToStream(TStream& stream) const {
-  const std::size_t stride = (static_cast<std::size_t>(width_) * 3 + 3) & ~std::size_t{3};
+  const auto stride = static_cast<std::size_t>(BmpStride(width_));
   const std::size_t imageSize = stride * static_cast<std::size_t>(height_);
-  std::array<std::uint8_t, 54> header{};
+  std::array<std::uint8_t, kBmpHeaderBytes> header{};
   header[0] = 'B';
   header[1] = 'M';
-  PutLE32(&header[2], static_cast<std::uint32_t>(54 + imageSize));
-  PutLE32(&header[10], 54);
+  PutLE32(&header[2], static_cast<std::uint32_t>(kBmpHeaderBytes + imageSize));
+  PutLE32(&header[10], static_cast<std::uint32_t>(kBmpHeaderBytes));
   PutLE32(&header[14], 40);
   PutLE32(&header[18], static_cast<std::uint32_t>(width_));
   PutLE32(&header[22], static_cast<std::uint32_t>(height_));

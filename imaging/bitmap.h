@@ -92,11 +92,15 @@ class TBitmap final : public TGraphic {
   void SetPalette(std::vector<TColor> palette) { palette_ = std::move(palette); }
 
   // An independent copy of the source's size, pixels, palette and
-  // monochrome setting (the canvas colours stay this bitmap's own).
+  // monochrome setting (the canvas colours stay this bitmap's own). Memory
+  // the old pixels took beyond the new size goes back.
   void Assign(const TBitmap& source);
 
-  // A Windows BMP image of 24 bits a pixel: every colour survives.
+  // A Windows BMP image of 24 bits a pixel: every colour survives. Written
+  // through a FileCommit: an existing file is replaced only by a whole image.
   void SaveToFile(const std::string& fileName) const;
+  // The bytes SaveToFile writes for a bitmap of this size.
+  static std::int64_t BmpFileSize(std::int64_t width, std::int64_t height);
   void SaveToStream(TStream& stream) const;
   // Reads an uncompressed BMP image of 1, 4, 8 or 24 bits a pixel from the
   // stream's position. Bad data fails with "Bitmap image is not valid".

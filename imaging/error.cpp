@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace vestrin {
@@ -21,6 +22,15 @@ std::string Format(const char* fmt, ...) {
   }
   va_end(args);
   return out;
+}
+
+std::string FileErrorMessage(const char* message, const std::string& fileName, int errorNumber) {
+  std::string text = Format(message, fileName.c_str());
+  if (errorNumber != 0) {
+    text += ": ";
+    text += std::strerror(errorNumber);
+  }
+  return text;
 }
 
 }  // namespace vestrin

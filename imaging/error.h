@@ -15,6 +15,11 @@ class Error : public std::runtime_error {
 // printf-style formatting into a std::string.
 [[gnu::format(printf, 1, 2)]] std::string Format(const char* fmt, ...);
 
+// A file message ("Cannot write file %s" and its kind) with the file name in
+// place of %s, followed by the system's reason for `errorNumber` (an errno
+// value) as ": No space left on device"; the bare message for 0.
+std::string FileErrorMessage(const char* message, const std::string& fileName, int errorNumber);
+
 // Messages of the platform layer, used by more than one subsystem.
 inline constexpr const char* kStreamReadError = "Stream read error";
 inline constexpr const char* kStreamWriteError = "Stream write error";

@@ -1,12 +1,30 @@
 #include "imaging/graphic.h"
 
+#include "imaging/limits.h"
 #include "imaging/stream.h"
 
 namespace vestrin {
 
 void TGraphic::LoadFromFile(const std::string& fileName) {
   TFileStream stream(fileName, TFileStream::fmOpenRead);
-  LoadFromStream(stream);
+  LoadFromOpenFile(stream);
+}
+
+void TGraphic::LoadFromOpenFile(TFileStream& file) {
+  const std::optional<FileIdentity> identity = file.Identity();
+  try {
+    if (file.IsRegularFile()) {
+      LoadFromStream(file);
+    } else {
+      TMemoryStream whole;
+      whole.AppendUntilEnd(file, Limits().maxGifStreamBytes + 1);
+      LoadFromStream(whole);
+    }
+  } catch (...) {
+    sourceFile_ = identity;
+    throw;
+  }
+  sourceFile_ = identity;
 }
 
 void TGraphic::Changed() {

@@ -3,11 +3,15 @@
 // GIF document share the change and progress events and the marks.
 
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "imaging/file_system.h"
 
 namespace vestrin {
 
 class TStream;
+class TFileStream;
 
 class TPersistent {
  public:
@@ -37,15 +41,28 @@ class TGraphic : public TPersistent {
   virtual int Height() const = 0;
   virtual bool Empty() const = 0;
 
-  // Opens the file for reading and hands the stream to LoadFromStream.
-  // A file that cannot be opened fails with "Cannot open file %s".
+  // Opens the file for reading and loads it as LoadFromOpenFile does. A file
+  // that cannot be opened fails with "Cannot open file %s" and the reason.
   void LoadFromFile(const std::string& fileName);
+  // Hands a regular file to LoadFromStream as it is; anything else (a pipe,
+  // a FIFO, standard input) is first read to its end into memory, at most
+  // Limits().maxGifStreamBytes and one byte more, so that a stream without a
+  // size is read whole and one beyond the limit meets the loader's own
+  // refusal. Remembers the file as SourceFile(), also when the load fails
+  // (what the graphic then holds came from it).
+  void LoadFromOpenFile(TFileStream& file);
   virtual void LoadFromStream(TStream& stream) = 0;
+
+  // The file the content was last loaded from by LoadFromFile or
+  // LoadFromOpenFile; none once it came from anywhere else.
+  const std::optional<FileIdentity>& SourceFile() const { return sourceFile_; }
 
  protected:
   // Marks the graphic modified and calls OnChange.
   void Changed();
   void Progress(TProgressStage stage, int percent, const std::string& message);
+
+  std::optional<FileIdentity> sourceFile_;
 
  private:
   bool transparent_ = false;

@@ -1,12 +1,15 @@
 #include "imaging/stream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "imaging/error.h"
+#include "imaging/file_commit.h"
 
 namespace vestrin {
 
@@ -71,45 +74,77 @@ void TMemoryStream::Clear() {
 
 void TMemoryStream::LoadFromFile(const std::string& fileName) {
   TFileStream file(fileName, TFileStream::fmOpenRead);
-  const std::int64_t size = file.Size();
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  file.ReadBuffer(bytes.data(), bytes.size());
-  data_ = std::move(bytes);
+  if (file.IsRegularFile()) {
+    const std::int64_t size = file.Size();
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    file.ReadBuffer(bytes.data(), bytes.size());
+    data_ = std::move(bytes);
+  } else {
+    Clear();
+    AppendUntilEnd(file, std::numeric_limits<std::int64_t>::max());
+  }
   position_ = 0;
 }
 
 void TMemoryStream::SaveToFile(const std::string& fileName) const {
-  TFileStream file(fileName, TFileStream::fmCreate);
+  FileCommit file(fileName);
   file.WriteBuffer(data_.data(), data_.size());
-  file.Close();
+  file.Commit();
+}
+
+void TMemoryStream::AppendUntilEnd(TStream& source, std::int64_t maxBytes) {
+  constexpr std::size_t kChunk = 1 << 16;
+  std::int64_t taken = 0;
+  while (taken < maxBytes) {
+    const std::size_t start = data_.size();
+    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(maxBytes - taken, kChunk));
+    data_.resize(start + want);
+    const std::size_t got = source.Read(data_.data() + start, want);
+    data_.resize(start + got);
+    taken += static_cast<std::int64_t>(got);
+    if (got == 0) break;
+  }
+  const auto* file = dynamic_cast<const TFileStream*>(&source);
+  if (file != nullptr && file->ReadFailed()) throw Error(kStreamReadError);
 }
 
 // --- TFileStream ---------------------------------------------------------
 
 TFileStream::TFileStream(const std::string& fileName, Mode mode) : fileName_(fileName) {
+  const char* failure = mode == fmCreate ? kCannotCreateFile : kCannotOpenFile;
   switch (mode) {
     case fmCreate:
       file_ = std::fopen(fileName.c_str(), "wb");
-      if (file_ == nullptr) throw Error(Format(kCannotCreateFile, fileName.c_str()));
       break;
     case fmOpenRead:
       file_ = std::fopen(fileName.c_str(), "rb");
-      if (file_ == nullptr) throw Error(Format(kCannotOpenFile, fileName.c_str()));
       break;
     case fmOpenWrite:
       // "r+b" opens an existing file without truncating it and fails when the
       // file does not exist.
       file_ = std::fopen(fileName.c_str(), "r+b");
-      if (file_ == nullptr) throw Error(Format(kCannotOpenFile, fileName.c_str()));
       break;
+    case fmStandardInput: {
+      // A copy of the descriptor, so that closing the stream leaves the
+      // process's standard input open.
+      const int fd = dup(STDIN_FILENO);
+      file_ = fd < 0 ? nullptr : fdopen(fd, "rb");
+      if (file_ == nullptr && fd >= 0) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+      }
+      break;
+    }
   }
+  if (file_ == nullptr) throw Error(FileErrorMessage(failure, fileName, errno));
   // A folder opens like a file on POSIX systems but holds no bytes to read or
   // write: refuse it as a file that cannot be opened or created.
   struct stat info {};
   if (fstat(fileno(file_), &info) == 0 && S_ISDIR(info.st_mode)) {
     std::fclose(file_);
     file_ = nullptr;
-    throw Error(Format(mode == fmCreate ? kCannotCreateFile : kCannotOpenFile, fileName.c_str()));
+    throw Error(FileErrorMessage(failure, fileName, EISDIR));
   }
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
 }
@@ -120,24 +155,24 @@ TFileStream::~TFileStream() {
 
 std::int64_t TFileStream::Size() const {
   if (file_ == nullptr) return 0;
-  const long here = std::ftell(file_);
-  std::fseek(file_, 0, SEEK_END);
-  const long size = std::ftell(file_);
-  std::fseek(file_, here, SEEK_SET);
+  const off_t here = ftello(file_);
+  if (here < 0) return 0;  // a pipe or a terminal: no size to tell
+  fseeko(file_, 0, SEEK_END);
+  const off_t size = ftello(file_);
+  fseeko(file_, here, SEEK_SET);
   return size < 0 ? 0 : size;
 }
 
 std::int64_t TFileStream::Position() const {
   if (file_ == nullptr) return 0;
-  const long here = std::ftell(file_);
+  const off_t here = ftello(file_);
   return here < 0 ? 0 : here;
 }
 
 void TFileStream::SetPosition(std::int64_t position) {
   if (file_ == nullptr) return;
   if (position < 0) position = 0;
-  if (position > std::numeric_limits<long>::max()) position = std::numeric_limits<long>::max();
-  std::fseek(file_, static_cast<long>(position), SEEK_SET);
+  fseeko(file_, static_cast<off_t>(position), SEEK_SET);
 }
 
 std::size_t TFileStream::Read(void* buffer, std::size_t count) {
@@ -147,19 +182,42 @@ std::size_t TFileStream::Read(void* buffer, std::size_t count) {
 
 std::size_t TFileStream::Write(const void* buffer, std::size_t count) {
   if (file_ == nullptr || count == 0) return 0;
+  errno = 0;
   const std::size_t written = std::fwrite(buffer, 1, count, file_);
-  if (written != count) writeFailed_ = true;
+  if (written != count) NoteWriteFailure();
   return written;
 }
 
-std::string TFileStream::WriteErrorMessage() const { return Format(kCannotWriteFile, fileName_.c_str()); }
+void TFileStream::NoteWriteFailure() {
+  if (!writeFailed_) errorNumber_ = errno != 0 ? errno : EIO;
+  writeFailed_ = true;
+}
+
+std::string TFileStream::WriteErrorMessage() const {
+  return FileErrorMessage(kCannotWriteFile, fileName_, errorNumber_);
+}
 
 void TFileStream::Close() {
   if (file_ == nullptr) return;
-  const bool flushFailed = std::fflush(file_) != 0 || std::ferror(file_) != 0;
-  const bool closeFailed = std::fclose(file_) != 0;
+  errno = 0;
+  if (std::fflush(file_) != 0 || std::ferror(file_) != 0) NoteWriteFailure();
+  errno = 0;
+  if (std::fclose(file_) != 0) NoteWriteFailure();
   file_ = nullptr;
-  if (writeFailed_ || flushFailed || closeFailed) throw Error(WriteErrorMessage());
+  if (writeFailed_) throw Error(WriteErrorMessage());
 }
+
+bool TFileStream::IsRegularFile() const {
+  struct stat info {};
+  return file_ != nullptr && fstat(fileno(file_), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::optional<FileIdentity> TFileStream::Identity() const {
+  struct stat info {};
+  if (file_ == nullptr || fstat(fileno(file_), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+bool TFileStream::ReadFailed() const { return file_ != nullptr && std::ferror(file_) != 0; }
 
 }  // namespace vestrin

@@ -4,8 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "imaging/file_system.h"
 
 namespace vestrin {
 
@@ -56,8 +59,15 @@ class TMemoryStream final : public TStream {
   std::uint8_t* Memory() { return data_.data(); }
   const std::vector<std::uint8_t>& Bytes() const { return data_; }
 
+  // Reads the whole file: a regular file by its size, anything else (a pipe,
+  // a FIFO, a terminal) until its end.
   void LoadFromFile(const std::string& fileName);
+  // Writes the bytes through a FileCommit: the file is replaced only once
+  // all of them are written.
   void SaveToFile(const std::string& fileName) const;
+  // Appends what the source gives until its end, or until `maxBytes` were
+  // taken; a stream that cannot be read on fails with "Stream read error".
+  void AppendUntilEnd(TStream& source, std::int64_t maxBytes);
 
  private:
   std::vector<std::uint8_t> data_;
@@ -70,9 +80,11 @@ class TFileStream final : public TStream {
     fmCreate,     // a new empty file, replacing any existing one
     fmOpenRead,   // an existing file, for reading (others may read it too)
     fmOpenWrite,  // an existing file, for writing
+    fmStandardInput,  // the process's standard input, for reading; the name is only shown in messages
   };
 
-  // Fails with "Cannot create file %s" (fmCreate) or "Cannot open file %s".
+  // Fails with "Cannot create file %s" (fmCreate) or "Cannot open file %s",
+  // followed by the system's reason.
   TFileStream(const std::string& fileName, Mode mode);
   ~TFileStream() override;
   TFileStream(const TFileStream&) = delete;
@@ -85,18 +97,29 @@ class TFileStream final : public TStream {
   std::size_t Write(const void* buffer, std::size_t count) override;
 
   // Flushes and closes the file; a failure (a full disk, say) is reported as
-  // "Cannot write file %s". The destructor closes too, but cannot report.
+  // "Cannot write file %s" with the reason. The destructor closes too, but
+  // cannot report.
   void Close();
 
   const std::string& FileName() const { return fileName_; }
+  // Whether the file is a regular file, whose Size() is what a read to its
+  // end gives; a pipe, a FIFO or a terminal has no size to go by.
+  bool IsRegularFile() const;
+  // The file as the file system knows it; none when it cannot be asked.
+  std::optional<FileIdentity> Identity() const;
+  // Whether a read has failed (not merely reached the end).
+  bool ReadFailed() const;
 
  protected:
   std::string WriteErrorMessage() const override;
 
  private:
+  void NoteWriteFailure();
+
   std::string fileName_;
   std::FILE* file_ = nullptr;
   bool writeFailed_ = false;
+  int errorNumber_ = 0;  // errno of the first failed write, flush or close
 };
 
 }  // namespace vestrin

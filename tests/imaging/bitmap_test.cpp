@@ -85,6 +85,19 @@ TEST(Bitmap, AssignMakesAnIndependentCopy) {
   EXPECT_EQ(dst.Canvas().Pixel(0, 0), 0x000000FFu);
 }
 
+// A bitmap emptied or made smaller by an assignment gives its memory back:
+// nothing of the old pixel buffer stays reserved.
+TEST(Bitmap, AssigningASmallerPictureReleasesTheMemory) {
+  TBitmap bitmap(1000, 1000, clBlack);
+  bitmap = TBitmap();
+  EXPECT_TRUE(bitmap.Empty());
+  EXPECT_EQ(bitmap.Pixels().capacity(), 0u);
+  bitmap.SetSize(1000, 1000);
+  bitmap.Assign(TBitmap(10, 10, clWhite));
+  EXPECT_EQ(bitmap.Pixels().capacity(), 100u);
+  EXPECT_EQ(bitmap.Canvas().Pixel(9, 9), clWhite);
+}
+
 TEST(Bitmap, SizeBeyondTheLimitFailsBeforeChanging) {
   TBitmap bmp(3, 3);
   bmp.SetWidth(65535);
@@ -100,6 +113,7 @@ TEST(Bitmap, BmpFileRoundTripKeepsEveryColour) {
   const auto path = std::filesystem::temp_directory_path() / "vestrin_bitmap_roundtrip.bmp";
   bmp.SaveToFile(path.string());
   EXPECT_EQ(std::filesystem::file_size(path), 54u + 3u * 16u);  // rows padded to 16 bytes
+  EXPECT_EQ(TBitmap::BmpFileSize(5, 3), 54 + 3 * 16);
   TMemoryStream stream;
   stream.LoadFromFile(path.string());
   TBitmap back;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "imaging/error.h"
 
@@ -43,13 +47,17 @@ TEST(FileStream, ModesAndTheirMessages) {
   std::filesystem::create_directories(dir);
   const std::string missing = (dir / "missing.bin").string();
   std::filesystem::remove(missing);
-  EXPECT_EQ(MessageOf([&] { TFileStream f(missing, TFileStream::fmOpenRead); }), "Cannot open file " + missing);
-  EXPECT_EQ(MessageOf([&] { TFileStream f(missing, TFileStream::fmOpenWrite); }), "Cannot open file " + missing);
+  // The message keeps its text and adds the system's reason.
+  const std::string noFile = ": No such file or directory";
+  EXPECT_EQ(MessageOf([&] { TFileStream f(missing, TFileStream::fmOpenRead); }), "Cannot open file " + missing + noFile);
+  EXPECT_EQ(MessageOf([&] { TFileStream f(missing, TFileStream::fmOpenWrite); }),
+            "Cannot open file " + missing + noFile);
   const std::string bad = (dir / "no-such-dir" / "x.bin").string();
-  EXPECT_EQ(MessageOf([&] { TFileStream f(bad, TFileStream::fmCreate); }), "Cannot create file " + bad);
+  EXPECT_EQ(MessageOf([&] { TFileStream f(bad, TFileStream::fmCreate); }), "Cannot create file " + bad + noFile);
 
   const std::string folder = dir.string();
-  EXPECT_EQ(MessageOf([&] { TFileStream f(folder, TFileStream::fmOpenRead); }), "Cannot open file " + folder);
+  EXPECT_EQ(MessageOf([&] { TFileStream f(folder, TFileStream::fmOpenRead); }),
+            "Cannot open file " + folder + ": Is a directory");
 
   const std::string path = (dir / "file.bin").string();
   {
@@ -80,7 +88,26 @@ TEST(FileStream, AFullDiskIsReportedOnClose) {
               f.WriteBuffer(data.data(), data.size());
               f.Close();
             }),
-            "Cannot write file /dev/full");
+            "Cannot write file /dev/full: No space left on device");
+}
+
+// A FIFO has no size to go by: it is read to its end, in pieces as they come.
+TEST(FileStream, AFifoIsReadToItsEnd) {
+  const auto dir = std::filesystem::temp_directory_path() / ("vestrin_fifo_test_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string fifo = (dir / "pipe").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::vector<std::uint8_t> sent(300000);
+  for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<std::uint8_t>(i * 7);
+  std::thread writer([&] {
+    std::ofstream out(fifo, std::ios::binary);
+    for (std::size_t at = 0; at < sent.size(); at += 1000) out.write(reinterpret_cast<const char*>(&sent[at]), 1000);
+  });
+  TMemoryStream received;
+  received.LoadFromFile(fifo);
+  writer.join();
+  EXPECT_EQ(received.Bytes(), sent);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,242 @@
+#include "imaging/file_commit.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <random>
+
+#include "imaging/error.h"
+#include "imaging/file_system.h"
+
+namespace vestrin {
+
+namespace {
+
+constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The temporary files of the live FileCommit objects, in a fixed table that
+// a signal handler can walk without taking memory or locks. A program writes
+// one file at a time, so a few entries are plenty; a temporary file that
+// finds no free entry (or has too long a name) is still removed by its
+// object, only not by a signal handler.
+struct TemporarySlot {
+  std::atomic<int> used{0};
+  std::array<char, PATH_MAX> path{};
+};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the table");
+
+std::array<TemporarySlot, 16> temporarySlots;
+
+// Holds back SIGINT, SIGTERM and SIGHUP while a temporary file and its entry
+// in the table come or go together, so that a handler never misses a file
+// nor removes a name that is not (or no longer) ours.
+class TerminatingSignalsHeld {
+ public:
+  TerminatingSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signalNumber : kTerminatingSignals) sigaddset(&held, signalNumber);
+    pthread_sigmask(SIG_BLOCK, &held, &saved_);
+  }
+  ~TerminatingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+  TerminatingSignalsHeld(const TerminatingSignalsHeld&) = delete;
+  TerminatingSignalsHeld& operator=(const TerminatingSignalsHeld&) = delete;
+
+ private:
+  sigset_t saved_{};
+};
+
+int RegisterTemporary(const std::string& name) {
+  if (name.size() >= PATH_MAX) return -1;
+  for (std::size_t i = 0; i < temporarySlots.size(); ++i) {
+    TemporarySlot& slot = temporarySlots[i];
+    if (slot.used.load() != 0) continue;
+    std::memcpy(slot.path.data(), name.c_str(), name.size() + 1);
+    slot.used.store(1);
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void ReleaseTemporary(int slot) {
+  if (slot >= 0) temporarySlots[static_cast<std::size_t>(slot)].used.store(0);
+}
+
+// Twelve hex digits that make a temporary name unlikely to be taken.
+std::string RandomTag() {
+  static std::mt19937_64 generator(static_cast<std::uint64_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count() ^ (static_cast<std::int64_t>(getpid()) << 40)));
+  char tag[16];
+  std::snprintf(tag, sizeof tag, "%012llx", static_cast<unsigned long long>(generator() & 0xFFFFFFFFFFFFull));
+  return tag;
+}
+
+// ".NAME.vestrin-TAG.tmp" in the target's folder: hidden, and naming the
+// file it stands for (the name cut short so that it stays a valid name).
+std::string TemporaryNameFor(const std::string& target) {
+  const std::size_t slash = target.find_last_of('/');
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  return folder + "." + base.substr(0, 100) + ".vestrin-" + RandomTag() + ".tmp";
+}
+
+constexpr int kBufferBytes = 1 << 16;
+
+extern "C" void RemoveTemporaryFilesAndEnd(int signalNumber) {
+  RemoveTemporaryFiles();
+  // SA_RESETHAND has put the default action back; the signal, held while
+  // this handler runs, takes it as soon as the handler returns.
+  raise(signalNumber);
+}
+
+}  // namespace
+
+void RemoveTemporaryFiles() noexcept {
+  for (TemporarySlot& slot : temporarySlots) {
+    if (slot.used.load() != 0) unlink(slot.path.data());
+  }
+}
+
+void InstallTemporaryFileCleanup() {
+  for (const int signalNumber : kTerminatingSignals) {
+    struct sigaction current {};
+    if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporaryFilesAndEnd;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = static_cast<int>(SA_RESETHAND);
+    sigaction(signalNumber, &action, nullptr);
+  }
+}
+
+FileCommit::FileCommit(const std::string& fileName) : fileName_(fileName), targetName_(FinalFileName(fileName)) {
+  struct stat target {};
+  const bool exists = stat(targetName_.c_str(), &target) == 0;
+  if (exists && S_ISDIR(target.st_mode)) throw Error(FileErrorMessage(kCannotCreateFile, fileName_, EISDIR));
+
+  if (exists && !S_ISREG(target.st_mode)) {
+    // A device or a FIFO: written as it is.
+    file_ = std::fopen(targetName_.c_str(), "wb");
+    if (file_ == nullptr) throw Error(FileErrorMessage(kCannotCreateFile, fileName_, errno));
+  } else {
+    replacing_ = exists;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+      const std::string name = TemporaryNameFor(targetName_);
+      int openError = 0;
+      {
+        const TerminatingSignalsHeld held;
+        slot_ = RegisterTemporary(name);
+        fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+          openError = errno;
+          ReleaseTemporary(slot_);
+          slot_ = -1;
+        }
+      }
+      if (fd >= 0) {
+        temporaryName_ = name;
+      } else if (openError != EEXIST || attempt >= 100) {
+        throw Error(FileErrorMessage(kCannotCreateFile, fileName_, openError));
+      }
+    }
+    if (replacing_) {
+      // The new file takes the place of the old one with its owner and
+      // permissions, as far as the process may give them (an owner change
+      // first: it may clear set-id bits that the mode then restores).
+      if (target.st_uid != geteuid() || target.st_gid != getegid()) {
+        [[maybe_unused]] const int ignored = fchown(fd, target.st_uid, target.st_gid);
+      }
+      fchmod(fd, target.st_mode & 07777);
+    }
+    file_ = fdopen(fd, "wb");
+    if (file_ == nullptr) {
+      const int error = errno;
+      close(fd);
+      Discard();
+      throw Error(FileErrorMessage(kCannotCreateFile, fileName_, error));
+    }
+  }
+  std::setvbuf(file_, nullptr, _IOFBF, kBufferBytes);
+}
+
+FileCommit::~FileCommit() { Discard(); }
+
+void FileCommit::Discard() {
+  if (file_ != nullptr) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  if (!temporaryName_.empty()) {
+    const TerminatingSignalsHeld held;
+    unlink(temporaryName_.c_str());
+    ReleaseTemporary(slot_);
+    slot_ = -1;
+    temporaryName_.clear();
+  }
+}
+
+void FileCommit::SetPosition(std::int64_t position) {
+  if (file_ == nullptr) return;
+  position = std::max<std::int64_t>(position, 0);
+  if (fseeko(file_, static_cast<off_t>(position), SEEK_SET) != 0) {
+    if (errorNumber_ == 0) errorNumber_ = errno != 0 ? errno : EIO;
+    return;
+  }
+  position_ = position;
+}
+
+std::size_t FileCommit::Read(void* /*buffer*/, std::size_t /*count*/) { return 0; }
+
+std::size_t FileCommit::Write(const void* buffer, std::size_t count) {
+  if (file_ == nullptr || count == 0) return 0;
+  errno = 0;
+  const std::size_t written = std::fwrite(buffer, 1, count, file_);
+  if (written != count && errorNumber_ == 0) errorNumber_ = errno != 0 ? errno : EIO;
+  position_ += static_cast<std::int64_t>(written);
+  size_ = std::max(size_, position_);
+  return written;
+}
+
+std::string FileCommit::WriteErrorMessage() const {
+  return FileErrorMessage(kCannotWriteFile, fileName_, errorNumber_);
+}
+
+void FileCommit::Commit() {
+  if (file_ == nullptr) return;
+  const auto note = [this](bool failed) {
+    if (failed && errorNumber_ == 0) errorNumber_ = errno != 0 ? errno : EIO;
+  };
+  errno = 0;
+  note(std::fflush(file_) != 0 || std::ferror(file_) != 0);
+  // Only a file that replaces another is synced before the rename: a crash
+  // must not leave an empty file where the old one was. A new name has
+  // nothing to lose.
+  if (errorNumber_ == 0 && replacing_) note(fsync(fileno(file_)) != 0);
+  note(std::fclose(file_) != 0);
+  file_ = nullptr;
+  if (errorNumber_ == 0 && !temporaryName_.empty()) {
+    const TerminatingSignalsHeld held;
+    if (std::rename(temporaryName_.c_str(), targetName_.c_str()) == 0) {
+      ReleaseTemporary(slot_);
+      slot_ = -1;
+      temporaryName_.clear();
+    } else {
+      note(true);
+    }
+  }
+  if (errorNumber_ != 0) {
+    Discard();
+    throw Error(WriteErrorMessage());
+  }
+}
+
+}  // namespace vestrin
