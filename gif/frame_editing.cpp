@@ -32,18 +32,45 @@ class FrameEditing {
  public:
   using FrameList = std::vector<std::unique_ptr<TGIFFrame>>;
 
+  // A frame's right and bottom edge. Asking for its size decodes it; a
+  // decoding error passes to the caller.
+  static ScreenSpan::Edges EdgesOf(TGIFFrame& frame) {
+    const TPoint topLeft = frame.TopLeft();
+    return {std::int64_t{frame.Width()} + topLeft.X, std::int64_t{frame.Height()} + topLeft.Y};
+  }
+
   // The screen size that the frames span, each frame's right and bottom edge
-  // taken in list order (`skipped` left out). Asking for the sizes decodes
-  // the frames; a decoding error passes to the caller.
+  // taken in list order (`skipped` left out).
   static ScreenSize SpanOf(const FrameList& frames, const TGIFFrame* skipped) {
     ScreenSize size;
     for (const auto& frame : frames) {
       if (!frame || frame.get() == skipped) continue;
-      const TPoint topLeft = frame->TopLeft();
-      size.width = Grow(size.width, std::int64_t{frame->Width()} + topLeft.X);
-      size.height = Grow(size.height, std::int64_t{frame->Height()} + topLeft.Y);
+      const ScreenSpan::Edges edges = EdgesOf(*frame);
+      size.width = Grow(size.width, edges.right);
+      size.height = Grow(size.height, edges.bottom);
     }
     return size;
+  }
+
+  // Every frame's edges into the document's span, which then gives the
+  // screen size. Nothing is changed when a frame fails to decode.
+  static ScreenSize RebuildSpan(TGIFImage& image) {
+    image.spanValid_ = false;
+    std::vector<ScreenSpan::Edges> edges;
+    edges.reserve(image.frames_.size());
+    for (const auto& frame : image.frames_) edges.push_back(frame ? EdgesOf(*frame) : ScreenSpan::Edges{});
+    image.span_.Build(edges);
+    for (std::size_t i = 0; i < image.frames_.size(); ++i) {
+      if (image.frames_[i]) image.frames_[i]->spanIndex_ = i;
+    }
+    image.spanValid_ = true;
+    return {image.span_.Width(), image.span_.Height()};
+  }
+
+  // Whether the span holds the frame in its current place.
+  static bool SpanHolds(const TGIFImage& image, const TGIFFrame& frame) {
+    return image.spanValid_ && image.span_.Count() == image.frames_.size() &&
+           frame.spanIndex_ < image.frames_.size() && image.frames_[frame.spanIndex_].get() == &frame;
   }
 
   static void StoreScreenSize(TGIFImage& image, ScreenSize size) {
@@ -150,7 +177,27 @@ void TGIFImage::SetFrameIndex(int index) {
 void TGIFImage::UpdateScreenSize() {
   // Stored only when every frame has given its size, so that a frame failing
   // to decode leaves the stored size as it was.
-  FrameEditing::StoreScreenSize(*this, FrameEditing::SpanOf(frames_, nullptr));
+  FrameEditing::StoreScreenSize(*this, FrameEditing::RebuildSpan(*this));
+}
+
+void TGIFImage::UpdateScreenSizeAfterAssign(TGIFFrame& frame) {
+  // Only this frame changed since the span saw all of them: the recomputed
+  // size follows from its new edges alone, and the other frames need not be
+  // asked again (which made rebuilding a document frame by frame cost the
+  // square of its frames).
+  if (!FrameEditing::SpanHolds(*this, frame)) {
+    UpdateScreenSize();
+    return;
+  }
+  ScreenSpan::Edges edges;
+  try {
+    edges = FrameEditing::EdgesOf(frame);
+  } catch (...) {
+    ForgetScreenSpan();
+    throw;
+  }
+  span_.Change(frame.spanIndex_, edges);
+  FrameEditing::StoreScreenSize(*this, {span_.Width(), span_.Height()});
 }
 
 void TGIFImage::DeleteFrame(int index) {
@@ -160,6 +207,7 @@ void TGIFImage::DeleteFrame(int index) {
   // document exactly as it was, its current index included.
   const ScreenSize size = FrameEditing::SpanOf(frames_, &doomed);
   frames_.erase(frames_.begin() + index);
+  ForgetScreenSpan();
   FrameEditing::StoreScreenSize(*this, size);
   if (frameIndex_ >= Count()) --frameIndex_;
   NotifyChange();
@@ -169,6 +217,7 @@ TGIFFrame& TGIFImage::AddFrame(const TPersistent* source) {
   auto frame = std::make_unique<TGIFFrame>(this);
   FrameEditing::AssignPicture(*frame, source);
   frames_.push_back(std::move(frame));
+  ForgetScreenSpan();
   try {
     UpdateScreenSize();
   } catch (...) {
@@ -191,6 +240,8 @@ void TGIFImage::Assign(const TPersistent* source) {
     data_ = other->data_;
     version_ = other->version_;
     frames_ = std::move(frames);
+    ForgetScreenSpan();
+    sourceFile_ = other->sourceFile_;
     frameIndex_ = other->frameIndex_;
     screenWidth_ = other->screenWidth_;
     screenHeight_ = other->screenHeight_;
@@ -228,6 +279,7 @@ void TGIFFrame::SetTopLeft(TPoint point) {
   if (point == topLeft_) return;
   topLeft_ = point;
   if (owner_ == nullptr) return;
+  owner_->ForgetScreenSpan();
   // The screen only grows here, by the size stored in the item.
   owner_->screenWidth_ = Grow(owner_->screenWidth_, std::int64_t{item_->ImageWidth} + point.X);
   owner_->screenHeight_ = Grow(owner_->screenHeight_, std::int64_t{item_->ImageHeight} + point.Y);
@@ -254,7 +306,7 @@ void TGIFFrame::SetDisposalMethod(TDisposalMethod method) {
 
 void TGIFFrame::Assign(const TPersistent* source) {
   FrameEditing::AssignPicture(*this, source);
-  if (owner_ != nullptr) owner_->UpdateScreenSize();
+  if (owner_ != nullptr) owner_->UpdateScreenSizeAfterAssign(*this);
 }
 
 }  // namespace vestrin

@@ -166,6 +166,8 @@ TGIFImage::~TGIFImage() = default;
 void TGIFImage::NewImage() {
   data_ = std::make_shared<TGIFData>();
   frames_.clear();
+  ForgetScreenSpan();
+  sourceFile_.reset();
   frameIndex_ = -1;
   backgroundColor_ = clNone;
   repeatCount_ = 1;
@@ -255,6 +257,7 @@ TBitmap& TGIFImage::GetBitmap() {
     // neither encoded data nor a picture.
     frameIndex_ = 0;
     frames_.push_back(std::make_unique<TGIFFrame>(this));
+    ForgetScreenSpan();
     NotifyChange();
     return frames_.front()->Bitmap();
   }

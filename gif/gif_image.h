@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gif/gif_types.h"
+#include "gif/screen_span.h"
 #include "imaging/bitmap.h"
 #include "imaging/graphic.h"
 
@@ -108,6 +109,8 @@ class TGIFFrame final : public TPersistent {
   bool localColors_ = false;
   // When the picture was last asked for, on the owner's use clock.
   std::uint64_t lastUse_ = 0;
+  // The frame's place in the owner's screen span when it was built.
+  std::size_t spanIndex_ = 0;
 };
 
 class TGIFImage final : public TGraphic {
@@ -169,6 +172,11 @@ class TGIFImage final : public TGraphic {
   void ReadSignature(TStream& stream);
 
   void DeleteFrame(int index);
+  // Recomputes the screen size from all frames. A frame's Assign updates it
+  // from the assigned frame alone, to the same value (see ScreenSpan), once
+  // a recomputation has seen every frame. The frames' sizes are taken as
+  // decoding or assignment gave them: resizing a frame's Bitmap() through
+  // its reference is not an edit the document follows.
   void UpdateScreenSize();
 
   void Assign(const TPersistent* source);
@@ -182,6 +190,10 @@ class TGIFImage final : public TGraphic {
 
   void NotifyChange();
   void UniqueImage();
+  // The screen size after `frame` (one of the frames) was assigned.
+  void UpdateScreenSizeAfterAssign(TGIFFrame& frame);
+  // After frames were added, removed or moved: the next update recomputes.
+  void ForgetScreenSpan() { spanValid_ = false; }
   // The decoding buffers, kept between frames and loads.
   FrameDecoder& Decoder();
   // Before `frame` decodes: when the cached pictures of the frames and the
@@ -206,6 +218,10 @@ class TGIFImage final : public TGraphic {
   // what was decoded since (pictures that went meanwhile leave it high until
   // the next count).
   std::int64_t decodedPixels_ = 0;
+  // The edges of the frames as the last recomputation and the assignments
+  // since left them, valid while the frame list is unchanged.
+  ScreenSpan span_;
+  bool spanValid_ = false;
 };
 
 }  // namespace vestrin

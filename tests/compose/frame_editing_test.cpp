@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,68 @@ TEST_F(FrameEditing, ScreenSizeKeepsTheLow16BitsFrameByFrame) {
     LoadGif(image, MakeGif(8, 8, c.frames));
     image.UpdateScreenSize();
     EXPECT_EQ(image.ScreenWidth(), c.width);
+  }
+}
+
+// The screen size as recomputing over all frames gives it, literally.
+std::pair<int, int> FoldedScreenSize(TGIFImage& image) {
+  std::uint16_t width = 0;
+  std::uint16_t height = 0;
+  for (int i = 0; i < image.Count(); ++i) {
+    TGIFFrame& frame = image.Frames(i);
+    width = static_cast<std::uint16_t>(std::max<std::int64_t>(width, std::int64_t{frame.Width()} + frame.TopLeft().X));
+    height =
+        static_cast<std::uint16_t>(std::max<std::int64_t>(height, std::int64_t{frame.Height()} + frame.TopLeft().Y));
+  }
+  return {width, height};
+}
+
+// A frame's assignment updates the screen size from that frame alone; after
+// every kind of edit in between the size is the one a full recomputation
+// gives, also where edges pass 65535 and the size keeps their low bits.
+TEST_F(FrameEditing, AssignmentsGiveTheSizeOfAFullRecomputation) {
+  std::mt19937 random(4);
+  std::vector<FramePlan> plans;
+  for (int i = 0; i < 40; ++i) {
+    plans.push_back({static_cast<int>(random() % 3 == 0 ? 65500 + random() % 35 : random() % 300),
+                     static_cast<int>(random() % 200), 1 + static_cast<int>(random() % 60),
+                     1 + static_cast<int>(random() % 60)});
+  }
+  Load(100, 100, plans);
+  image_.UpdateScreenSize();
+  for (int step = 0; step < 600; ++step) {
+    // Frame 0 keeps a picture, so that the document's size can be read.
+    const int i = 1 + static_cast<int>(random() % static_cast<unsigned>(image_.Count() - 1));
+    TGIFFrame& frame = image_.Frames(i);
+    switch (random() % 8) {
+      case 0:
+        frame.Assign(nullptr);
+        break;
+      case 1:
+        frame.Assign(&image_.Frames(static_cast<int>(random() % static_cast<unsigned>(image_.Count()))));
+        break;
+      case 2:
+        frame.SetTopLeft({static_cast<int>(random() % 70000), static_cast<int>(random() % 500)});
+        break;
+      case 3:
+        if (image_.Count() > 10) image_.DeleteFrame(i);
+        break;
+      default: {
+        // Wide enough now and then for an edge past 65535.
+        const TBitmap picture(1 + static_cast<int>(random() % 2 == 0 ? random() % 70000 : random() % 100),
+                              1 + static_cast<int>(random() % 3), clWhite);
+        frame.Assign(&picture);
+        break;
+      }
+    }
+    // Only assignments recompute (a move grows the size, a deletion leaves it
+    // to the next recomputation): compare after the assignment of another
+    // frame than the one just edited.
+    const int other = 1 + static_cast<int>(random() % static_cast<unsigned>(image_.Count() - 1));
+    const TBitmap small(3, 2, clBlack);
+    image_.Frames(other).Assign(&small);
+    ASSERT_EQ(std::make_pair(image_.ScreenWidth(), image_.ScreenHeight()), FoldedScreenSize(image_))
+        << "step " << step;
   }
 }
 

@@ -56,11 +56,13 @@ Bytes Animation() {
   return gif.Trailer().Result();
 }
 
+// The pixels the cached pictures hold, counted by the memory their buffers
+// keep: a picture let go that still held its buffer would count.
 std::int64_t CachedPixels(const TGIFImage& image) {
   std::int64_t pixels = 0;
   for (int i = 0; i < image.Count(); ++i) {
     const TBitmap* bitmap = image.Frames(i).CachedBitmap();
-    if (bitmap != nullptr) pixels += std::int64_t{bitmap->Width()} * bitmap->Height();
+    if (bitmap != nullptr) pixels += static_cast<std::int64_t>(bitmap->Pixels().capacity());
   }
   return pixels;
 }
