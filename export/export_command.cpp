@@ -1,14 +1,20 @@
 #include "export/export_command.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "compose/color_reduction.h"
 #include "compose/result_compositor.h"
 #include "export/export_format.h"
+#include "export/output_check.h"
 #include "export/picture_files.h"
+#include "export/picture_header.h"
+#include "export/raster_packer.h"
 #include "imaging/error.h"
+#include "imaging/file_commit.h"
 
 namespace vestrin {
 
@@ -31,32 +37,94 @@ FrameRange RangeOf(const TGIFImage& image, const ExportSettings& settings) {
 // group 8, 10 → 12 with group 4).
 std::int64_t CorrectedWidth(std::int64_t width, int group) { return (width / group + 1) * group; }
 
+// The items of "Цветность", as the refusals name them.
+constexpr std::array<const char*, 4> kColorModeNames = {"Как есть", "64", "4", "2"};
+
+// The largest pause that the four bits of an "EMA (M)" header hold.
+constexpr int kMaxEmaPause = 15;
+
+// The result's size as composed: the screen with the margins.
+struct ResultSize {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+};
+
+ResultSize ResultSizeOf(const TGIFImage& image, const ComposeSettings& c) {
+  return {std::int64_t{c.left} + image.ScreenWidth() + c.right, std::int64_t{c.top} + image.ScreenHeight() + c.bottom};
+}
+
+// The width the pixel data has: corrected to whole groups when the colour
+// mode packs pixels in groups (the width question's Yes, or "Плавная
+// ширина", which keeps only the header's width).
+std::int64_t DataWidth(std::int64_t width, int colorMode) {
+  const int group = PixelGroupWidth(colorMode);
+  return (group != 0 && width % group != 0) ? CorrectedWidth(width, group) : width;
+}
+
+// The width an animation or picture header carries.
+std::int64_t HeaderWidth(std::int64_t width, const ExportSettings& settings) {
+  return settings.smoothWidth ? width : DataWidth(width, settings.compose.colorMode);
+}
+
+// "\"64\", \"4\" или \"2\"": the colour modes a format takes.
+std::string FittingColorModes(int format) {
+  std::vector<std::string> names;
+  for (int mode = 0; mode < static_cast<int>(kColorModeNames.size()); ++mode) {
+    if (ExportFormatFits(format, mode)) names.push_back("\"" + std::string(kColorModeNames[static_cast<std::size_t>(mode)]) + "\"");
+  }
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " или " : ", ";
+    list += names[i];
+  }
+  return list;
+}
+
 // "EMS (M)", "EMA (M)" and "EMS (SE)" keep width, height and frame count in
 // one byte each; a result they cannot describe is refused before any file is
 // written, instead of a header that contradicts its own data.
-void CheckOneByteSizes(const TGIFImage& image, const ExportSettings& settings, const ExportFormatInfo& format,
-                       FrameRange range) {
-  if (!format.oneByteSizes) return;
-  const ComposeSettings& c = settings.compose;
-  const std::int64_t width = std::int64_t{c.left} + image.ScreenWidth() + c.right;
-  const std::int64_t height = std::int64_t{c.top} + image.ScreenHeight() + c.bottom;
-  if (width > 0 && height > 0) {
-    // The header carries the corrected width unless "Плавная ширина" keeps the
-    // composed one.
-    const int group = PixelGroupWidth(c.colorMode);
-    const std::int64_t headerWidth =
-        (group != 0 && width % group != 0 && !settings.smoothWidth) ? CorrectedWidth(width, group) : width;
-    if (headerWidth > kMaxOneByteValue || height > kMaxOneByteValue) {
-      throw Error(Format(kTooLargeForFormat, static_cast<int>(headerWidth), static_cast<int>(height), format.name));
-    }
+std::optional<std::string> OneByteRefusal(const TGIFImage& image, const ExportSettings& settings,
+                                          const ExportFormatInfo& format, FrameRange range) {
+  if (!format.oneByteSizes) return std::nullopt;
+  const ResultSize size = ResultSizeOf(image, settings.compose);
+  const std::int64_t headerWidth = HeaderWidth(size.width, settings);
+  if (headerWidth > kMaxOneByteValue || size.height > kMaxOneByteValue) {
+    return Format(kTooLargeForFormat, static_cast<int>(headerWidth), static_cast<int>(size.height), format.name);
   }
   if (format.singleFile && range.Count() > kMaxOneByteValue) {
-    throw Error(Format(kTooManyFramesForFormat, format.name, range.Count()));
+    return Format(kTooManyFramesForFormat, format.name, range.Count());
   }
+  return std::nullopt;
+}
+
+// The files the export writes, in order, with their sizes: every result has
+// the size of the screen with the margins, its data the corrected width.
+std::vector<PlannedFile> PlannedFiles(const TGIFImage& image, const ExportSettings& settings,
+                                      const ExportFormatInfo& format, const std::string& baseName, FrameRange range) {
+  const ResultSize size = ResultSizeOf(image, settings.compose);
+  const std::int64_t dataWidth = DataWidth(size.width, settings.compose.colorMode);
+  const int packingMode = ExportPackingMode(settings.format, settings.compose.colorMode);
+  const int frameCount = format.singleFile ? range.Count() : 0;
+  const std::optional<std::vector<std::uint8_t>> header = PictureHeaderBytes(
+      {packingMode, settings.format, frameCount, static_cast<int>(HeaderWidth(size.width, settings)),
+       static_cast<int>(size.height), settings.cycles, settings.pause});
+  const auto headerBytes = static_cast<std::int64_t>(header ? header->size() : 0);
+  const std::int64_t frameBytes = settings.format == kFormatBmp
+                                      ? TBitmap::BmpFileSize(dataWidth, size.height)
+                                      : PackedRasterBytes(dataWidth, size.height, packingMode);
+  if (format.singleFile) return {{baseName + format.extension, headerBytes + range.Count() * frameBytes}};
+  std::vector<PlannedFile> files;
+  files.reserve(static_cast<std::size_t>(range.Count()));
+  for (int i = range.first; i <= range.last; ++i) {
+    files.push_back({Format("%s%04d%s", baseName.c_str(), i, format.extension), headerBytes + frameBytes});
+  }
+  return files;
 }
 
 // Writes one result frame: a per-frame file named "%s%04d%s", or the next
 // frame of the single animation file, whose header goes in with the first.
+// Each file is built in a FileCommit; the animation file replaces the old
+// one in Finish(), once every frame its header counts is in.
 class FrameWriter {
  public:
   FrameWriter(const ExportSettings& settings, const ExportFormatInfo& format, std::string baseName, FrameRange range)
@@ -66,44 +134,89 @@ class FrameWriter {
         frameCount_(range.Count()),
         packingMode_(ExportPackingMode(settings.format, settings.compose.colorMode)) {}
 
-  void Write(const TBitmap& bitmap, int frameIndex, int headerWidth, bool firstFrame) const {
+  void Write(const TBitmap& bitmap, int frameIndex, int headerWidth, bool firstFrame) {
     const std::string name = format_.singleFile ? baseName_ + format_.extension
                                                 : Format("%s%04d%s", baseName_.c_str(), frameIndex, format_.extension);
     if (settings_.format == kFormatBmp) {
       bitmap.SaveToFile(name);
       return;
     }
-    if (!format_.singleFile || firstFrame) {
-      WritePictureHeader(name, bitmap, packingMode_, settings_.format, format_.singleFile ? frameCount_ : 0,
-                         headerWidth, settings_.cycles, settings_.pause);
+    if (!format_.singleFile) {
+      FileCommit file(name);
+      WriteHeader(file, bitmap, 0, headerWidth);
+      AppendPackedRaster(file, bitmap, packingMode_);
+      file.Commit();
+      return;
     }
-    AppendPackedRaster(name, bitmap, packingMode_);
+    if (firstFrame) {
+      animation_ = std::make_unique<FileCommit>(name);
+      WriteHeader(*animation_, bitmap, frameCount_, headerWidth);
+    }
+    AppendPackedRaster(*animation_, bitmap, packingMode_);
+    ++framesWritten_;
+  }
+
+  // The animation file replaces the old one when it holds as many frames as
+  // its header says; otherwise it is dropped and the old one stays.
+  void Finish() {
+    if (animation_ && framesWritten_ == frameCount_) animation_->Commit();
+    animation_.reset();
   }
 
  private:
+  void WriteHeader(TStream& file, const TBitmap& bitmap, int frameCount, int headerWidth) const {
+    WritePictureHeader(file, bitmap, packingMode_, settings_.format, frameCount, headerWidth, settings_.cycles,
+                       settings_.pause);
+  }
+
   const ExportSettings& settings_;
   const ExportFormatInfo& format_;
   std::string baseName_;
   int frameCount_;
   int packingMode_;
+  std::unique_ptr<FileCommit> animation_;
+  int framesWritten_ = 0;
 };
 
 }  // namespace
 
+std::optional<std::string> ExportRefusal(const TGIFImage& image, const ExportSettings& settings) {
+  const ExportFormatInfo* format = FindExportFormat(settings.format);
+  const int colorMode = settings.compose.colorMode;
+  if (format == nullptr || colorMode < kColorAsIs || colorMode > kColor2) return std::nullopt;
+  if (!ExportFormatFits(settings.format, colorMode)) {
+    return Format(kFormatNotForColorMode, format->name, kColorModeNames[static_cast<std::size_t>(colorMode)],
+                  FittingColorModes(settings.format).c_str());
+  }
+  if (image.Count() == 0) return std::string(kNothingToExport);
+  const ResultSize size = ResultSizeOf(image, settings.compose);
+  if (size.width <= 0 || size.height <= 0) {
+    return Format(kNoPictureLeft, static_cast<long long>(size.width), static_cast<long long>(size.height));
+  }
+  if (std::optional<std::string> refusal = OneByteRefusal(image, settings, *format, RangeOf(image, settings))) {
+    return refusal;
+  }
+  if (settings.format == kFormatEmaM && (settings.pause < 0 || settings.pause > kMaxEmaPause)) {
+    return Format(kPauseOutOfRange, settings.pause, format->name);
+  }
+  return std::nullopt;
+}
+
 ExportOutcome BSavFrameClick(TGIFImage& image, const ExportSettings& settings, ExportDialogs& dialogs,
                              std::string* debugLine) {
   const int colorMode = settings.compose.colorMode;
+  if (std::optional<std::string> refusal = ExportRefusal(image, settings)) throw Error(*refusal);
+  // What is left not fitting are values outside the radio groups.
   if (!ExportFormatFits(settings.format, colorMode)) return ExportOutcome::kNotApplicable;
   const ExportFormatInfo& format = *FindExportFormat(settings.format);
 
   const std::optional<std::string> baseName = dialogs.ChooseFileName(format.filter, format.extension);
   if (!baseName) return ExportOutcome::kCancelled;
-  if (image.Count() == 0) return ExportOutcome::kNoFrames;
 
   const FrameRange range = RangeOf(image, settings);
-  CheckOneByteSizes(image, settings, format, range);
+  CheckOutputFiles(PlannedFiles(image, settings, format, *baseName, range), image.SourceFile());
 
-  const FrameWriter writer(settings, format, *baseName, range);
+  FrameWriter writer(settings, format, *baseName, range);
   const int group = PixelGroupWidth(colorMode);
   // The colour the compositor fills the result with; the columns that the
   // width correction adds take it.
@@ -131,6 +244,7 @@ ExportOutcome BSavFrameClick(TGIFImage& image, const ExportSettings& settings, E
     writer.Write(*work, i, headerWidth, firstFrame);
     firstFrame = false;
   }
+  writer.Finish();
   return ExportOutcome::kWritten;
 }
 

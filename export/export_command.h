@@ -1,6 +1,9 @@
 #pragma once
 // The export command of "Сохранить".
 
+#include <optional>
+#include <string>
+
 #include "export/export_settings.h"
 #include "gif/gif_image.h"
 
@@ -19,19 +22,51 @@ inline constexpr const char* kTooLargeForFormat =
 inline constexpr const char* kTooManyFramesForFormat =
     "Слишком много кадров для одного файла %s: %d, допустимо не больше 255!";
 
+// The other reasons why the export cannot write anything, given before any
+// dialog opens. Arguments: format name, colour mode item and the items the
+// format takes; none; result width and height; pause and format name.
+inline constexpr const char* kFormatNotForColorMode =
+    "Формат %s не сохраняет цветность \"%s\": выберите цветность %s!";
+inline constexpr const char* kNothingToExport = "Нет кадров для экспорта: загрузите файл GIF!";
+inline constexpr const char* kNoPictureLeft =
+    "Поля не оставляют изображения: результат %lldx%lld, ширина и высота должны быть больше 0!";
+inline constexpr const char* kPauseOutOfRange =
+    "Пауза %d не умещается в формат %s: допустимо от 0 до 15!";
+
+// Refusals once the file name is known, before the first file is written.
+// Arguments: the output name; the folder, the bytes needed and the bytes
+// free.
+inline constexpr const char* kOutputIsInput =
+    "Файл %s - это исходный файл GIF: экспорт записал бы поверх него!";
+inline constexpr const char* kNotEnoughSpace =
+    "Недостаточно места на диске в %s: для экспорта нужно %lld байт, свободно %lld байт!";
+
 // What a run of the export command did.
 enum class ExportOutcome {
-  kNotApplicable,  // the format does not fit the colour mode: nothing shown
+  kNotApplicable,  // a format or colour mode outside the radio groups: nothing shown
   kCancelled,      // the save dialog was cancelled
-  kNoFrames,       // nothing loaded
   kDeclined,       // "No" to the width question: nothing written
-  kWritten,        // the range was written (or composition gave no result)
+  kWritten,        // the range was written
 };
 
+// Why the export cannot write anything with these settings, in the window's
+// language: a format that does not fit the colour mode, a document without
+// frames, margins that leave no picture, a result or range too large for the
+// one-byte fields of the phone formats, an "EMA (M)" pause that its four
+// bits cannot hold. None when the export can go on to its save dialog.
+// Both front ends give these reasons; values outside the radio groups give
+// none here (the command then does nothing).
+std::optional<std::string> ExportRefusal(const TGIFImage& image, const ExportSettings& settings);
+
 // Runs the export with the window's settings read at the moment of the call.
-// *debugLine receives the compositor's last debug line. Errors (a file that
-// cannot be created, a short write, a result too large for the phone
-// formats) leave as vestrin::Error; files written before stay.
+// *debugLine receives the compositor's last debug line. A refusal of
+// ExportRefusal leaves as a vestrin::Error before the save dialog; after it,
+// an output that is the document's source file or files that need more room
+// than the disk has are refused before the first file is written. Every file
+// is written through a FileCommit: a per-frame file replaces the old one once
+// it is whole, an animation file once all its frames are in. Errors (a file
+// that cannot be created, a short write) leave as vestrin::Error; files of
+// the frames written before stay, the others keep their old content.
 ExportOutcome BSavFrameClick(TGIFImage& image, const ExportSettings& settings, ExportDialogs& dialogs,
                              std::string* debugLine);
 

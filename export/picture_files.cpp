@@ -11,13 +11,21 @@ namespace vestrin {
 
 bool WritePictureHeader(const std::string& fileName, const TBitmap& bitmap, int packingMode, int exportFormat,
                         int frameCount, int headerWidth, int cycles, int pause) {
+  if (!PictureHeaderBytes({packingMode, exportFormat, frameCount, headerWidth, bitmap.Height(), cycles, pause})) {
+    return false;
+  }
+  TFileStream file(fileName, TFileStream::fmCreate);
+  WritePictureHeader(file, bitmap, packingMode, exportFormat, frameCount, headerWidth, cycles, pause);
+  file.Close();  // a failed flush (a full disk) is reported here
+  return true;
+}
+
+bool WritePictureHeader(TStream& stream, const TBitmap& bitmap, int packingMode, int exportFormat, int frameCount,
+                        int headerWidth, int cycles, int pause) {
   const std::optional<std::vector<std::uint8_t>> header =
       PictureHeaderBytes({packingMode, exportFormat, frameCount, headerWidth, bitmap.Height(), cycles, pause});
   if (!header) return false;
-
-  TFileStream file(fileName, TFileStream::fmCreate);
-  file.WriteBuffer(header->data(), header->size());
-  file.Close();  // a failed flush (a full disk) is reported here
+  stream.WriteBuffer(header->data(), header->size());
   return true;
 }
 
@@ -30,13 +38,18 @@ TColor PixelAtIndex(const TBitmap& bitmap, long long index) {
 }
 
 bool AppendPackedRaster(const std::string& fileName, const TBitmap& bitmap, int packingMode) {
-  std::vector<std::uint8_t> data;
-  if (!PackRaster(bitmap, packingMode, data)) return false;
-
+  if (!PackingGroupOf(packingMode)) return false;
   TFileStream file(fileName, TFileStream::fmOpenWrite);
   file.SetPosition(file.Size());
-  file.WriteBuffer(data.data(), data.size());
+  AppendPackedRaster(file, bitmap, packingMode);
   file.Close();
+  return true;
+}
+
+bool AppendPackedRaster(TStream& stream, const TBitmap& bitmap, int packingMode) {
+  std::vector<std::uint8_t> data;
+  if (!PackRaster(bitmap, packingMode, data)) return false;
+  stream.WriteBuffer(data.data(), data.size());
   return true;
 }
 

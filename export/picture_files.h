@@ -4,6 +4,7 @@
 #include <string>
 
 #include "imaging/bitmap.h"
+#include "imaging/stream.h"
 
 namespace vestrin {
 
@@ -18,6 +19,10 @@ namespace vestrin {
 // reach the disk with "Cannot write file %s".
 bool WritePictureHeader(const std::string& fileName, const TBitmap& bitmap, int packingMode, int exportFormat,
                         int frameCount, int headerWidth, int cycles, int pause);
+// The same header written to a stream at its position (the export command
+// builds each file in a FileCommit); false, writing nothing, as above.
+bool WritePictureHeader(TStream& stream, const TBitmap& bitmap, int packingMode, int exportFormat, int frameCount,
+                        int headerWidth, int cycles, int pause);
 
 // The colour of pixel k = y × width + x; 0xFFFFFFFF outside the bitmap.
 TColor PixelAtIndex(const TBitmap& bitmap, long long index);
@@ -27,5 +32,7 @@ TColor PixelAtIndex(const TBitmap& bitmap, long long index);
 // "Cannot open file %s", a write that does not reach the disk with
 // "Cannot write file %s".
 bool AppendPackedRaster(const std::string& fileName, const TBitmap& bitmap, int packingMode);
+// The same packed pixels written to a stream at its position.
+bool AppendPackedRaster(TStream& stream, const TBitmap& bitmap, int packingMode);
 
 }  // namespace vestrin

@@ -47,6 +47,12 @@ std::optional<PackingGroup> PackingGroupOf(int packingMode) {
   }
 }
 
+std::int64_t PackedRasterBytes(std::int64_t width, std::int64_t height, int packingMode) {
+  const std::optional<PackingGroup> group = PackingGroupOf(packingMode);
+  if (!group || width <= 0 || height <= 0) return 0;
+  return (width * height + group->pixels - 1) / group->pixels * group->bytes;
+}
+
 bool PackRaster(const TBitmap& bitmap, int packingMode, std::vector<std::uint8_t>& out) {
   const std::optional<PackingGroup> group = PackingGroupOf(packingMode);
   if (!group) return false;
@@ -56,8 +62,7 @@ bool PackRaster(const TBitmap& bitmap, int packingMode, std::vector<std::uint8_t
   const TColor* pixels = bitmap.Pixels().data();
   const std::int64_t total = std::int64_t{bitmap.Width()} * bitmap.Height();
   const auto n = static_cast<std::size_t>(group->pixels);
-  const std::int64_t groups = (total + group->pixels - 1) / group->pixels;
-  out.reserve(out.size() + static_cast<std::size_t>(groups * group->bytes));
+  out.reserve(out.size() + static_cast<std::size_t>(PackedRasterBytes(bitmap.Width(), bitmap.Height(), packingMode)));
 
   Codes codes{};
   for (std::int64_t k = 0; k < total; k += group->pixels) {

@@ -27,4 +27,8 @@ std::optional<PackingGroup> PackingGroupOf(int packingMode);
 // packing mode outside 1..4.
 bool PackRaster(const TBitmap& bitmap, int packingMode, std::vector<std::uint8_t>& out);
 
+// The bytes PackRaster appends for a bitmap of width × height: whole groups,
+// the last one written whole. 0 for a packing mode outside 1..4.
+std::int64_t PackedRasterBytes(std::int64_t width, std::int64_t height, int packingMode);
+
 }  // namespace vestrin

@@ -128,8 +128,8 @@ TEST_F(CliExport, OptionsReachTheFile) {
     Bytes expected;
   };
   const Case cases[] = {
-      // cycles 5, pause 20: the "EMA (M)" byte keeps pause 20 % 16 = 4.
-      {"--frames 0 --cycles 5 --pause 20", {0x06, 0x10, 0x02, 0x01, 0x45, 0xFF, 0b1111'1000, 0xFF, 0b1111'1000}},
+      // cycles 5, pause 15: the largest pause the "EMA (M)" byte holds.
+      {"--frames 0 --cycles 5 --pause 15", {0x06, 0x10, 0x02, 0x01, 0xF5, 0xFF, 0b1111'1000, 0xFF, 0b1111'1000}},
       // "EMS (SE)": pause and cycles whole, pause first.
       {"--format ems-se --frames 0 --cycles 15 --pause 255",
        {'E',  'M',         'S',  'R',        ' ', '1', 1, 1, 0, 0x10, 0x02, 0x01, 0xFF, 0x0F, 0x80, 0x00,  //
@@ -219,32 +219,48 @@ TEST_F(CliExport, RefusedCommandLinesWriteNothing) {
 TEST_F(CliExport, NoFramesWritesNothing) {
   WriteBytes(gif_, GifBuilder().Screen(4, 4, kBlackWhite).Trailer().Result());
   const CliResult result = Export("");
-  EXPECT_EQ(result.status, 2);
-  EXPECT_NE(result.err.find("has no frames; nothing is written"), std::string::npos) << result.err;
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "vestrin-cli: Файл " + gif_ + " не содержит ни одного кадра\n");
   EXPECT_TRUE(Written().empty());
+}
+
+// A pause the four bits of "EMA (M)" cannot hold is refused, with the
+// format's range, before anything is written; "EMS (SE)" keeps a whole byte.
+TEST_F(CliExport, EmaPauseBeyondItsRangeIsRefused) {
+  WriteBytes(dir_.File("out.ema"), Bytes{1, 2, 3});
+  for (const int pause : {16, 20, 255}) {
+    SCOPED_TRACE(pause);
+    const CliResult result = Export("--pause " + std::to_string(pause));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "vestrin-cli: Пауза " + std::to_string(pause) +
+                              " не умещается в формат EMA (M): допустимо от 0 до 15!\n");
+    EXPECT_EQ(ReadBytes(dir_.File("out.ema")), (Bytes{1, 2, 3}));
+  }
+  EXPECT_EQ(Export("--format ems-se --pause 255").status, 0);
 }
 
 // Errors: the message on standard error, status 1; files written before stay.
 TEST_F(CliExport, FileErrorsAreReported) {
   const CliResult missing = RunCli(dir_, "export '" + dir_.File("none.gif") + "' -o '" + dir_.File("out") + "'");
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "Cannot open file " + dir_.File("none.gif") + "\n");
+  EXPECT_EQ(missing.err, "vestrin-cli: Cannot open file " + dir_.File("none.gif") + ": No such file or directory\n");
 
   const CliResult noFolder = Export("", "no-such-folder/out");
   EXPECT_EQ(noFolder.status, 1);
-  EXPECT_EQ(noFolder.err, "Cannot create file " + dir_.File("no-such-folder/out.ema") + "\n");
+  EXPECT_EQ(noFolder.err,
+            "vestrin-cli: Cannot create file " + dir_.File("no-such-folder/out.ema") + ": No such file or directory\n");
 
   std::filesystem::create_directory(dir_.File("out0001.wbmp"));
   const CliResult blocked = Export("--format wbmp");
   EXPECT_EQ(blocked.status, 1);
-  EXPECT_EQ(blocked.err, "Cannot create file " + dir_.File("out0001.wbmp") + "\n");
+  EXPECT_EQ(blocked.err, "vestrin-cli: Cannot create file " + dir_.File("out0001.wbmp") + ": Is a directory\n");
   EXPECT_EQ(ReadBytes(dir_.File("out0000.wbmp")).size(), 4u + 2u * 2u) << "the first frame's file stays whole";
 
   if (std::filesystem::exists("/dev/full")) {
     std::filesystem::create_symlink("/dev/full", dir_.File("full.ema"));
     const CliResult full = Export("", "full");
     EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.err, "Cannot write file " + dir_.File("full.ema") + "\n");
+    EXPECT_EQ(full.err, "vestrin-cli: Cannot write file " + dir_.File("full.ema") + ": No space left on device\n");
   }
 }
 
@@ -254,7 +270,8 @@ TEST_F(CliExport, PhoneFormatLimits) {
   const CliResult wide = Export("--margins 0,0,250,0");
   EXPECT_EQ(wide.status, 1);
   EXPECT_EQ(wide.err,
-            "Изображение 264x2 слишком велико для формата EMA (M): ширина и высота должны быть не больше 255!\n");
+            "vestrin-cli: Изображение 264x2 слишком велико для формата EMA (M): ширина и высота должны быть не больше "
+            "255!\n");
   EXPECT_TRUE(Written().empty());
 
   const CliResult wbmp = Export("--format wbmp --frames 0 --margins 0,0,250,300");
@@ -268,7 +285,7 @@ TEST_F(CliExport, PhoneFormatLimits) {
   WriteBytes(gif_, many.Trailer().Result());
   const CliResult frames = Export("--format ems-se", "anim");
   EXPECT_EQ(frames.status, 1);
-  EXPECT_EQ(frames.err, "Слишком много кадров для одного файла EMS (SE): 256, допустимо не больше 255!\n");
+  EXPECT_EQ(frames.err, "vestrin-cli: Слишком много кадров для одного файла EMS (SE): 256, допустимо не больше 255!\n");
   EXPECT_EQ(Written(), std::vector<std::string>{"out0000.wbmp"});
   EXPECT_EQ(Export("--format ems-se --frames 255", "anim").status, 0);
 }

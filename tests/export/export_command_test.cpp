@@ -60,38 +60,57 @@ TBitmap LoadBmp(const std::string& name) {
 struct FitCase {
   int format;
   int colorMode;
-  bool acts;
+  const char* refusal;  // nullptr: the command goes on to its dialog
 };
 
 void PrintTo(const FitCase& c, std::ostream* os) { *os << "format " << c.format << ", colour mode " << c.colorMode; }
 
 class ExportFitTest : public ::testing::TestWithParam<FitCase> {};
 
-// "no" means no dialog, no message, no file.
+// A format that does not fit the colour mode is refused with the reason
+// before any dialog; values that no radio group holds do nothing at all.
 TEST_P(ExportFitTest, ActsOnlyWhereTheFormatFitsTheColourMode) {
   const FitCase& c = GetParam();
-  ScratchDir dir;
   auto image = Frames(1, 8, 2);
   FakeExportDialogs dialogs(std::nullopt);  // cancels, so nothing is written either way
-  const ExportOutcome outcome = BSavFrameClick(*image, Settings(c.format, c.colorMode), dialogs, nullptr);
-  EXPECT_EQ(outcome, c.acts ? ExportOutcome::kCancelled : ExportOutcome::kNotApplicable);
-  EXPECT_EQ(dialogs.saveDialogs.size(), c.acts ? 1u : 0u);
+  ExportOutcome outcome = ExportOutcome::kWritten;
+  const std::string message =
+      ErrorMessageOf([&] { outcome = BSavFrameClick(*image, Settings(c.format, c.colorMode), dialogs, nullptr); });
+  const bool inRange = c.format >= 0 && c.format <= 4 && c.colorMode >= 0 && c.colorMode <= 3;
+  if (c.refusal != nullptr) {
+    EXPECT_EQ(message, c.refusal);
+    EXPECT_EQ(ExportRefusal(*image, Settings(c.format, c.colorMode)), std::optional<std::string>(c.refusal));
+  } else {
+    EXPECT_EQ(message, "(no error)");
+    EXPECT_EQ(outcome, inRange ? ExportOutcome::kCancelled : ExportOutcome::kNotApplicable);
+  }
+  EXPECT_EQ(dialogs.saveDialogs.size(), c.refusal == nullptr && inRange ? 1u : 0u);
   EXPECT_TRUE(dialogs.questions.empty());
 }
+
+constexpr const char* kEmsMAsIs = "Формат EMS (M) не сохраняет цветность \"Как есть\": выберите цветность \"64\", \"4\" или \"2\"!";
+constexpr const char* kEmaMAsIs = "Формат EMA (M) не сохраняет цветность \"Как есть\": выберите цветность \"64\", \"4\" или \"2\"!";
+constexpr const char* kWbmpAsIs = "Формат WBMP не сохраняет цветность \"Как есть\": выберите цветность \"2\"!";
+constexpr const char* kWbmp64 = "Формат WBMP не сохраняет цветность \"64\": выберите цветность \"2\"!";
+constexpr const char* kWbmp4 = "Формат WBMP не сохраняет цветность \"4\": выберите цветность \"2\"!";
+constexpr const char* kEmsSeAsIs = "Формат EMS (SE) не сохраняет цветность \"Как есть\": выберите цветность \"2\"!";
+constexpr const char* kEmsSe64 = "Формат EMS (SE) не сохраняет цветность \"64\": выберите цветность \"2\"!";
+constexpr const char* kEmsSe4 = "Формат EMS (SE) не сохраняет цветность \"4\": выберите цветность \"2\"!";
 
 INSTANTIATE_TEST_SUITE_P(
     FormatByColourMode, ExportFitTest,
     ::testing::Values(
         // colour modes: 0 "Как есть", 1 "64", 2 "4", 3 "2"
-        FitCase{kFormatEmsM, 0, false}, FitCase{kFormatEmsM, 1, true}, FitCase{kFormatEmsM, 2, true},
-        FitCase{kFormatEmsM, 3, true}, FitCase{kFormatEmaM, 0, false}, FitCase{kFormatEmaM, 1, true},
-        FitCase{kFormatEmaM, 2, true}, FitCase{kFormatEmaM, 3, true}, FitCase{kFormatBmp, 0, true},
-        FitCase{kFormatBmp, 1, true}, FitCase{kFormatBmp, 2, true}, FitCase{kFormatBmp, 3, true},
-        FitCase{kFormatWbmp, 0, false}, FitCase{kFormatWbmp, 1, false}, FitCase{kFormatWbmp, 2, false},
-        FitCase{kFormatWbmp, 3, true}, FitCase{kFormatEmsSe, 0, false}, FitCase{kFormatEmsSe, 1, false},
-        FitCase{kFormatEmsSe, 2, false}, FitCase{kFormatEmsSe, 3, true},
+        FitCase{kFormatEmsM, 0, kEmsMAsIs}, FitCase{kFormatEmsM, 1, nullptr}, FitCase{kFormatEmsM, 2, nullptr},
+        FitCase{kFormatEmsM, 3, nullptr}, FitCase{kFormatEmaM, 0, kEmaMAsIs}, FitCase{kFormatEmaM, 1, nullptr},
+        FitCase{kFormatEmaM, 2, nullptr}, FitCase{kFormatEmaM, 3, nullptr}, FitCase{kFormatBmp, 0, nullptr},
+        FitCase{kFormatBmp, 1, nullptr}, FitCase{kFormatBmp, 2, nullptr}, FitCase{kFormatBmp, 3, nullptr},
+        FitCase{kFormatWbmp, 0, kWbmpAsIs}, FitCase{kFormatWbmp, 1, kWbmp64}, FitCase{kFormatWbmp, 2, kWbmp4},
+        FitCase{kFormatWbmp, 3, nullptr}, FitCase{kFormatEmsSe, 0, kEmsSeAsIs}, FitCase{kFormatEmsSe, 1, kEmsSe64},
+        FitCase{kFormatEmsSe, 2, kEmsSe4}, FitCase{kFormatEmsSe, 3, nullptr},
         // values no radio group holds
-        FitCase{5, 3, false}, FitCase{-1, 3, false}, FitCase{kFormatBmp, 4, false}, FitCase{kFormatBmp, -1, false}));
+        FitCase{5, 3, nullptr}, FitCase{-1, 3, nullptr}, FitCase{kFormatBmp, 4, nullptr},
+        FitCase{kFormatBmp, -1, nullptr}));
 
 // --- Dialog filters and file names ---------------------------------------
 
@@ -189,10 +208,16 @@ TEST(ExportCommand, CancelOrNoFramesWritesNothing) {
   EXPECT_EQ(BSavFrameClick(*image, Settings(kFormatEmsM, 3), cancel, nullptr), ExportOutcome::kCancelled);
   EXPECT_TRUE(cancel.questions.empty());
 
-  TGIFImage empty;
-  FakeExportDialogs named(dir.File("pic"));
-  EXPECT_EQ(BSavFrameClick(empty, Settings(kFormatEmsM, 3), named, nullptr), ExportOutcome::kNoFrames);
-  EXPECT_EQ(named.saveDialogs.size(), 1u) << "the dialog comes before the frame check";
+  // Nothing loaded, or the last frame deleted: the reason, before the dialog.
+  TGIFImage nothing;
+  auto deleted = Frames(1, 8, 2);
+  deleted->DeleteFrame(0);
+  for (TGIFImage* empty : {&nothing, deleted.get()}) {
+    FakeExportDialogs named(dir.File("pic"));
+    EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*empty, Settings(kFormatEmsM, 3), named, nullptr); }),
+              "Нет кадров для экспорта: загрузите файл GIF!");
+    EXPECT_TRUE(named.saveDialogs.empty());
+  }
   EXPECT_TRUE(dir.FileNames().empty());
 }
 
@@ -382,9 +407,10 @@ TEST(ExportErrors, FileThatCannotBeCreatedStopsAndKeepsEarlierFiles) {
   auto image = Frames(3, 8, 1);
   FakeExportDialogs dialogs(dir.File("pic"));
   EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*image, Settings(kFormatEmsM, 3), dialogs, nullptr); }),
-            "Cannot create file " + dir.File("pic0001.ems"));
+            "Cannot create file " + dir.File("pic0001.ems") + ": Is a directory");
   EXPECT_EQ(HexOf(ReadBytes(dir.File("pic0000.ems"))), HexOf({0x02, 0x08, 0x01, 0b0111'1111}));
   EXPECT_FALSE(std::filesystem::exists(dir.File("pic0002.ems")));
+  EXPECT_EQ(dir.FileNames(), (std::vector<std::string>{"pic0000.ems", "pic0001.ems"})) << "no temporary file left";
 }
 
 TEST(ExportErrors, FullDiskIsReportedForEveryFormat) {
@@ -401,7 +427,7 @@ TEST(ExportErrors, FullDiskIsReportedForEveryFormat) {
     auto image = Frames(2, 8, 1);
     FakeExportDialogs dialogs(dir.File("pic"));
     EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*image, Settings(c.format, 3), dialogs, nullptr); }),
-              "Cannot write file " + dir.File(c.file));
+              "Cannot write file " + dir.File(c.file) + ": No space left on device");
   }
 }
 
@@ -470,6 +496,43 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"Bmp300x2", kFormatBmp, 0, 300, 2, 1, true, false, nullptr}),
     testing::CaseName());
 
+// "EMA (M)" keeps the pause in four bits: a larger one is refused, with the
+// range, before the dialog; "EMS (SE)" keeps a whole byte.
+TEST(PauseLimit, EmaTakesZeroToFifteen) {
+  struct Case {
+    int format;
+    int pause;
+    bool refused;
+  };
+  for (const Case c : {Case{kFormatEmaM, 0, false}, Case{kFormatEmaM, 15, false}, Case{kFormatEmaM, 16, true},
+                       Case{kFormatEmaM, 20, true}, Case{kFormatEmaM, 255, true}, Case{kFormatEmsSe, 255, false},
+                       Case{kFormatEmsM, 255, false}}) {
+    SCOPED_TRACE(std::to_string(c.format) + ", pause " + std::to_string(c.pause));
+    ScratchDir dir;
+    auto image = Frames(2, 8, 1);
+    ExportSettings s = Settings(c.format, 3);
+    s.pause = c.pause;
+    FakeExportDialogs dialogs(dir.File("anim"));
+    const std::string message = ErrorMessageOf([&] { BSavFrameClick(*image, s, dialogs, nullptr); });
+    if (c.refused) {
+      EXPECT_EQ(message, "Пауза " + std::to_string(c.pause) + " не умещается в формат EMA (M): допустимо от 0 до 15!");
+      EXPECT_TRUE(dialogs.saveDialogs.empty());
+      EXPECT_TRUE(dir.FileNames().empty());
+    } else {
+      EXPECT_EQ(message, "(no error)");
+      EXPECT_FALSE(dir.FileNames().empty());
+    }
+  }
+  ScratchDir dir;
+  auto image = Frames(1, 8, 1);
+  ExportSettings s = Settings(kFormatEmaM, 3);
+  s.pause = 15;
+  s.cycles = 2;
+  FakeExportDialogs dialogs(dir.File("anim"));
+  BSavFrameClick(*image, s, dialogs, nullptr);
+  EXPECT_EQ(ReadBytes(dir.File("anim.ema"))[4], 0xF2);
+}
+
 // The result size counts the margins, and the width as corrected to whole
 // groups of 4 in "4".
 TEST(OneByteLimit, MarginsAndCorrectionCount) {
@@ -491,15 +554,18 @@ TEST(OneByteLimit, MarginsAndCorrectionCount) {
   EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"pic0000.ems"});
 }
 
-// Margins that cut the whole screen: the compositor gives no result and
-// nothing is written.
+// Margins that cut the whole screen leave nothing to write: refused with
+// the result size before the dialog.
 TEST(ExportCommand, NoResultWritesNothing) {
   ScratchDir dir;
   auto image = Frames(2, 8, 2);
   ExportSettings s = Settings(kFormatEmsM, 3);
   s.compose.left = -8;
+  s.compose.bottom = -5;
   FakeExportDialogs dialogs(dir.File("pic"));
-  EXPECT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*image, s, dialogs, nullptr); }),
+            "Поля не оставляют изображения: результат 0x-3, ширина и высота должны быть больше 0!");
+  EXPECT_TRUE(dialogs.saveDialogs.empty());
   EXPECT_TRUE(dir.FileNames().empty());
 }
 

@@ -81,7 +81,8 @@ TEST_P(PhoneRoundTripTest, DecodedFramesEqualTheComposedOnes) {
   s.compose = {c.left, c.top, c.right, c.bottom, c.optimization, c.colorMode, RGB(30, 90, 250)};
   s.smoothWidth = c.smoothWidth;
   s.cycles = 7;
-  s.pause = 25;
+  // "EMA (M)" holds pauses up to 15 in its four bits; "EMS (SE)" a whole byte.
+  s.pause = c.format == kFormatEmaM ? 13 : 25;
 
   ScratchDir dir;
   FakeExportDialogs dialogs(dir.File("out"), true);
@@ -100,7 +101,7 @@ TEST_P(PhoneRoundTripTest, DecodedFramesEqualTheComposedOnes) {
   } else if (c.format == kFormatEmaM) {
     files.push_back(testing::DecodeEmaM(ReadBytes(dir.File("out.ema"))));
     EXPECT_EQ(files[0].cycles, 7);
-    EXPECT_EQ(files[0].pause, 25 % 16);
+    EXPECT_EQ(files[0].pause, 13);
   } else {
     files.push_back(testing::DecodeEmsSe(ReadBytes(dir.File("out.ems"))));
     EXPECT_EQ(files[0].cycles, 7);

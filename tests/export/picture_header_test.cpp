@@ -150,13 +150,13 @@ TEST(PictureHeaderErrors, FileThatCannotBeCreatedNamesIt) {
   ScratchDir dir;
   const std::string name = dir.File("no-such-folder/pic0000.ems");
   EXPECT_EQ(ErrorMessageOf([&] { WritePictureHeader(name, TBitmap(8, 2), 3, kFormatEmsM, 0, 8, 0, 10); }),
-            "Cannot create file " + name);
+            "Cannot create file " + name + ": No such file or directory");
 }
 
 TEST(PictureHeaderErrors, FullDiskIsAnErrorNotSuccess) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "/dev/full is missing: no full device to write to";
   EXPECT_EQ(ErrorMessageOf([] { WritePictureHeader("/dev/full", TBitmap(8, 2), 3, kFormatEmsM, 0, 8, 0, 10); }),
-            "Cannot write file /dev/full");
+            "Cannot write file /dev/full: No space left on device");
 }
 
 }  // namespace

@@ -107,7 +107,9 @@ TEST(Limits, ALoadThatHitsOneFailsAsAnyFailedLoad) {
       EXPECT_NE(BSavFrameClick(image, settings, dialogs, nullptr), ExportOutcome::kDeclined);
       EXPECT_EQ(folder.Files(), static_cast<std::size_t>(c.framesLeft));
     } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("Слишком большое изображение", 0), 0u) << e.what();
+      // A document left without frames has nothing to export, and says so.
+      const char* reason = c.framesLeft == 0 ? "Нет кадров для экспорта" : "Слишком большое изображение";
+      EXPECT_EQ(std::string(e.what()).rfind(reason, 0), 0u) << e.what();
     }
   }
 }
