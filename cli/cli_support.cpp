@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "imaging/error.h"
+#include "imaging/stream.h"
 
 namespace vestrin::cli {
 
@@ -61,6 +62,14 @@ std::string HexColor(TColor color) {
   return text;
 }
 
-void LoadGifFile(TGIFImage& image, const std::string& fileName) { image.LoadFromFile(fileName); }
+void LoadGifFile(TGIFImage& image, const std::string& fileName) {
+  if (fileName == "-") {
+    TFileStream input(fileName, TFileStream::fmStandardInput);
+    image.LoadFromOpenFile(input);
+  } else {
+    image.LoadFromFile(fileName);
+  }
+  if (image.Count() == 0) throw Error(Format(kNoFramesInFile, fileName.c_str()));
+}
 
 }  // namespace vestrin::cli

@@ -55,7 +55,10 @@ class Arguments {
 // A colour as 8 upper-case hex digits ("1FFFFFFF" for clNone).
 std::string HexColor(TColor color);
 
-// Loads a GIF file as the window's load command does.
+// Loads a GIF file as the window's load command does; "-" reads standard
+// input. A pipe or FIFO is read to its end. A file that holds no frame (an
+// empty file, one cut before its first image, a GIF without images) fails
+// with "Файл %s не содержит ни одного кадра".
 void LoadGifFile(TGIFImage& image, const std::string& fileName);
 
 }  // namespace vestrin::cli

@@ -154,7 +154,6 @@ ExportOptions ParseExportOptions(const std::vector<std::string>& args) {
 int RunExport(const ExportOptions& options) {
   TGIFImage image;
   LoadGifFile(image, options.input);
-  if (image.Count() == 0) return NothingWritten(options.input + " has no frames; nothing is written");
 
   ExportSettings settings = options.settings;
   if (!settings.allFrames && settings.frameSpin >= image.Count()) {
@@ -183,8 +182,6 @@ int RunExport(const ExportOptions& options) {
       return NothingWritten("the result is " + std::to_string(width) + " pixels wide, not a multiple of " +
                             std::to_string(PixelGroupWidth(c.colorMode)) +
                             ", and --width-correction is no; nothing is written");
-    case ExportOutcome::kNoFrames:
-      return NothingWritten(options.input + " has no frames; nothing is written");
     case ExportOutcome::kNotApplicable:
     case ExportOutcome::kCancelled:
       break;
@@ -207,10 +204,11 @@ Command ExportCommand() {
           "  optimization support off; --width-correction answers the question that a width not a\n"
           "  multiple of 4 (colours 64, 4) or 8 (colours 2) asks; --smooth-width keeps the composed\n"
           "  width in the header and asks nothing. ems-m, ema-m and ems-se hold at most 255 x 255\n"
-          "  pixels, and an animation file at most 255 frames.\n"
+          "  pixels, and an animation file at most 255 frames; ema-m a pause of at most 15.\n"
+          "  Nothing is written when an output would be FILE.gif itself or the disk has too little\n"
+          "  room for all files (exit status 1, both with a message).\n"
           "  Exit status 2 also when nothing would be written: a format that does not take the\n"
-          "  colours, margins that leave no picture, a file without frames, --width-correction no\n"
-          "  where the width needs it.",
+          "  colours, margins that leave no picture, --width-correction no where the width needs it.",
           Run};
 }
 

@@ -1,6 +1,7 @@
 #include "cli/frames_command.h"
 
 #include "compose/unpack.h"
+#include "export/output_check.h"
 #include "imaging/error.h"
 
 namespace vestrin::cli {
@@ -27,12 +28,15 @@ int RunFrames(const FramesOptions& options) {
   // The rebuild decodes every frame before it changes any.
   if (options.unpack) BUPackGifClick(image);
   // Every frame is decoded once before the first file is written, so a file
-  // that cannot be read leaves no output behind. Only one decoded frame is
-  // held at a time.
+  // that cannot be read leaves no output behind, and its size gives the size
+  // of its file. Only one decoded frame is held at a time.
+  std::vector<PlannedFile> files;
   for (int i = 0; i < image.Count(); ++i) {
-    image.Frames(i).Bitmap();
+    const TBitmap& bitmap = image.Frames(i).Bitmap();
+    files.push_back({FrameFileName(options.outputBase, i), TBitmap::BmpFileSize(bitmap.Width(), bitmap.Height())});
     image.Frames(i).DropBitmap();
   }
+  CheckOutputFiles(files, image.SourceFile());
   for (int i = 0; i < image.Count(); ++i) {
     TGIFFrame& frame = image.Frames(i);
     frame.Bitmap().SaveToFile(FrameFileName(options.outputBase, i));

@@ -2,6 +2,9 @@
 // in its own file; this one dispatches and turns failures into exit
 // statuses.
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -13,6 +16,7 @@
 #include "cli/frames_command.h"
 #include "cli/info_command.h"
 #include "imaging/error.h"
+#include "imaging/file_commit.h"
 
 namespace vestrin::cli {
 namespace {
@@ -27,8 +31,12 @@ void PrintHelp(std::ostream& out) {
     out << "  vestrin-cli " << command.name << ' ' << command.usage << "\n      " << command.summary << '\n';
     if (command.details[0] != '\0') out << command.details << '\n';
   }
-  out << "\nExit status: 0 done, 1 a file could not be read or written (message on standard error),\n"
-         "2 bad command line (usage on standard error).\n";
+  out << "\nFILE.gif may be - for standard input; pipes and FIFOs are read to their end.\n"
+         "Files are written whole or not at all: each goes to a temporary file beside it first,\n"
+         "which replaces the old file once it is complete (also when interrupted, the old file stays).\n"
+         "\nExit status: 0 done, 1 a file could not be read or written, or holds no frame, or the\n"
+         "output could not be written (message on standard error), 2 bad command line (usage on\n"
+         "standard error).\n";
 }
 
 int Usage(const std::string& problem, const Command* command) {
@@ -63,25 +71,57 @@ int Main(const std::vector<std::string>& args) {
     } catch (const UsageError& error) {
       return Usage(error.what(), &command);
     } catch (const Error& error) {
-      std::cerr << error.what() << '\n';
+      std::cerr << "vestrin-cli: " << error.what() << '\n';
       return kExitFileError;
     } catch (const std::bad_alloc&) {
-      std::cerr << "Недостаточно памяти\n";
+      std::cerr << "vestrin-cli: Недостаточно памяти\n";
       return kExitFileError;
     }
   }
   return Usage("unknown command " + args[0], nullptr);
 }
 
+// Whether everything written to a standard stream reached it: the stream
+// flushed, and no write failed on the way (a full disk, a closed stream).
+// *reason gets the errno of the failure where one can be had.
+bool Delivered(std::ostream& out, std::FILE* file, int* reason) {
+  out.flush();
+  errno = 0;
+  if (std::fflush(file) == 0 && !out.fail() && std::ferror(file) == 0) return true;
+  *reason = errno;
+  if (*reason == 0) {
+    // The failing write came before and its errno is gone: one more byte,
+    // on output that is lost already, says why.
+    std::clearerr(file);
+    if (std::fputc('\n', file) == EOF || std::fflush(file) != 0) *reason = errno;
+  }
+  return false;
+}
+
+// A status that reports failed output: 1 where the command itself succeeded.
+int WithOutputChecked(int status) {
+  int reason = 0;
+  if (!Delivered(std::cout, stdout, &reason)) {
+    std::cerr << "vestrin-cli: Cannot write standard output" << (reason != 0 ? ": " : "")
+              << (reason != 0 ? std::strerror(reason) : "") << '\n';
+    if (status == kExitOk) status = kExitFileError;
+  }
+  if (!Delivered(std::cerr, stderr, &reason) && status == kExitOk) status = kExitFileError;
+  return status;
+}
+
 }  // namespace
 }  // namespace vestrin::cli
 
 int main(int argc, char** argv) {
+  // An interrupted command leaves no temporary file behind.
+  vestrin::InstallTemporaryFileCleanup();
   std::vector<std::string> args(argv + 1, argv + argc);
+  int status = vestrin::cli::kExitFileError;
   try {
-    return vestrin::cli::Main(args);
+    status = vestrin::cli::Main(args);
   } catch (const std::exception& error) {
-    std::cerr << error.what() << '\n';
-    return vestrin::cli::kExitFileError;
+    std::cerr << "vestrin-cli: " << error.what() << '\n';
   }
+  return vestrin::cli::WithOutputChecked(status);
 }

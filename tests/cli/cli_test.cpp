@@ -47,11 +47,15 @@ class Cli : public ::testing::Test {
     return path;
   }
 
-  Result Run(const std::string& args) {
+  // Runs vestrin-cli with the arguments; `before` comes first on the shell's
+  // command line (a pipe into it, say), `output` takes its standard output
+  // ("&-" closes it).
+  Result Run(const std::string& args, const std::string& before = "", const std::string& output = "") {
     const fs::path out = dir_ / "stdout.txt";
     const fs::path err = dir_ / "stderr.txt";
-    const std::string command = std::string("'") + VESTRIN_CLI + "' " + args + " > '" + out.string() + "' 2> '" +
-                                err.string() + "'";
+    const std::string stdoutTo = output == "&-" ? ">&-" : "> '" + (output.empty() ? out.string() : output) + "'";
+    const std::string command =
+        before + "'" + VESTRIN_CLI + "' " + args + " " + stdoutTo + " 2> '" + err.string() + "'";
     const int raw = std::system(command.c_str());
     Result result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -155,10 +159,10 @@ TEST_F(Cli, UnreadableFilesFailWithoutOutput) {
       "'" + dir_.string() + "'",
   };
   const std::string messages[] = {
-      "Cannot open file " + (dir_ / "missing.gif").string() + "\n",
-      "Неизвестная версия изображения GIF\n",
-      "Неверное число цветов; должно быть степенью числа 2\n",
-      "Cannot open file " + dir_.string() + "\n",
+      "vestrin-cli: Cannot open file " + (dir_ / "missing.gif").string() + ": No such file or directory\n",
+      "vestrin-cli: Неизвестная версия изображения GIF\n",
+      "vestrin-cli: Неверное число цветов; должно быть степенью числа 2\n",
+      "vestrin-cli: Cannot open file " + dir_.string() + ": Is a directory\n",
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i]);
@@ -171,6 +175,86 @@ TEST_F(Cli, UnreadableFilesFailWithoutOutput) {
       EXPECT_EQ(Files(), before);
     }
   }
+}
+
+// Standard input as "-", a pipe and /dev/stdin: read to their end, never by
+// their size (a pipe has none).
+TEST_F(Cli, InfoReadsStandardInputAndPipes) {
+  const fs::path gif = Write("two.gif", TwoFrames());
+  const Result fromFile = Run("info '" + gif.string() + "'");
+  ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+  const std::string cat = "cat '" + gif.string() + "' | ";
+  for (const auto& [args, before] : std::vector<std::pair<std::string, std::string>>{
+           {"info -", cat}, {"info /dev/stdin", cat}, {"info - < '" + gif.string() + "'", ""}}) {
+    SCOPED_TRACE(before + args);
+    const Result result = Run(args, before);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, fromFile.out);
+  }
+  const Result frames = Run("frames - -o '" + (dir_ / "in_").string() + "'", cat);
+  EXPECT_EQ(frames.status, 0) << frames.err;
+  EXPECT_TRUE(fs::exists(dir_ / "in_0001.bmp"));
+}
+
+// A file that holds no frame is not an empty success: every command says so
+// and fails, writing nothing.
+TEST_F(Cli, AFileWithoutFramesIsAnError) {
+  Bytes cutInTable = GifBuilder().Screen(4, 4, kColours).Image(4, 4, Bytes(16, 1)).Trailer().Result();
+  cutInTable.resize(20);
+  const std::pair<std::string, Bytes> files[] = {
+      {"empty.gif", Bytes{}},
+      {"cut.gif", cutInTable},
+      {"none.gif", GifBuilder().Screen(4, 4, kColours).Trailer().Result()},
+  };
+  for (const auto& [name, bytes] : files) {
+    const std::string path = Write(name, bytes).string();
+    for (const std::string& command : {std::string("info"), "frames -o '" + (dir_ / "x").string() + "'",
+                                       "export -o '" + (dir_ / "x").string() + "'"}) {
+      SCOPED_TRACE(name + ": " + command);
+      const Result result = Run(command + " '" + path + "'");
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.err, "vestrin-cli: Файл " + path + " не содержит ни одного кадра\n");
+      EXPECT_EQ(result.out, "");
+    }
+    const Result piped = Run("info -", "cat '" + path + "' | ");
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_EQ(piped.err, "vestrin-cli: Файл - не содержит ни одного кадра\n");
+  }
+  EXPECT_EQ(Files(), (std::vector<std::string>{"cut.gif", "empty.gif", "none.gif"}));
+}
+
+// Output that does not reach standard output or standard error fails the
+// command.
+TEST_F(Cli, OutputThatCannotBeWrittenFails) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "/dev/full is missing: no full device to write to";
+  const std::string gif = "'" + Write("two.gif", TwoFrames()).string() + "'";
+  for (const std::string& args : {"info " + gif, std::string("--help")}) {
+    SCOPED_TRACE(args);
+    const Result result = Run(args, "", "/dev/full");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "vestrin-cli: Cannot write standard output: No space left on device\n");
+  }
+  const Result closed = Run("info " + gif, "", "&-");
+  EXPECT_EQ(closed.status, 1);
+  EXPECT_EQ(closed.err, "vestrin-cli: Cannot write standard output: Bad file descriptor\n");
+  // A message that cannot be shown: still a failure.
+  const Result noError = Run("info '" + (dir_ / "missing.gif").string() + "' 2>/dev/full");
+  EXPECT_EQ(noError.status, 1);
+}
+
+// The frame files never replace the GIF they come from, whatever name leads
+// to it.
+TEST_F(Cli, FramesNeverWriteOverTheirSource) {
+  const fs::path gif = Write("in0001.bmp", TwoFrames());
+  const Result same = Run("frames '" + gif.string() + "' -o '" + (dir_ / "in").string() + "'");
+  EXPECT_EQ(same.status, 1);
+  EXPECT_EQ(same.err, "vestrin-cli: Файл " + (dir_ / "in0001.bmp").string() +
+                          " - это исходный файл GIF: экспорт записал бы поверх него!\n");
+  fs::create_symlink(gif, dir_ / "out0000.bmp");
+  const Result linked = Run("frames '" + gif.string() + "' -o '" + (dir_ / "out").string() + "'");
+  EXPECT_EQ(linked.status, 1);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"in0001.bmp", "out0000.bmp"}));
+  EXPECT_EQ(ReadText(gif), ReadText(dir_ / "out0000.bmp"));
 }
 
 TEST_F(Cli, UsageErrors) {
