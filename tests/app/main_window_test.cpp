@@ -159,7 +159,7 @@ class MainWindowTest : public QObject {
   void unpackWindowSide();
   void exportAsksAboutTheWidthAndWritesFiles();
   void exportWritesOneAnimationFile();
-  void exportNotApplicableShowsNothing();
+  void exportThatCannotWriteSaysWhy();
   void paintFailureIsReportedOnce();
   void negativeFrameSpinClearsTheBoxSilently();
   void exposurePaintsOnceAndSettles();
@@ -1152,15 +1152,52 @@ void MainWindowTest::exportWritesOneAnimationFile() {
   QCOMPARE(dialogs_->errorCaptions.first(), QStringLiteral("Vestrin"));
 }
 
-void MainWindowTest::exportNotApplicableShowsNothing() {
+void MainWindowTest::exportThatCannotWriteSaysWhy() {
+  // Each way of pressing "Сохранить" or "&Экспорт" that cannot write a file
+  // shows its reason, the one the command line gives too, in the error box
+  // before any dialog opens.
+  dialogs_->saveAnswer = dir_->filePath(QStringLiteral("x"));
+  const auto refused = [this](const QString& reason, bool byMenu = false) {
+    dialogs_->errors.clear();
+    if (byMenu) {
+      window_->MMMExport->trigger();
+    } else {
+      window_->BSavFrame->click();
+    }
+    QCOMPARE(dialogs_->errors, QStringList{reason});
+    QCOMPARE(dialogs_->errorCaptions.last(), QStringLiteral("Vestrin"));
+    QVERIFY(dialogs_->saveFilters.isEmpty());
+    QVERIFY(dialogs_->questionTexts.isEmpty());
+  };
+  const QString noFrames = QStringLiteral("Нет кадров для экспорта: загрузите файл GIF!");
+  refused(noFrames);  // nothing loaded: "EMA (M)" and "2" from the start
+  refused(noFrames, true);
+
   Load(WriteGif(QStringLiteral("a.gif"), SolidGif(8, 8)));
+  const QStringList before = QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden);
+  window_->RGColor->Button(0)->click();  // "Как есть"
+  refused(QStringLiteral(
+      "Формат EMA (M) не сохраняет цветность \"Как есть\": выберите цветность \"64\", \"4\" или \"2\"!"));
   window_->RGFmt->Button(3)->click();    // "WBMP"
   window_->RGColor->Button(2)->click();  // "4"
-  dialogs_->saveAnswer = dir_->filePath(QStringLiteral("x"));
-  window_->BSavFrame->click();
-  QVERIFY(dialogs_->saveFilters.isEmpty());
-  QVERIFY(dialogs_->questionTexts.isEmpty());
-  QVERIFY(dialogs_->errors.isEmpty());
+  refused(QStringLiteral("Формат WBMP не сохраняет цветность \"4\": выберите цветность \"2\"!"), true);
+
+  window_->RGFmt->Button(1)->click();    // "EMA (M)"
+  window_->RGColor->Button(3)->click();  // "2"
+  window_->CSEPause->SetValue(16);
+  refused(QStringLiteral("Пауза 16 не умещается в формат EMA (M): допустимо от 0 до 15!"));
+  window_->CSEPause->SetValue(15);
+
+  window_->CSERight->SetValue(248);  // 256 wide
+  refused(QStringLiteral(
+      "Изображение 256x8 слишком велико для формата EMA (M): ширина и высота должны быть не больше 255!"));
+  window_->CSERight->SetValue(-8);
+  refused(QStringLiteral("Поля не оставляют изображения: результат 0x8, ширина и высота должны быть больше 0!"));
+  window_->CSERight->SetValue(0);
+
+  window_->BDelFrame->click();  // the last frame
+  refused(noFrames);
+  QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), before);
 }
 
 void MainWindowTest::paintFailureIsReportedOnce() {
