@@ -6,6 +6,9 @@
 // in the square of the frames; the reported time per frame must stay flat
 // from 100 to 1000 frames.
 //
+// The unpack of many one-pixel frames must cost the same per frame from
+// 10,000 to 40,000 frames.
+//
 // The preview benchmarks compose the box-sized part of the last frame's
 // result, with and without margins of 30000 pixels on every side: both must
 // cost about the same.
@@ -97,10 +100,8 @@ BENCHMARK(BM_ComposeAllFrames)
     ->Args({1000, 0})
     ->Unit(benchmark::kMillisecond);
 
-// The unpack rebuild of a freshly loaded animation.
-void BM_Unpack(benchmark::State& state) {
-  const int frames = static_cast<int>(state.range(0));
-  const Bytes bytes = OptimizedAnimation(frames);
+// Times the unpack rebuild of the animation, freshly loaded for each run.
+void TimeUnpack(benchmark::State& state, const Bytes& bytes, int frames) {
   for (auto _ : state) {
     state.PauseTiming();
     auto image = Loaded(bytes);
@@ -113,7 +114,32 @@ void BM_Unpack(benchmark::State& state) {
   }
   PerFrame(state, frames);
 }
+
+// The unpack rebuild of a freshly loaded animation.
+void BM_Unpack(benchmark::State& state) {
+  const int frames = static_cast<int>(state.range(0));
+  TimeUnpack(state, OptimizedAnimation(frames), frames);
+}
 BENCHMARK(BM_Unpack)->ArgNames({"frames"})->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Many one-pixel frames on a one-pixel screen: the rebuild itself is one
+// replay step a frame, so what grows with the frames is the screen size
+// kept after each frame's assignment. The time per frame must stay flat from
+// 10,000 to 40,000 frames (a recomputation over all frames after every
+// assignment made it grow with the frames: 45 s for 40,000).
+void BM_UnpackOnePixelFrames(benchmark::State& state) {
+  const int frames = static_cast<int>(state.range(0));
+  GifBuilder gif;
+  gif.Screen(1, 1, {{0, 0, 0}, {255, 255, 255}});
+  for (int f = 0; f < frames; ++f) gif.Image(1, 1, {static_cast<std::uint8_t>(f % 2)});
+  TimeUnpack(state, gif.Trailer().Result(), frames);
+}
+BENCHMARK(BM_UnpackOnePixelFrames)
+    ->ArgNames({"frames"})
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond);
 
 // One preview paint: the box-sized part of the last frame of a long
 // optimized animation, replayed from the first frame by a fresh compositor.

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "bench/export_bench_animation.h"
+#include "bench/export_bench_dialogs.h"
 #include "compose/result_compositor.h"
 #include "export/export_command.h"
 #include "export/picture_files.h"
@@ -21,15 +22,7 @@ namespace {
 
 using vestrin::ExportSettings;
 
-class FixedName final : public vestrin::ExportDialogs {
- public:
-  explicit FixedName(std::string name) : name_(std::move(name)) {}
-  std::optional<std::string> ChooseFileName(const std::string&, const std::string&) override { return name_; }
-  bool AskQuestion(const std::string&, const std::string&) override { return true; }
-
- private:
-  std::string name_;
-};
+using vestrin::bench::FixedName;
 
 // The loaded animation of n frames, every frame decoded.
 vestrin::TGIFImage& Animation(int frames) {

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "imaging/error.h"
+#include "tests/support/error_message.h"
 #include "tests/support/file_faults.h"
 
 namespace vestrin {
@@ -20,14 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
+using test::ErrorMessageOf;
 
 class FileCommitTest : public ::testing::Test {
  protected:
@@ -108,7 +102,7 @@ TEST_F(FileCommitTest, AWriteFailingAtAnyByteLeavesTheOldFile) {
     std::string message;
     {
       const test::FileSizeLimit limit(failAt);
-      message = MessageOf([&] { Commit(name, fresh); });
+      message = ErrorMessageOf([&] { Commit(name, fresh); });
     }
     EXPECT_EQ(message, "Cannot write file " + name + ": File too large");
     EXPECT_EQ(Read(name), old);
@@ -153,20 +147,20 @@ TEST_F(FileCommitTest, SymbolicLinksLeadToTheFileWritten) {
 // Devices and FIFOs cannot be renamed over: they are written as they are.
 TEST_F(FileCommitTest, SpecialFilesAreWrittenDirectly) {
   fs::create_symlink("/dev/null", dir_ / "null.ems");
-  EXPECT_EQ(MessageOf([&] { Commit(File("null.ems"), "gone"); }), "(no error)");
+  EXPECT_EQ(ErrorMessageOf([&] { Commit(File("null.ems"), "gone"); }), "(no error)");
   EXPECT_TRUE(fs::is_symlink(dir_ / "null.ems"));
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "/dev/full is missing: no full device to write to";
   fs::create_symlink("/dev/full", dir_ / "full.ems");
-  EXPECT_EQ(MessageOf([&] { Commit(File("full.ems"), std::string(100000, 'x')); }),
+  EXPECT_EQ(ErrorMessageOf([&] { Commit(File("full.ems"), std::string(100000, 'x')); }),
             "Cannot write file " + File("full.ems") + ": No space left on device");
   EXPECT_EQ(Names(), (std::vector<std::string>{"full.ems", "null.ems"}));
 }
 
 TEST_F(FileCommitTest, WhatCannotBeCreatedIsNamedWithTheReason) {
   fs::create_directory(dir_ / "folder.ema");
-  EXPECT_EQ(MessageOf([&] { FileCommit file(File("folder.ema")); }),
+  EXPECT_EQ(ErrorMessageOf([&] { FileCommit file(File("folder.ema")); }),
             "Cannot create file " + File("folder.ema") + ": Is a directory");
-  EXPECT_EQ(MessageOf([&] { FileCommit file(File("missing/x.ema")); }),
+  EXPECT_EQ(ErrorMessageOf([&] { FileCommit file(File("missing/x.ema")); }),
             "Cannot create file " + File("missing/x.ema") + ": No such file or directory");
   EXPECT_EQ(Names(), std::vector<std::string>{"folder.ema"});
 }
@@ -178,7 +172,7 @@ TEST_F(FileCommitTest, AReadOnlyFolderKeepsItsFiles) {
   Write(name, "old");
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  const std::string message = test::RunUnprivileged([&] { return MessageOf([&] { Commit(name, "new"); }); });
+  const std::string message = test::RunUnprivileged([&] { return ErrorMessageOf([&] { Commit(name, "new"); }); });
   EXPECT_EQ(message, "Cannot create file " + name + ": Permission denied");
   EXPECT_EQ(Read(name), "old");
   EXPECT_EQ(Names(), std::vector<std::string>{"a.ema"});
@@ -194,7 +188,7 @@ TEST_F(FileCommitTest, RemovingTheTemporaryFilesLeavesTheTargets) {
   EXPECT_EQ(Names().size(), 3u);
   RemoveTemporaryFiles();
   EXPECT_EQ(Names(), std::vector<std::string>{"a.ems"});
-  EXPECT_EQ(MessageOf([&] { a.Commit(); }), "Cannot write file " + File("a.ems") + ": No such file or directory");
+  EXPECT_EQ(ErrorMessageOf([&] { a.Commit(); }), "Cannot write file " + File("a.ems") + ": No such file or directory");
   EXPECT_EQ(Read(File("a.ems")), "old a");
 }
 

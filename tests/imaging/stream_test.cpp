@@ -10,18 +10,12 @@
 #include <thread>
 
 #include "imaging/error.h"
+#include "tests/support/error_message.h"
 
 namespace vestrin {
 namespace {
 
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
+using test::ErrorMessageOf;
 
 TEST(MemoryStream, ReadReturnsWhatIsAvailableAndReadBufferFails) {
   TMemoryStream s(std::vector<std::uint8_t>{1, 2, 3});
@@ -29,7 +23,7 @@ TEST(MemoryStream, ReadReturnsWhatIsAvailableAndReadBufferFails) {
   EXPECT_EQ(s.Read(buf, 4), 3u);
   EXPECT_TRUE(s.AtEnd());
   s.SetPosition(1);
-  EXPECT_EQ(MessageOf([&] { s.ReadBuffer(buf, 3); }), "Stream read error");
+  EXPECT_EQ(ErrorMessageOf([&] { s.ReadBuffer(buf, 3); }), "Stream read error");
 }
 
 TEST(MemoryStream, WriteGrowsAndCopyFromCopiesWholeSourceForZero) {
@@ -39,7 +33,7 @@ TEST(MemoryStream, WriteGrowsAndCopyFromCopiesWholeSourceForZero) {
   EXPECT_EQ(dst.CopyFrom(src, 0), 3);
   EXPECT_EQ(dst.Bytes(), (std::vector<std::uint8_t>{9, 8, 7}));
   src.SetPosition(1);
-  EXPECT_EQ(MessageOf([&] { dst.CopyFrom(src, 5); }), "Stream read error");
+  EXPECT_EQ(ErrorMessageOf([&] { dst.CopyFrom(src, 5); }), "Stream read error");
 }
 
 TEST(FileStream, ModesAndTheirMessages) {
@@ -49,14 +43,14 @@ TEST(FileStream, ModesAndTheirMessages) {
   std::filesystem::remove(missing);
   // The message keeps its text and adds the system's reason.
   const std::string noFile = ": No such file or directory";
-  EXPECT_EQ(MessageOf([&] { TFileStream f(missing, TFileStream::fmOpenRead); }), "Cannot open file " + missing + noFile);
-  EXPECT_EQ(MessageOf([&] { TFileStream f(missing, TFileStream::fmOpenWrite); }),
+  EXPECT_EQ(ErrorMessageOf([&] { TFileStream f(missing, TFileStream::fmOpenRead); }), "Cannot open file " + missing + noFile);
+  EXPECT_EQ(ErrorMessageOf([&] { TFileStream f(missing, TFileStream::fmOpenWrite); }),
             "Cannot open file " + missing + noFile);
   const std::string bad = (dir / "no-such-dir" / "x.bin").string();
-  EXPECT_EQ(MessageOf([&] { TFileStream f(bad, TFileStream::fmCreate); }), "Cannot create file " + bad + noFile);
+  EXPECT_EQ(ErrorMessageOf([&] { TFileStream f(bad, TFileStream::fmCreate); }), "Cannot create file " + bad + noFile);
 
   const std::string folder = dir.string();
-  EXPECT_EQ(MessageOf([&] { TFileStream f(folder, TFileStream::fmOpenRead); }),
+  EXPECT_EQ(ErrorMessageOf([&] { TFileStream f(folder, TFileStream::fmOpenRead); }),
             "Cannot open file " + folder + ": Is a directory");
 
   const std::string path = (dir / "file.bin").string();
@@ -84,7 +78,7 @@ TEST(FileStream, AFullDiskIsReportedOnClose) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "/dev/full is not available";
   TFileStream f("/dev/full", TFileStream::fmOpenWrite);
   std::vector<std::uint8_t> data(1 << 20, 0xAB);
-  EXPECT_EQ(MessageOf([&] {
+  EXPECT_EQ(ErrorMessageOf([&] {
               f.WriteBuffer(data.data(), data.size());
               f.Close();
             }),
