@@ -1198,6 +1198,21 @@ void MainWindowTest::exportThatCannotWriteSaysWhy() {
   window_->BDelFrame->click();  // the last frame
   refused(noFrames);
   QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), before);
+
+  // The file the document was opened from is never written over: once the
+  // name is chosen, the export says so before the first file.
+  const QString source = WriteGif(QStringLiteral("pic.ema"), SolidGif(8, 8));
+  Load(source);
+  dialogs_->saveAnswer = dir_->filePath(QStringLiteral("pic"));
+  dialogs_->errors.clear();
+  window_->BSavFrame->click();
+  QCOMPARE(dialogs_->saveFilters.size(), 1);
+  QCOMPARE(dialogs_->errors,
+           QStringList{QStringLiteral("Файл %1 - это исходный файл GIF: экспорт записал бы поверх него!").arg(source)});
+  QFile kept(source);
+  QVERIFY(kept.open(QIODevice::ReadOnly));
+  const test::Bytes gif = SolidGif(8, 8);
+  QCOMPARE(kept.readAll(), QByteArray(reinterpret_cast<const char*>(gif.data()), static_cast<qsizetype>(gif.size())));
 }
 
 void MainWindowTest::paintFailureIsReportedOnce() {
