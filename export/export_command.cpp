@@ -37,6 +37,14 @@ FrameRange RangeOf(const TGIFImage& image, const ExportSettings& settings) {
 // group 8, 10 → 12 with group 4).
 std::int64_t CorrectedWidth(std::int64_t width, int group) { return (width / group + 1) * group; }
 
+// The name of the file that frame `frameIndex` goes to: "%s%04d%s" for the
+// per-frame formats, the base name and the extension for the animation
+// formats.
+std::string OutputFileName(const ExportFormatInfo& format, const std::string& baseName, int frameIndex) {
+  if (format.singleFile) return baseName + format.extension;
+  return Format("%s%04d%s", baseName.c_str(), frameIndex, format.extension);
+}
+
 // The items of "Цветность", as the refusals name them.
 constexpr std::array<const char*, 4> kColorModeNames = {"Как есть", "64", "4", "2"};
 
@@ -70,7 +78,9 @@ std::int64_t HeaderWidth(std::int64_t width, const ExportSettings& settings) {
 std::string FittingColorModes(int format) {
   std::vector<std::string> names;
   for (int mode = 0; mode < static_cast<int>(kColorModeNames.size()); ++mode) {
-    if (ExportFormatFits(format, mode)) names.push_back("\"" + std::string(kColorModeNames[static_cast<std::size_t>(mode)]) + "\"");
+    if (ExportFormatFits(format, mode)) {
+      names.push_back("\"" + std::string(kColorModeNames[static_cast<std::size_t>(mode)]) + "\"");
+    }
   }
   std::string list;
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -112,11 +122,11 @@ std::vector<PlannedFile> PlannedFiles(const TGIFImage& image, const ExportSettin
   const std::int64_t frameBytes = settings.format == kFormatBmp
                                       ? TBitmap::BmpFileSize(dataWidth, size.height)
                                       : PackedRasterBytes(dataWidth, size.height, packingMode);
-  if (format.singleFile) return {{baseName + format.extension, headerBytes + range.Count() * frameBytes}};
+  if (format.singleFile) return {{OutputFileName(format, baseName, 0), headerBytes + range.Count() * frameBytes}};
   std::vector<PlannedFile> files;
   files.reserve(static_cast<std::size_t>(range.Count()));
   for (int i = range.first; i <= range.last; ++i) {
-    files.push_back({Format("%s%04d%s", baseName.c_str(), i, format.extension), headerBytes + frameBytes});
+    files.push_back({OutputFileName(format, baseName, i), headerBytes + frameBytes});
   }
   return files;
 }
@@ -135,8 +145,7 @@ class FrameWriter {
         packingMode_(ExportPackingMode(settings.format, settings.compose.colorMode)) {}
 
   void Write(const TBitmap& bitmap, int frameIndex, int headerWidth, bool firstFrame) {
-    const std::string name = format_.singleFile ? baseName_ + format_.extension
-                                                : Format("%s%04d%s", baseName_.c_str(), frameIndex, format_.extension);
+    const std::string name = OutputFileName(format_, baseName_, frameIndex);
     if (settings_.format == kFormatBmp) {
       bitmap.SaveToFile(name);
       return;

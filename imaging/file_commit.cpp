@@ -211,7 +211,9 @@ std::string FileCommit::WriteErrorMessage() const {
 }
 
 void FileCommit::Commit() {
-  if (file_ == nullptr) return;
+  if (committed_) return;
+  // Given up after a failure: nothing is left to commit.
+  if (file_ == nullptr) throw Error(WriteErrorMessage());
   const auto note = [this](bool failed) {
     if (failed && errorNumber_ == 0) errorNumber_ = errno != 0 ? errno : EIO;
   };
@@ -237,6 +239,7 @@ void FileCommit::Commit() {
     Discard();
     throw Error(WriteErrorMessage());
   }
+  committed_ = true;
 }
 
 }  // namespace vestrin

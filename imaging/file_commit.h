@@ -44,7 +44,8 @@ class FileCommit final : public TStream {
 
   // Flushes, syncs and closes the temporary file, then renames it over the
   // target. Fails with "Cannot write file %s" and the reason; the target is
-  // then unchanged and the temporary file gone.
+  // then unchanged and the temporary file gone, and a later Commit() fails
+  // the same way. Committing again after a success does nothing.
   void Commit();
 
   const std::string& FileName() const { return fileName_; }
@@ -62,6 +63,7 @@ class FileCommit final : public TStream {
   std::string temporaryName_;  // empty when writing the target directly
   std::FILE* file_ = nullptr;
   bool replacing_ = false;  // an existing regular file is replaced
+  bool committed_ = false;
   int slot_ = -1;           // the entry of the temporary file in the cleanup table
   int errorNumber_ = 0;     // the first failure's errno
   std::int64_t size_ = 0;

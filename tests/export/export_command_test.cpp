@@ -88,8 +88,10 @@ TEST_P(ExportFitTest, ActsOnlyWhereTheFormatFitsTheColourMode) {
   EXPECT_TRUE(dialogs.questions.empty());
 }
 
-constexpr const char* kEmsMAsIs = "Формат EMS (M) не сохраняет цветность \"Как есть\": выберите цветность \"64\", \"4\" или \"2\"!";
-constexpr const char* kEmaMAsIs = "Формат EMA (M) не сохраняет цветность \"Как есть\": выберите цветность \"64\", \"4\" или \"2\"!";
+constexpr const char* kEmsMAsIs =
+    "Формат EMS (M) не сохраняет цветность \"Как есть\": выберите цветность \"64\", \"4\" или \"2\"!";
+constexpr const char* kEmaMAsIs =
+    "Формат EMA (M) не сохраняет цветность \"Как есть\": выберите цветность \"64\", \"4\" или \"2\"!";
 constexpr const char* kWbmpAsIs = "Формат WBMP не сохраняет цветность \"Как есть\": выберите цветность \"2\"!";
 constexpr const char* kWbmp64 = "Формат WBMP не сохраняет цветность \"64\": выберите цветность \"2\"!";
 constexpr const char* kWbmp4 = "Формат WBMP не сохраняет цветность \"4\": выберите цветность \"2\"!";

@@ -183,7 +183,8 @@ TEST(PictureFiles, PackingModeOutsideOneToFourOpensNoFile) {
 TEST(PictureFiles, AppendToAMissingFileNamesIt) {
   ScratchDir dir;
   const std::string name = dir.File("pic0000.ems");
-  EXPECT_EQ(ErrorMessageOf([&] { AppendPackedRaster(name, TBitmap(8, 2), 3); }), "Cannot open file " + name + ": No such file or directory");
+  EXPECT_EQ(ErrorMessageOf([&] { AppendPackedRaster(name, TBitmap(8, 2), 3); }),
+            "Cannot open file " + name + ": No such file or directory");
   EXPECT_FALSE(std::filesystem::exists(name));
 }
 

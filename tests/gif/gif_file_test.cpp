@@ -26,7 +26,13 @@ const std::vector<Rgb> kColours = {{0, 0, 0}, {255, 255, 255}};
 Bytes ThreeFrames() {
   const std::vector<std::uint8_t> black(1200, 0);
   const std::vector<std::uint8_t> white(1200, 1);
-  return GifBuilder().Screen(40, 30, kColours).Image(40, 30, black).Image(40, 30, white).Image(40, 30, black).Trailer().Result();
+  return GifBuilder()
+      .Screen(40, 30, kColours)
+      .Image(40, 30, black)
+      .Image(40, 30, white)
+      .Image(40, 30, black)
+      .Trailer()
+      .Result();
 }
 
 class GifFile : public ::testing::Test {

@@ -188,7 +188,9 @@ TEST_F(FileCommitTest, RemovingTheTemporaryFilesLeavesTheTargets) {
   EXPECT_EQ(Names().size(), 3u);
   RemoveTemporaryFiles();
   EXPECT_EQ(Names(), std::vector<std::string>{"a.ems"});
-  EXPECT_EQ(ErrorMessageOf([&] { a.Commit(); }), "Cannot write file " + File("a.ems") + ": No such file or directory");
+  const std::string gone = "Cannot write file " + File("a.ems") + ": No such file or directory";
+  EXPECT_EQ(ErrorMessageOf([&] { a.Commit(); }), gone);
+  EXPECT_EQ(ErrorMessageOf([&] { a.Commit(); }), gone) << "nothing is left to commit";
   EXPECT_EQ(Read(File("a.ems")), "old a");
 }
 

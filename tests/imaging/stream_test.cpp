@@ -43,7 +43,8 @@ TEST(FileStream, ModesAndTheirMessages) {
   std::filesystem::remove(missing);
   // The message keeps its text and adds the system's reason.
   const std::string noFile = ": No such file or directory";
-  EXPECT_EQ(ErrorMessageOf([&] { TFileStream f(missing, TFileStream::fmOpenRead); }), "Cannot open file " + missing + noFile);
+  EXPECT_EQ(ErrorMessageOf([&] { TFileStream f(missing, TFileStream::fmOpenRead); }),
+            "Cannot open file " + missing + noFile);
   EXPECT_EQ(ErrorMessageOf([&] { TFileStream f(missing, TFileStream::fmOpenWrite); }),
             "Cannot open file " + missing + noFile);
   const std::string bad = (dir / "no-such-dir" / "x.bin").string();
