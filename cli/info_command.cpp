@@ -1,29 +1,28 @@
 #include "cli/info_command.h"
 
 #include <iostream>
-#include <nlohmann/json.hpp>
+
+#include "cli/info_json.h"
 
 namespace vestrin::cli {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-Json FrameInfo(TGIFFrame& frame) {
-  Json info;
-  info["left"] = frame.TopLeft().X;
-  info["top"] = frame.TopLeft().Y;
+FrameInfo DescribeFrame(TGIFFrame& frame) {
+  FrameInfo info;
+  info.left = frame.TopLeft().X;
+  info.top = frame.TopLeft().Y;
   // Asking for the size decodes the frame; a frame that cannot be decoded
   // fails the command. The bitmap is not needed afterwards.
-  info["width"] = frame.Width();
-  info["height"] = frame.Height();
+  info.width = frame.Width();
+  info.height = frame.Height();
   frame.DropBitmap();
-  info["delay_ms"] = frame.AnimateInterval();
-  info["disposal"] = static_cast<int>(frame.DisposalMethod());
-  info["transparent"] = HexColor(frame.TransparentColor());
-  info["interlaced"] = frame.Interlaced();
-  info["local_colors"] = frame.LocalColors();
-  info["corrupted"] = frame.Corrupted();
+  info.delayMs = frame.AnimateInterval();
+  info.disposal = static_cast<int>(frame.DisposalMethod());
+  info.transparent = frame.TransparentColor();
+  info.interlaced = frame.Interlaced();
+  info.localColors = frame.LocalColors();
+  info.corrupted = frame.Corrupted();
   return info;
 }
 
@@ -33,21 +32,21 @@ int RunInfo(const std::vector<std::string>& args) {
 
   TGIFImage image;
   LoadGifFile(image, arguments.Positional()[0]);
-  Json frames = Json::array();
-  for (int i = 0; i < image.Count(); ++i) frames.push_back(FrameInfo(image.Frames(i)));
+  DocumentInfo info;
+  info.frames.reserve(static_cast<std::size_t>(image.Count()));
+  for (int i = 0; i < image.Count(); ++i) info.frames.push_back(DescribeFrame(image.Frames(i)));
 
-  Json info;
-  info["version"] = GIFVersionName(image.Version());
-  info["screen"] = {image.ScreenWidth(), image.ScreenHeight()};
-  info["background"] = HexColor(image.BackgroundColor());
-  info["looping"] = image.Looping();
-  info["repeat_count"] = image.RepeatCount();
-  info["comment"] = image.Comment();
+  info.version = GIFVersionName(image.Version());
+  info.screenWidth = image.ScreenWidth();
+  info.screenHeight = image.ScreenHeight();
+  info.background = image.BackgroundColor();
+  info.looping = image.Looping();
+  info.repeatCount = image.RepeatCount();
+  info.comment = image.Comment();
   // After the frames: decoding them can mark them corrupted.
-  info["corrupted"] = image.Corrupted();
-  info["frames"] = std::move(frames);
-  // Comment bytes that are not UTF-8 come out as U+FFFD.
-  std::cout << info.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+  info.corrupted = image.Corrupted();
+  // Nothing is printed before every frame has decoded.
+  std::cout << InfoJson(info) << '\n';
   return kExitOk;
 }
 
