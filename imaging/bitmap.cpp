@@ -101,12 +101,21 @@ void TBitmap::SetSize(int width, int height) {
   if (width != width_ || height != height_) Resize(width, height);
 }
 
+void TBitmap::SetSizeForOverwrite(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  CheckBitmapSize(width, height);
+  pixels_ = PixelBuffer::ForOverwrite(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  width_ = width;
+  height_ = height;
+}
+
 void TBitmap::Resize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   CheckBitmapSize(width, height);
   const TColor fill = DrawnColor(canvas_.Brush.Color);
-  std::vector<TColor> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+  PixelBuffer pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
   const int keepWidth = std::min(width, width_);
   const int keepHeight = std::min(height, height_);
   for (int y = 0; y < keepHeight; ++y) {
@@ -141,14 +150,10 @@ void TBitmap::SetTransparentColor(TColor color) {
 
 void TBitmap::Assign(const TBitmap& source) {
   if (&source == this) return;
-  if (source.pixels_.size() == pixels_.size()) {
-    pixels_ = source.pixels_;
-  } else {
-    // A new buffer of the source's size: copying into the old one would keep
-    // its capacity, so that a bitmap emptied by assigning an empty one would
-    // go on holding all its memory.
-    pixels_ = std::vector<TColor>(source.pixels_);
-  }
+  // Copied in place when the sizes agree; otherwise the pixels take a new
+  // block of the source's size and the old one goes back, so that a bitmap
+  // emptied by assigning an empty one does not go on holding its memory.
+  pixels_ = source.pixels_;
   width_ = source.width_;
   height_ = source.height_;
   monochrome_ = source.monochrome_;
@@ -222,7 +227,7 @@ void TBitmap::LoadFromStream(TStream& stream) {
   stream.SetPosition(start + offset);
 
   const std::size_t stride = ((static_cast<std::size_t>(bitCount) * static_cast<std::size_t>(width) + 31) / 32) * 4;
-  std::vector<TColor> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  PixelBuffer pixels = PixelBuffer::ForOverwrite(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   std::vector<std::uint8_t> row(stride);
   for (int r = 0; r < height; ++r) {
     stream.ReadBuffer(row.data(), row.size());

@@ -13,6 +13,7 @@
 
 #include "imaging/color.h"
 #include "imaging/graphic.h"
+#include "imaging/pixel_buffer.h"
 
 namespace vestrin {
 
@@ -68,6 +69,10 @@ class TBitmap final : public TGraphic {
   void SetWidth(int width);
   void SetHeight(int height);
   void SetSize(int width, int height);
+  // The new size with pixels left unspecified (nothing kept, nothing
+  // filled), for a caller that writes every pixel before reading any, such
+  // as a decoder: filling first would only write the picture twice.
+  void SetSizeForOverwrite(int width, int height);
 
   TCanvas& Canvas() { return canvas_; }
   const TCanvas& Canvas() const { return canvas_; }
@@ -77,7 +82,7 @@ class TBitmap final : public TGraphic {
   const TColor* Row(int y) const {
     return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
   }
-  const std::vector<TColor>& Pixels() const { return pixels_; }
+  const PixelBuffer& Pixels() const { return pixels_; }
 
   // Transparency as the platform bitmap reports it (bit 25 set on reads).
   TTransparentMode TransparentMode() const { return transparentMode_; }
@@ -113,7 +118,7 @@ class TBitmap final : public TGraphic {
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<TColor> pixels_;
+  PixelBuffer pixels_;
   TCanvas canvas_;
   TTransparentMode transparentMode_ = TTransparentMode::tmAuto;
   TColor transparentColor_ = clNone;

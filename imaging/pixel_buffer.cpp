@@ -1,0 +1,163 @@
+#include "imaging/pixel_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace vestrin {
+
+namespace {
+
+// Under the address sanitizer every block comes from the heap, where the
+// sanitizer sees reads and writes beyond it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+constexpr bool kLargeBlocksFromSystem = !kSanitized;
+#else
+constexpr bool kLargeBlocksFromSystem = false;
+#endif
+
+constexpr std::size_t kHugePageBytes = PixelBuffer::kLargeBlockBytes;
+constexpr std::size_t kPageBytes = 4096;
+// A block ends in a whole huge page when at most this share of the block
+// would go unused in it (a 4 MB picture of 1165 × 859 pixels leaves 4.5 %
+// unused); otherwise its end is ordinary pages.
+constexpr std::size_t kMostUnusedShare = 8;  // one eighth
+
+constexpr std::size_t RoundUp(std::size_t value, std::size_t step) { return (value + step - 1) / step * step; }
+
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+// Maps `length` bytes (whole pages) starting on a huge page boundary, the
+// whole huge pages among them advised to be backed by huge pages. The
+// memory reads as zero.
+void* MapLargeBlock(std::size_t length) {
+  // Mapped with a huge page to spare, then the parts before the boundary and
+  // after the block are given back.
+  const std::size_t reserved = length + kHugePageBytes;
+  void* raw = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) throw std::bad_alloc();
+  const auto rawAddress = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t start = RoundUp(rawAddress, kHugePageBytes);
+  const std::size_t head = start - rawAddress;
+  const std::size_t tail = reserved - head - length;
+  if (head > 0) munmap(raw, head);
+  if (tail > 0) munmap(reinterpret_cast<void*>(start + length), tail);
+  // Only whole huge pages. The advice is a hint; without it the pages are
+  // ordinary.
+  const std::size_t whole = length / kHugePageBytes * kHugePageBytes;
+  if (whole > 0) madvise(reinterpret_cast<void*>(start), whole, MADV_HUGEPAGE);
+  return reinterpret_cast<void*>(start);
+}
+
+void UnmapLargeBlock(void* start, std::size_t length) noexcept { munmap(start, length); }
+#else
+void* MapLargeBlock(std::size_t) { throw std::bad_alloc(); }
+void UnmapLargeBlock(void*, std::size_t) noexcept {}
+#endif
+
+}  // namespace
+
+PixelBuffer::PixelBuffer(std::size_t count, TColor fill) {
+  Allocate(count);
+  // A block fresh from the system already reads as zero.
+  if (fill != 0 || mappedBytes_ == 0) std::fill_n(data_, size_, fill);
+}
+
+PixelBuffer::PixelBuffer(const PixelBuffer& other) {
+  Allocate(other.size_);
+  std::copy_n(other.data_, size_, data_);
+}
+
+PixelBuffer::PixelBuffer(PixelBuffer&& other) noexcept
+    : data_(other.data_), size_(other.size_), mappedBytes_(other.mappedBytes_) {
+  other.data_ = nullptr;
+  other.size_ = 0;
+  other.mappedBytes_ = 0;
+}
+
+PixelBuffer& PixelBuffer::operator=(const PixelBuffer& other) {
+  if (this == &other) return *this;
+  if (other.size_ == size_) {
+    std::copy_n(other.data_, size_, data_);
+  } else {
+    *this = PixelBuffer(other);
+  }
+  return *this;
+}
+
+PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept {
+  if (this != &other) {
+    Release();
+    data_ = other.data_;
+    size_ = other.size_;
+    mappedBytes_ = other.mappedBytes_;
+    other.data_ = nullptr;
+    other.size_ = 0;
+    other.mappedBytes_ = 0;
+  }
+  return *this;
+}
+
+PixelBuffer::~PixelBuffer() { Release(); }
+
+PixelBuffer PixelBuffer::ForOverwrite(std::size_t count) {
+  PixelBuffer buffer;
+  buffer.Allocate(count);
+  return buffer;
+}
+
+void PixelBuffer::Allocate(std::size_t count) {
+  Release();
+  if (count == 0) return;
+  const std::size_t bytes = count * sizeof(TColor);
+  if (kLargeBlocksFromSystem && bytes >= kLargeBlockBytes) {
+    // A huge page is taken whole once any of it is written, so the last one
+    // is mapped only when little of it would go unused.
+    const std::size_t hugeLength = RoundUp(bytes, kHugePageBytes);
+    const bool wholeLastPage = hugeLength - bytes <= bytes / kMostUnusedShare;
+    const std::size_t length = wholeLastPage ? hugeLength : RoundUp(bytes, kPageBytes);
+    data_ = static_cast<TColor*>(MapLargeBlock(length));
+    mappedBytes_ = length;
+  } else {
+    data_ = static_cast<TColor*>(::operator new(bytes));
+  }
+  size_ = count;
+}
+
+void PixelBuffer::Release() noexcept {
+  if (data_ != nullptr) {
+    if (mappedBytes_ > 0) {
+      UnmapLargeBlock(data_, mappedBytes_);
+    } else {
+      ::operator delete(data_);
+    }
+  }
+  data_ = nullptr;
+  size_ = 0;
+  mappedBytes_ = 0;
+}
+
+bool operator==(const PixelBuffer& a, const PixelBuffer& b) {
+  return a.size_ == b.size_ && std::equal(a.begin(), a.end(), b.begin());
+}
+
+bool operator==(const PixelBuffer& a, const std::vector<TColor>& b) {
+  return a.size_ == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+}  // namespace vestrin
