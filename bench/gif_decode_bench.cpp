@@ -6,7 +6,8 @@
 //
 // Vestrin/... reads the file into the document and asks every frame for its
 // bitmap (colours, as the rest of the program uses them); VestrinIndices/...
-// runs the frame decoder to bare indices, as giflib gives them.
+// runs the frame decoder to bare indices, copied row by row into one array
+// as giflib gives them.
 
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
@@ -75,13 +76,18 @@ void VestrinIndices(benchmark::State& state, const std::string& file) {
   vestrin::TGIFImage image;
   image.ReadStream(stream.Size(), stream, false);
   vestrin::FrameDecoder& decoder = vestrin::FrameDecoder::Of(image);
+  std::vector<std::uint8_t> indices;
   std::int64_t pixels = 0;
   for (auto _ : state) {
     pixels = 0;
     for (int i = 0; i < image.Count(); ++i) {
       const vestrin::TGIFItem& item = *image.Frames(i).Item();
-      decoder.DecodeIndices(*item.EncodedData, item.ImageWidth, item.ImageHeight, item.BitsPerPixel, true, nullptr);
-      benchmark::DoNotOptimize(decoder.Indices());
+      const auto width = static_cast<std::size_t>(item.ImageWidth);
+      indices.resize(width * static_cast<std::size_t>(item.ImageHeight));
+      std::uint8_t* out = indices.data();
+      decoder.DecodeRows(*item.EncodedData, item.ImageWidth, item.ImageHeight, item.BitsPerPixel, true, nullptr,
+                         [&out, width](const std::uint8_t* row) { out = std::copy_n(row, width, out); });
+      benchmark::DoNotOptimize(indices.data());
       pixels += std::int64_t{item.ImageWidth} * item.ImageHeight;
     }
   }

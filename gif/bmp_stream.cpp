@@ -72,16 +72,12 @@ void DecodeRaster(const TMemoryStream& encoded, int width, int height, int bitCo
     own = std::make_unique<FrameDecoder>();
     decoder = own.get();
   }
-  corrupt = decoder->DecodeIndices(encoded, width, height, colorBits, tolerant, image);
-  if (width <= 0) return;
   const std::size_t stride = BmpStride(width, bitCount);
-  const std::vector<int>& rows = decoder->RowOrder(height, interlaced);
-  const std::uint8_t* src = decoder->Indices();
-  for (int row = 0; row < height; ++row) {
-    const auto y = static_cast<std::size_t>(height - 1 - rows[static_cast<std::size_t>(row)]);
-    PackRow(src, width, bitCount, pixels + y * stride);
-    src += static_cast<std::size_t>(width);
-  }
+  PictureRows rows(height, interlaced);
+  corrupt = decoder->DecodeRows(encoded, width, height, colorBits, tolerant, image, [&](const std::uint8_t* indices) {
+    const auto y = static_cast<std::size_t>(height - 1 - rows.Next());
+    PackRow(indices, width, bitCount, pixels + y * stride);
+  });
 }
 
 void TGIFFrame::SaveToBitmapStream(TMemoryStream& stream) {

@@ -39,19 +39,17 @@ FrameDecoder& TGIFImage::Decoder() {
 
 FrameDecoder& FrameDecoder::Of(TGIFImage& image) { return image.Decoder(); }
 
-const std::vector<int>& FrameDecoder::RowOrder(int height, bool interlaced) {
-  rows_.resize(static_cast<std::size_t>(std::max(height, 0)));
-  int row = 0;
-  int pass = 0;
-  for (int& entry : rows_) {
-    entry = row;
-    row = interlaced ? NextInterlacedRow(row, height, pass) : row + 1;
-  }
-  return rows_;
-}
+namespace {
 
-bool FrameDecoder::DecodeIndices(const TMemoryStream& encoded, int width, int height, int colorBits,
-                                 bool tolerant, TGIFImage* progressTarget) {
+// Values the decoding window holds before its rows are handed on, about:
+// small enough to stay in the processor's cache, large enough that handing
+// over costs nothing. The window always holds at least one row.
+constexpr std::size_t kWindowValues = 16 * 1024;
+
+}  // namespace
+
+bool FrameDecoder::DecodeRows(const TMemoryStream& encoded, int width, int height, int colorBits, bool tolerant,
+                              TGIFImage* progressTarget, const RowSink& sink) {
   const auto report = [progressTarget](TProgressStage stage, int percent, const std::string& message) {
     if (progressTarget != nullptr) progressTarget->Progress(stage, percent, message);
   };
@@ -71,7 +69,7 @@ bool FrameDecoder::DecodeIndices(const TMemoryStream& encoded, int width, int he
 
     // The codes run on across sub-blocks; zero-length blocks add nothing. A
     // block cut short (the reader never keeps one) ends the codes before it.
-    codes_.resize(size + LzwDecoder::kInputPadding);
+    if (codes_.size() < size + LzwDecoder::kInputPadding) codes_.resize(size + LzwDecoder::kInputPadding);
     std::size_t codeBytes = 0;
     for (std::size_t pos = 1; pos < size;) {
       const std::size_t n = data[pos++];
@@ -83,9 +81,12 @@ bool FrameDecoder::DecodeIndices(const TMemoryStream& encoded, int width, int he
     std::memset(codes_.data() + codeBytes, 0, LzwDecoder::kInputPadding);
 
     // With width 0 every value still moves on to the next row.
-    const std::size_t count = width > 0 ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height)
-                                        : static_cast<std::size_t>(height);
-    if (indices_.size() < count + LzwDecoder::kOutputSlack) indices_.resize(count + LzwDecoder::kOutputSlack);
+    const std::size_t rowValues = width > 0 ? static_cast<std::size_t>(width) : 1;
+    const std::size_t count = rowValues * static_cast<std::size_t>(std::max(height, 0));
+    const std::size_t windowValues = std::max<std::size_t>(1, kWindowValues / rowValues) * rowValues;
+    if (window_.size() < windowValues + LzwDecoder::kOutputSlack) {
+      window_.resize(windowValues + LzwDecoder::kOutputSlack);
+    }
 
     LzwDecoder::Options options;
     options.minCodeSize = minCodeSize;
@@ -100,7 +101,15 @@ bool FrameDecoder::DecodeIndices(const TMemoryStream& encoded, int width, int he
                {});
       };
     }
-    const LzwDecoder::Result result = lzw_->Decode(options, codes_.data(), codeBytes, indices_.data(), count, progress);
+    int rowsDone = 0;
+    const auto takeRows = [&](const std::uint8_t* values, std::size_t available) {
+      const std::size_t rows = available / rowValues;
+      for (std::size_t r = 0; r < rows && width > 0; ++r) sink(values + r * rowValues);
+      rowsDone += static_cast<int>(rows);
+      return rows * rowValues;
+    };
+    const LzwDecoder::Result result = lzw_->DecodeThroughWindow(options, codes_.data(), codeBytes, window_.data(),
+                                                                windowValues, count, takeRows, progress);
     switch (result.stop) {
       case LzwDecoder::Stop::kEndCode:
       case LzwDecoder::Stop::kOutputFull:
@@ -115,7 +124,15 @@ bool FrameDecoder::DecodeIndices(const TMemoryStream& encoded, int width, int he
         corrupt = true;
         break;
     }
-    std::memset(indices_.data() + result.written, 0, count - result.written);
+    if (rowsDone < height && width > 0) {
+      // The row where the data stopped keeps its values at the front of the
+      // window; it and every row after it end in index 0.
+      const std::size_t cut = result.written - static_cast<std::size_t>(rowsDone) * rowValues;
+      std::memset(window_.data() + cut, 0, rowValues - cut);
+      sink(window_.data());
+      std::memset(window_.data(), 0, cut);
+      for (++rowsDone; rowsDone < height; ++rowsDone) sink(window_.data());
+    }
     report(TProgressStage::psEnding, 100, {});
     return corrupt;
   } catch (const Error& error) {
@@ -137,18 +154,22 @@ void FrameDecoder::DecodeBitmap(TGIFFrame& frame, TBitmap& bitmap) {
     palette[i] = RGB(bmpPalette[4 * i + 2], bmpPalette[4 * i + 1], bmpPalette[4 * i]);
   }
 
-  const bool corrupt = DecodeIndices(*item.EncodedData, width, height, item.BitsPerPixel, GIFLoadCorrupted,
-                                     frame.owner_);
-  frame.corrupted_ = frame.corrupted_ || corrupt;
-
-  bitmap.SetSize(width, height);
-  const std::vector<int>& rows = RowOrder(height, frame.interlaced_);
-  const std::uint8_t* src = indices_.data();
+  // Every pixel is written below, rows the data does not reach included.
+  bitmap.SetSizeForOverwrite(width, height);
+  PictureRows rows(height, frame.interlaced_);
+  const TColor* colours = palette.data();
   const auto rowLength = static_cast<std::size_t>(width);
-  for (int row = 0; row < height && width > 0; ++row) {
-    TColor* dst = bitmap.Row(rows[static_cast<std::size_t>(row)]);
-    for (std::size_t x = 0; x < rowLength; ++x) dst[x] = palette[src[x]];
-    src += rowLength;
+  const auto writeRow = [&](const std::uint8_t* indices) {
+    TColor* dst = bitmap.Row(rows.Next());
+    for (std::size_t x = 0; x < rowLength; ++x) dst[x] = colours[indices[x]];
+  };
+  try {
+    const bool corrupt = DecodeRows(*item.EncodedData, width, height, item.BitsPerPixel, GIFLoadCorrupted,
+                                    frame.owner_, writeRow);
+    frame.corrupted_ = frame.corrupted_ || corrupt;
+  } catch (...) {
+    bitmap.SetSize(0, 0);
+    throw;
   }
   bitmap.SetMonochrome(bitCount == 1);
   bitmap.SetPalette(std::move(palette));

@@ -5,8 +5,8 @@
 // tables, progress and the tolerant marks, around the container-free
 // LzwDecoder.
 
-#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +19,24 @@ namespace vestrin {
 // every 8th from 4, every 4th from 2, every 2nd from 1); `pass` (0..3) moves
 // on with it. A result at or beyond the height means the picture is done.
 int NextInterlacedRow(int row, int height, int& pass);
+
+// The picture rows of a frame in the order its data gives them.
+class PictureRows {
+ public:
+  PictureRows(int height, bool interlaced) : height_(height), interlaced_(interlaced) {}
+  // The picture row of the next row of data.
+  int Next() {
+    const int row = row_;
+    row_ = interlaced_ ? NextInterlacedRow(row_, height_, pass_) : row_ + 1;
+    return row;
+  }
+
+ private:
+  int height_;
+  bool interlaced_;
+  int row_ = 0;
+  int pass_ = 0;
+};
 
 // The decoding buffers of one document, kept from frame to frame and from
 // load to load.
@@ -36,27 +54,30 @@ class FrameDecoder {
   // each pixel the colour of its index in the BMP palette of the frame's
   // colour table (so the table colour for every index the data can hold),
   // the palette and the monochrome mark as a 1, 4 or 8 bit BMP image gives
-  // them. ORs the corrupt mark of the decoding into the frame.
+  // them. ORs the corrupt mark of the decoding into the frame. A failure
+  // leaves the bitmap empty.
   void DecodeBitmap(TGIFFrame& frame, TBitmap& bitmap);
 
-  // Decodes encoded data into one index per pixel, Indices(), width × height
-  // values (height values when the width is 0) row after row in the order
-  // the rows come in the data; pixels the data does not reach are 0.
-  // Returns the corrupt mark. Tolerant (GIFLoadCorrupted) or not decides
-  // between a mark and an error, as the message table of the decoder says.
-  // Progress goes to the document's OnProgress when one is given.
-  bool DecodeIndices(const TMemoryStream& encoded, int width, int height, int colorBits, bool tolerant,
-                     TGIFImage* progressTarget);
-  const std::uint8_t* Indices() const { return indices_.data(); }
+  // Gets each decoded row: `width` colour indices, in the order the rows
+  // come in the data.
+  using RowSink = std::function<void(const std::uint8_t* indices)>;
 
-  // The picture row of each row of Indices().
-  const std::vector<int>& RowOrder(int height, bool interlaced);
+  // Decodes encoded data into `height` rows of `width` indices, handing each
+  // row to `sink` as soon as it is complete (no rows when the width is 0);
+  // pixels the data does not reach are index 0. Returns the corrupt mark.
+  // Tolerant (GIFLoadCorrupted) or not decides between a mark and an error,
+  // as the message table of the decoder says; rows handed over before an
+  // error stay handed over. Progress goes to the document's OnProgress when
+  // one is given.
+  bool DecodeRows(const TMemoryStream& encoded, int width, int height, int colorBits, bool tolerant,
+                  TGIFImage* progressTarget, const RowSink& sink);
 
  private:
   std::unique_ptr<LzwDecoder> lzw_;
   std::vector<std::uint8_t> codes_;
-  std::vector<std::uint8_t> indices_;
-  std::vector<int> rows_;
+  // Decoded values on their way to the rows: a few whole rows at a time,
+  // so a large picture needs no index buffer of its own size.
+  std::vector<std::uint8_t> window_;
 };
 
 }  // namespace vestrin

@@ -50,10 +50,15 @@ struct LzwDecoder::State {
   bool afterClear = true;
   std::uint8_t mask = 0xFF;
   bool refuseOrdinary = false;
-  // Output.
+  // Output: `pos` counts the values of the whole output; the window holds
+  // values windowStart.. at window[0]..
   std::size_t outCount = 0;
   std::size_t pos = 0;
   std::size_t nextReport = 0;
+  std::uint8_t* window = nullptr;
+  std::size_t windowStart = 0;
+  std::size_t windowValues = 0;
+  const Drain* drain = nullptr;
 
   std::uint32_t NextCode() {
     if (bitPos + width > totalBits) return kNoCode;
@@ -85,7 +90,25 @@ struct LzwDecoder::State {
     }
   }
 
-  Result Finish(Stop stop) const {
+  // Where the value at output position `at` goes.
+  std::uint8_t* Out(std::size_t at) const { return window + (at - windowStart); }
+
+  // The next position at which a step must stop: the end of the output, a
+  // progress report or a full window.
+  std::size_t Limit() const { return std::min({outCount, nextReport, windowStart + windowValues}); }
+
+  // Offers the window's values to the drain and moves what it leaves to the
+  // front. Strings are written whole, so every value before `pos` is final.
+  void DrainWindow() {
+    const std::size_t held = std::min(pos, outCount) - windowStart;
+    if (drain == nullptr || held == 0) return;
+    const std::size_t used = (*drain)(window, held);
+    std::memmove(window, window + used, held - used);
+    windowStart += used;
+  }
+
+  Result Finish(Stop stop) {
+    DrainWindow();
     Result result;
     result.written = std::min(pos, outCount);
     result.stop = stop;
@@ -98,9 +121,12 @@ struct LzwDecoder::State {
   bool OutputFull(std::size_t& limit, const Progress& progress) {
     if (pos < limit) return false;
     if (pos >= outCount) return true;
-    while (nextReport <= pos) nextReport += kProgressStep;
-    limit = std::min(outCount, nextReport);
-    if (progress) progress((bitPos + 7) / 8);
+    if (pos - windowStart >= windowValues) DrainWindow();
+    if (pos >= nextReport) {
+      while (nextReport <= pos) nextReport += kProgressStep;
+      if (progress) progress((bitPos + 7) / 8);
+    }
+    limit = Limit();
     return false;
   }
 };
@@ -109,6 +135,15 @@ LzwDecoder::LzwDecoder() = default;
 
 LzwDecoder::Result LzwDecoder::Decode(const Options& options, const std::uint8_t* codes, std::size_t codeBytes,
                                       std::uint8_t* out, std::size_t outCount, const Progress& progress) {
+  // One window for the whole output, never drained.
+  return DecodeThroughWindow(options, codes, codeBytes, out, std::max<std::size_t>(outCount, 1), outCount, {},
+                             progress);
+}
+
+LzwDecoder::Result LzwDecoder::DecodeThroughWindow(const Options& options, const std::uint8_t* codes,
+                                                   std::size_t codeBytes, std::uint8_t* window,
+                                                   std::size_t windowValues, std::size_t outCount,
+                                                   const Drain& drain, const Progress& progress) {
   State s;
   s.codes = codes;
   s.totalBits = codeBytes * 8;
@@ -120,6 +155,9 @@ LzwDecoder::Result LzwDecoder::Decode(const Options& options, const std::uint8_t
   s.refuseOrdinary = options.refuseOrdinaryCodes;
   s.outCount = outCount;
   s.nextReport = kProgressStep;
+  s.window = window;
+  s.windowValues = std::max<std::size_t>(windowValues, 1);
+  s.drain = drain ? &drain : nullptr;
   s.nextFree = s.firstSlot;
   s.Reset();
 
@@ -137,15 +175,15 @@ LzwDecoder::Result LzwDecoder::Decode(const Options& options, const std::uint8_t
   s.code = s.NextCode();
   // kLeadingCodeWithoutClear: the stream starts as if after a clear code.
   s.afterClear = true;
-  const Result result = options.stepByStep ? DecodeStepByStep(s, out, progress) : DecodeFast(s, out, progress);
+  const Result result = options.stepByStep ? DecodeStepByStep(s, progress) : DecodeFast(s, progress);
   dirtySlots_ = static_cast<int>(std::max(s.highestSlot, s.nextFree));
   return result;
 }
 
-LzwDecoder::Result LzwDecoder::DecodeFast(State& s, std::uint8_t* out, const Progress& progress) {
-  std::size_t limit = std::min(s.outCount, s.nextReport);
+LzwDecoder::Result LzwDecoder::DecodeFast(State& s, const Progress& progress) {
+  std::size_t limit = s.Limit();
   for (;;) {
-    if (!s.afterClear && !s.refuseOrdinary) DecodeOrdinaryCodes(s, out, limit);
+    if (!s.afterClear && !s.refuseOrdinary) DecodeOrdinaryCodes(s, limit);
     const std::uint32_t code = s.code;
     if (code == s.end) return s.Finish(Stop::kEndCode);
     if (s.OutputFull(limit, progress)) return s.Finish(Stop::kOutputFull);
@@ -160,7 +198,7 @@ LzwDecoder::Result LzwDecoder::DecodeFast(State& s, std::uint8_t* out, const Pro
     if (s.afterClear) {
       if (code >= s.clear) break;  // kAnyCodeAfterClear beyond the literals
       const auto value = static_cast<std::uint8_t>(code & s.mask);
-      out[s.pos++] = value;
+      *s.Out(s.pos++) = value;
       s.previous = code;
       s.first = value;
       s.afterClear = false;
@@ -169,13 +207,14 @@ LzwDecoder::Result LzwDecoder::DecodeFast(State& s, std::uint8_t* out, const Pro
     }
     if (s.refuseOrdinary) return s.Finish(Stop::kOrdinaryCodeRefused);
     if (code > s.nextFree) break;  // kCodeBeyondNextFree
-    // Otherwise a progress step was due; the ordinary codes go on.
+    // Otherwise a progress step or a full window was due; the ordinary codes
+    // go on.
   }
   // The stream left the well-formed road: the rest goes value by value.
-  return DecodeStepByStep(s, out, progress);
+  return DecodeStepByStep(s, progress);
 }
 
-void LzwDecoder::DecodeOrdinaryCodes(State& s, std::uint8_t* out, std::size_t limit) {
+void LzwDecoder::DecodeOrdinaryCodes(State& s, std::size_t limit) {
   // The state lives in locals here: the output is written through a byte
   // pointer, which could alias the state's fields and would make the
   // compiler reload them after every store.
@@ -194,9 +233,11 @@ void LzwDecoder::DecodeOrdinaryCodes(State& s, std::uint8_t* out, std::size_t li
   std::uint8_t first = s.first;
   std::size_t pos = s.pos;
   std::uint32_t code = s.code;
+  std::uint8_t* const window = s.window;
+  const std::size_t windowStart = s.windowStart;
 
   while (pos < limit) {
-    std::uint8_t* const dst = out + pos;
+    std::uint8_t* const dst = window + (pos - windowStart);
     std::size_t length;
     if (code < clear) {
       *dst = static_cast<std::uint8_t>(code & valueMask);
@@ -274,12 +315,12 @@ void LzwDecoder::WriteString(std::uint8_t* dst, std::uint32_t code, std::size_t 
   }
 }
 
-LzwDecoder::Result LzwDecoder::DecodeStepByStep(State& s, std::uint8_t* out, const Progress& progress) {
+LzwDecoder::Result LzwDecoder::DecodeStepByStep(State& s, const Progress& progress) {
   std::uint8_t stack[kMaxExpansion + 4];
-  std::size_t limit = std::min(s.outCount, s.nextReport);
+  std::size_t limit = s.Limit();
   std::uint32_t code = s.code;
   const auto put = [&](std::uint8_t value) {
-    if (s.pos < s.outCount) out[s.pos] = value;
+    if (s.pos < s.outCount) *s.Out(s.pos) = value;
     ++s.pos;
   };
   for (;;) {

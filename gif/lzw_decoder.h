@@ -92,6 +92,12 @@ class LzwDecoder {
   // Called every kProgressStep output values with the code bytes used.
   using Progress = std::function<void(std::size_t bytesRead)>;
 
+  // Takes decoded values as they come: gets the next `count` values of the
+  // output, in order, and returns how many of them it used; the others come
+  // again, first, in the next call. Given a whole window of values or more,
+  // it must use at least one.
+  using Drain = std::function<std::size_t(const std::uint8_t* values, std::size_t count)>;
+
   LzwDecoder();
 
   // Decodes `codeBytes` bytes of codes into `out`, at most `outCount` values.
@@ -101,15 +107,24 @@ class LzwDecoder {
   Result Decode(const Options& options, const std::uint8_t* codes, std::size_t codeBytes, std::uint8_t* out,
                 std::size_t outCount, const Progress& progress = {});
 
+  // Decodes as Decode() does, at most `outCount` values in all, through a
+  // window that holds `windowValues` of them (at least 1): `window` must have
+  // room for windowValues + kOutputSlack bytes. Whenever the window is full,
+  // and once at the end, `drain` is offered the values it holds. Values left
+  // unused at the end stay at the front of the window.
+  Result DecodeThroughWindow(const Options& options, const std::uint8_t* codes, std::size_t codeBytes,
+                             std::uint8_t* window, std::size_t windowValues, std::size_t outCount,
+                             const Drain& drain, const Progress& progress = {});
+
  private:
   struct State;
-  Result DecodeFast(State& s, std::uint8_t* out, const Progress& progress);
-  Result DecodeStepByStep(State& s, std::uint8_t* out, const Progress& progress);
+  Result DecodeFast(State& s, const Progress& progress);
+  Result DecodeStepByStep(State& s, const Progress& progress);
   // Writes the string of a code of the current table, `length` values.
   void WriteString(std::uint8_t* dst, std::uint32_t code, std::size_t length) const;
   // Decodes ordinary codes while they stay on the well-formed road and the
   // output has room before `limit`; leaves the first other code in s.code.
-  void DecodeOrdinaryCodes(State& s, std::uint8_t* out, std::size_t limit);
+  void DecodeOrdinaryCodes(State& s, std::size_t limit);
 
   static constexpr int kMaxCodes = 4096;
 

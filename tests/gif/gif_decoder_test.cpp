@@ -257,6 +257,53 @@ TEST(GifDecoder, DataEndingBeforeTheRowsAreFull) {
   EXPECT_EQ(Decode(WithCodes(3, 2, 4, 2, codes)).error, "Stream read error");
 }
 
+// More rows than one decoding window holds, the data ending inside a row:
+// every row lands where its place in the data says, and the pixels after
+// the cut are index 0.
+TEST(GifDecoder, LargePictureCutInsideARow) {
+  constexpr int kWidth = 301;
+  constexpr int kHeight = 200;
+  std::mt19937 random(3);
+  std::vector<std::uint8_t> pixels(kWidth * kHeight);
+  for (auto& p : pixels) p = static_cast<std::uint8_t>(random() % 3 == 0 ? random() % 4 : 1);
+  for (const bool interlaced : {false, true}) {
+    SCOPED_TRACE(interlaced);
+    const std::vector<std::uint8_t> ordered = interlaced ? InterlaceRows(pixels, kWidth, kHeight) : pixels;
+    Bytes codes = EncodeLzw(ordered, 2, LzwOptions().EndCode(false));
+    codes.resize(codes.size() * 2 / 3);
+
+    // The values the data holds, in data order, by the LZW decoder alone.
+    LzwDecoder lzw;
+    LzwDecoder::Options options;
+    options.minCodeSize = 2;
+    options.valueMask = 3;
+    Bytes padded = codes;
+    padded.resize(codes.size() + LzwDecoder::kInputPadding);
+    std::vector<std::uint8_t> values(ordered.size() + LzwDecoder::kOutputSlack);
+    const std::size_t written =
+        lzw.Decode(options, padded.data(), codes.size(), values.data(), ordered.size()).written;
+    ASSERT_GT(written, 16u * 1024u);
+    ASSERT_NE(written % kWidth, 0u);
+    std::vector<int> expected(ordered.size(), 0);
+    int row = 0;
+    int pass = 0;
+    for (std::size_t i = 0; i < written; ++i) {
+      if (i > 0 && i % kWidth == 0) row = interlaced ? NextInterlacedRow(row, kHeight, pass) : row + 1;
+      expected[static_cast<std::size_t>(row) * kWidth + i % kWidth] = values[i];
+    }
+
+    const Bytes gif = GifBuilder()
+                          .Screen(kWidth, kHeight, Colours(4))
+                          .ImageData(kWidth, kHeight, SubBlocks(codes), 2, ImageOptions().Interlaced(interlaced))
+                          .Trailer()
+                          .Result();
+    const Decoded d = Decode(gif);
+    EXPECT_EQ(d.error, "");
+    EXPECT_TRUE(d.corrupted);
+    EXPECT_EQ(d.indices, expected);
+  }
+}
+
 TEST(GifDecoder, FailedDecodingLeavesAnEmptyBitmapAndDecodesAgain) {
   LimitsGuard guard;
   GIFLoadCorrupted = false;

@@ -106,53 +106,104 @@ TEST(LzwDecoder, RefusedOrdinaryCode) {
   EXPECT_EQ(Bytes(run.out.begin(), run.out.begin() + 2), (Bytes{2, 1}));
 }
 
-// Damaged streams: valid ones with bits flipped, cut or spliced, and codes
-// at random. The fast road must give exactly what the plain algorithm gives,
-// loops and stray codes beyond the next free slot included.
+// Options and a damaged stream for round `round`: valid ones with bits
+// flipped, cut or spliced, and codes at random.
+Bytes DamagedStream(std::mt19937& random, int round, LzwDecoder::Options& options) {
+  const int m = 2 + static_cast<int>(random() % 7);
+  options.minCodeSize = m;
+  options.valueMask = static_cast<std::uint8_t>((1u << (1 + random() % 8)) - 1);
+  options.refuseOrdinaryCodes = random() % 10 == 0;
+  Bytes codes;
+  switch (round % 3) {
+    case 0: {
+      codes = EncodeLzw(RandomValues(random, 1 + random() % 12000, 1 << m), m,
+                        LzwOptions().LeadingClear(random() % 2 == 0).ClearWhenFull(random() % 2 == 0));
+      const int flips = static_cast<int>(random() % 6);
+      for (int i = 0; i < flips && !codes.empty(); ++i) {
+        codes[random() % codes.size()] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+      }
+      break;
+    }
+    case 1: {
+      CodeWriter writer;
+      const int n = static_cast<int>(random() % 3000);
+      int width = m + 1;
+      for (int i = 0; i < n; ++i) {
+        // Mostly small codes, some clears, some far beyond the table.
+        auto code = static_cast<std::uint32_t>(random() % (1u << width));
+        if (random() % 50 == 0) code = 1u << m;
+        writer.Put(code, width);
+        if (random() % 40 == 0 && width < 12) ++width;
+      }
+      codes = writer.Result();
+      break;
+    }
+    default: {
+      const Bytes a = EncodeLzw(RandomValues(random, 5000, 1 << m), m, LzwOptions().EndCode(false));
+      const Bytes b = EncodeLzw(RandomValues(random, 5000, 1 << m), m, LzwOptions().LeadingClear(false));
+      codes.assign(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(random() % (a.size() + 1)));
+      codes.insert(codes.end(), b.begin() + static_cast<std::ptrdiff_t>(random() % (b.size() + 1)), b.end());
+      break;
+    }
+  }
+  return codes;
+}
+
+// The fast road must give exactly what the plain algorithm gives on damaged
+// streams, loops and stray codes beyond the next free slot included.
 TEST(LzwDecoder, FastRoadEqualsThePlainAlgorithmOnDamagedStreams) {
   std::mt19937 random(5);
   LzwDecoder decoder;
   for (int round = 0; round < 1500; ++round) {
     SCOPED_TRACE(round);
-    const int m = 2 + static_cast<int>(random() % 7);
     LzwDecoder::Options options;
-    options.minCodeSize = m;
-    options.valueMask = static_cast<std::uint8_t>((1u << (1 + random() % 8)) - 1);
-    options.refuseOrdinaryCodes = random() % 10 == 0;
-    Bytes codes;
-    switch (round % 3) {
-      case 0: {
-        codes = EncodeLzw(RandomValues(random, 1 + random() % 12000, 1 << m), m,
-                          LzwOptions().LeadingClear(random() % 2 == 0).ClearWhenFull(random() % 2 == 0));
-        const int flips = static_cast<int>(random() % 6);
-        for (int i = 0; i < flips && !codes.empty(); ++i) {
-          codes[random() % codes.size()] ^= static_cast<std::uint8_t>(1u << (random() % 8));
-        }
-        break;
-      }
-      case 1: {
-        CodeWriter writer;
-        const int n = static_cast<int>(random() % 3000);
-        int width = m + 1;
-        for (int i = 0; i < n; ++i) {
-          // Mostly small codes, some clears, some far beyond the table.
-          auto code = static_cast<std::uint32_t>(random() % (1u << width));
-          if (random() % 50 == 0) code = 1u << m;
-          writer.Put(code, width);
-          if (random() % 40 == 0 && width < 12) ++width;
-        }
-        codes = writer.Result();
-        break;
-      }
-      default: {
-        const Bytes a = EncodeLzw(RandomValues(random, 5000, 1 << m), m, LzwOptions().EndCode(false));
-        const Bytes b = EncodeLzw(RandomValues(random, 5000, 1 << m), m, LzwOptions().LeadingClear(false));
-        codes.assign(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(random() % (a.size() + 1)));
-        codes.insert(codes.end(), b.begin() + static_cast<std::ptrdiff_t>(random() % (b.size() + 1)), b.end());
-        break;
-      }
-    }
+    const Bytes codes = DamagedStream(random, round, options);
     ExpectSameRoads(decoder, options, codes, random() % 30000);
+  }
+}
+
+// Through a window, drained in whole pieces of a fixed length as rows are,
+// both roads give the values, stop and length of one whole output.
+TEST(LzwDecoder, DecodingThroughAWindowGivesTheWholeOutput) {
+  std::mt19937 random(21);
+  LzwDecoder decoder;
+  for (int round = 0; round < 900; ++round) {
+    SCOPED_TRACE(round);
+    LzwDecoder::Options options;
+    options.stepByStep = round % 4 == 3;
+    Bytes codes = DamagedStream(random, round, options);
+    const std::size_t outCount = random() % 30000;
+    const Outcome whole = Decode(decoder, options, codes, outCount);
+
+    const std::size_t piece = 1 + random() % (round % 2 == 0 ? 40 : 5000);
+    const std::size_t windowValues = piece * (1 + random() % 4);
+    const std::size_t codeBytes = codes.size();
+    codes.resize(codeBytes + LzwDecoder::kInputPadding, 0xA5);
+    Bytes window(windowValues + LzwDecoder::kOutputSlack, 0xEE);
+    Bytes drained;
+    std::vector<std::size_t> offered;
+    const LzwDecoder::Drain drain = [&](const std::uint8_t* values, std::size_t count) {
+      offered.push_back(count);
+      const std::size_t used = count / piece * piece;
+      drained.insert(drained.end(), values, values + used);
+      return used;
+    };
+    const LzwDecoder::Result result = decoder.DecodeThroughWindow(options, codes.data(), codeBytes, window.data(),
+                                                                  windowValues, outCount, drain);
+    ASSERT_EQ(result.stop, whole.result.stop);
+    ASSERT_EQ(result.written, whole.result.written);
+    ASSERT_EQ(result.bytesRead, whole.result.bytesRead);
+    // What the drain left stays at the front of the window.
+    ASSERT_LT(result.written - drained.size(), piece);
+    drained.insert(drained.end(), window.begin(),
+                   window.begin() + static_cast<std::ptrdiff_t>(result.written - drained.size()));
+    ASSERT_EQ(drained, whole.out);
+    // Drained when full (the last string may run into the slack), and once
+    // at the end with what is left.
+    for (std::size_t i = 0; i + 1 < offered.size(); ++i) {
+      ASSERT_GE(offered[i], windowValues);
+      ASSERT_LT(offered[i], windowValues + LzwDecoder::kOutputSlack);
+    }
   }
 }
 
