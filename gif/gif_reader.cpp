@@ -358,28 +358,33 @@ void TGIFFrame::LoadFromStream(TStream& source) {
 
     std::uint8_t codeSize = 0;
     source.ReadBuffer(&codeSize, 1);
-    encoded.WriteBuffer(&codeSize, 1);
 
     // The data sub-blocks as they are; a block that runs past the end of the
-    // stream is left out and marks the frame.
-    std::array<std::uint8_t, 256> block{};
+    // stream is left out and marks the frame. Their extent is found first,
+    // so that they are copied at once.
+    const std::int64_t start = source.Position();
+    std::int64_t end = start;
     for (;;) {
-      if (source.Read(&block[0], 1) != 1) {
+      std::uint8_t n = 0;
+      if (source.Read(&n, 1) != 1) {
         corrupted_ = true;
         break;
       }
-      const std::uint8_t n = block[0];
       if (source.Position() + n > source.Size()) {
         corrupted_ = true;
-        source.SetPosition(source.Size());
         break;
       }
-      source.ReadBuffer(&block[1], n);
-      encoded.WriteBuffer(block.data(), std::size_t{n} + 1);
+      source.SetPosition(source.Position() + n);
+      end = source.Position();
       if (n == 0 || source.AtEnd()) break;
     }
+    std::vector<std::uint8_t> bytes(1 + static_cast<std::size_t>(end - start));
+    bytes[0] = codeSize;
+    source.SetPosition(start);
+    source.ReadBuffer(bytes.data() + 1, bytes.size() - 1);
+    if (corrupted_) source.SetPosition(source.Size());
+    encoded = TMemoryStream(std::move(bytes));
     if (corrupted_ && !GIFLoadCorrupted) throw Error(kStreamReadError);
-    encoded.SetPosition(0);
 
     int width = descriptor[4] | (descriptor[5] << 8);
     int height = descriptor[6] | (descriptor[7] << 8);
