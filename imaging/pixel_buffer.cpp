@@ -8,31 +8,20 @@
 #include <sys/mman.h>
 #endif
 
+#include "imaging/huge_pages.h"
+
 namespace vestrin {
 
 namespace {
 
 // Under the address sanitizer every block comes from the heap, where the
 // sanitizer sees reads and writes beyond it.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-constexpr bool kLargeBlocksFromSystem = !kSanitized;
+constexpr bool kLargeBlocksFromSystem = !kAddressSanitizer;
 #else
 constexpr bool kLargeBlocksFromSystem = false;
 #endif
 
-constexpr std::size_t kHugePageBytes = PixelBuffer::kLargeBlockBytes;
 constexpr std::size_t kPageBytes = 4096;
 // A block ends in a whole huge page when at most this share of the block
 // would go unused in it (a 4 MB picture of 1165 × 859 pixels leaves 4.5 %

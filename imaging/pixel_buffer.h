@@ -4,17 +4,18 @@
 // std::vector<TColor> for callers that keep a copy.
 //
 // Large blocks (kLargeBlockBytes and up) come straight from the system,
-// aligned to and backed by huge pages where the system offers them: a new
-// picture is written once, right after it is made, and on many machines the
-// first write to every 4 KiB page traps into the kernel; a 4 MiB picture
-// then costs about a thousand traps instead of two. Such memory also comes
-// zero-filled, so making it costs nothing before the first write.
+// aligned to and backed by huge pages where the system offers them
+// (imaging/huge_pages.h): a new picture is written once, right after it is
+// made, and a 4 MiB picture then costs two first-write traps instead of
+// about a thousand. Such memory also comes zero-filled, so making it costs
+// nothing before the first write.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "imaging/color.h"
+#include "imaging/huge_pages.h"
 
 namespace vestrin {
 
@@ -25,7 +26,7 @@ class PixelBuffer {
   using const_iterator = const TColor*;
 
   // Blocks from this size up are taken from the system in huge pages.
-  static constexpr std::size_t kLargeBlockBytes = std::size_t{2} << 20;
+  static constexpr std::size_t kLargeBlockBytes = kHugePageBytes;
 
   PixelBuffer() = default;
   // `count` values, all `fill`.
