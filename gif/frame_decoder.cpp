@@ -161,7 +161,16 @@ void FrameDecoder::DecodeBitmap(TGIFFrame& frame, TBitmap& bitmap) {
   const auto rowLength = static_cast<std::size_t>(width);
   const auto writeRow = [&](const std::uint8_t* indices) {
     TColor* dst = bitmap.Row(rows.Next());
-    for (std::size_t x = 0; x < rowLength; ++x) dst[x] = colours[indices[x]];
+    // Four pixels a step: the loop's own counting and branching cost as much
+    // as a pixel's lookup.
+    std::size_t x = 0;
+    for (; x + 4 <= rowLength; x += 4) {
+      dst[x] = colours[indices[x]];
+      dst[x + 1] = colours[indices[x + 1]];
+      dst[x + 2] = colours[indices[x + 2]];
+      dst[x + 3] = colours[indices[x + 3]];
+    }
+    for (; x < rowLength; ++x) dst[x] = colours[indices[x]];
   };
   try {
     const bool corrupt = DecodeRows(*item.EncodedData, width, height, item.BitsPerPixel, GIFLoadCorrupted,
