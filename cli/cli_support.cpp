@@ -1,6 +1,5 @@
 #include "cli/cli_support.h"
 
-#include <cstdio>
 #include <system_error>
 
 #include "imaging/error.h"
@@ -57,8 +56,10 @@ bool Arguments::Flag(const std::set<std::string>& names) const {
 }
 
 std::string HexColor(TColor color) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08X", color);
+  // As printf's "%08X" gives it; info writes one for every frame.
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text(8, '0');
+  for (int i = 7; i >= 0; --i, color >>= 4) text[static_cast<std::size_t>(i)] = kDigits[color & 0xFu];
   return text;
 }
 

@@ -85,5 +85,14 @@ TEST(InfoJson, SameBytesAsTheJsonLibrary) {
   }
 }
 
+TEST(InfoJson, ColoursAsEightUpperCaseHexDigits) {
+  for (const auto& [color, text] : {std::pair<TColor, const char*>{0, "00000000"},
+                                    {clNone, "1FFFFFFF"},
+                                    {0x00FF0000, "00FF0000"},
+                                    {0xABCDEF09, "ABCDEF09"}}) {
+    EXPECT_EQ(HexColor(color), text);
+  }
+}
+
 }  // namespace
 }  // namespace vestrin::cli
