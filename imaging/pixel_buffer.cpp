@@ -23,12 +23,22 @@ constexpr bool kLargeBlocksFromSystem = false;
 #endif
 
 constexpr std::size_t kPageBytes = 4096;
-// A block ends in a whole huge page when at most this share of the block
-// would go unused in it (a 4 MB picture of 1165 × 859 pixels leaves 4.5 %
-// unused); otherwise its end is ordinary pages.
-constexpr std::size_t kMostUnusedShare = 8;  // one eighth
+// A block may leave at most this share of its memory unused: a block ends in
+// a whole huge page (a 1000 × 800 picture takes two for its 3.2 MB), and a
+// block given back earlier is used again, only within it.
+constexpr std::size_t kMostUnusedShare = 4;  // a quarter
 
 constexpr std::size_t RoundUp(std::size_t value, std::size_t step) { return (value + step - 1) / step * step; }
+
+bool LittleUnused(std::size_t length, std::size_t used) { return length - used <= used / kMostUnusedShare; }
+
+// The length to map for a block of `bytes`: whole huge pages when little of
+// the last one would go unused (a huge page is taken whole once any of it is
+// written), else whole ordinary pages.
+std::size_t MappedLength(std::size_t bytes) {
+  const std::size_t hugeLength = RoundUp(bytes, kHugePageBytes);
+  return LittleUnused(hugeLength, bytes) ? hugeLength : RoundUp(bytes, kPageBytes);
+}
 
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
 // Maps `length` bytes (whole pages) starting on a huge page boundary, the
@@ -59,12 +69,42 @@ void* MapLargeBlock(std::size_t) { throw std::bad_alloc(); }
 void UnmapLargeBlock(void*, std::size_t) noexcept {}
 #endif
 
+// The large block given back last, kept for the next block that fits it:
+// decoding frame after frame of one size would otherwise map the same
+// memory, take its first-write traps and unmap it every time. Plain values,
+// so that nothing runs when the thread ends; a spare block still kept then
+// goes with the process.
+struct SpareBlock {
+  void* start;
+  std::size_t length;
+};
+thread_local SpareBlock tSpare{nullptr, 0};
+
+// A block of at least `length` bytes: the spare one when it fits (holding
+// what it held), else a new mapping (reading as zero, `fresh`).
+void* TakeLargeBlock(std::size_t length, std::size_t& mapped, bool& fresh) {
+  if (tSpare.start != nullptr && tSpare.length >= length && LittleUnused(tSpare.length, length)) {
+    void* start = tSpare.start;
+    mapped = tSpare.length;
+    tSpare = {nullptr, 0};
+    fresh = false;
+    return start;
+  }
+  mapped = length;
+  fresh = true;
+  return MapLargeBlock(length);
+}
+
+void GiveBackLargeBlock(void* start, std::size_t length) noexcept {
+  if (tSpare.start != nullptr) UnmapLargeBlock(tSpare.start, tSpare.length);
+  tSpare = {start, length};
+}
+
 }  // namespace
 
 PixelBuffer::PixelBuffer(std::size_t count, TColor fill) {
-  Allocate(count);
-  // A block fresh from the system already reads as zero.
-  if (fill != 0 || mappedBytes_ == 0) std::fill_n(data_, size_, fill);
+  const bool zero = Allocate(count);
+  if (fill != 0 || !zero) std::fill_n(data_, size_, fill);
 }
 
 PixelBuffer::PixelBuffer(const PixelBuffer& other) {
@@ -110,28 +150,24 @@ PixelBuffer PixelBuffer::ForOverwrite(std::size_t count) {
   return buffer;
 }
 
-void PixelBuffer::Allocate(std::size_t count) {
+bool PixelBuffer::Allocate(std::size_t count) {
   Release();
-  if (count == 0) return;
+  if (count == 0) return true;
   const std::size_t bytes = count * sizeof(TColor);
+  bool zero = false;
   if (kLargeBlocksFromSystem && bytes >= kLargeBlockBytes) {
-    // A huge page is taken whole once any of it is written, so the last one
-    // is mapped only when little of it would go unused.
-    const std::size_t hugeLength = RoundUp(bytes, kHugePageBytes);
-    const bool wholeLastPage = hugeLength - bytes <= bytes / kMostUnusedShare;
-    const std::size_t length = wholeLastPage ? hugeLength : RoundUp(bytes, kPageBytes);
-    data_ = static_cast<TColor*>(MapLargeBlock(length));
-    mappedBytes_ = length;
+    data_ = static_cast<TColor*>(TakeLargeBlock(MappedLength(bytes), mappedBytes_, zero));
   } else {
     data_ = static_cast<TColor*>(::operator new(bytes));
   }
   size_ = count;
+  return zero;
 }
 
 void PixelBuffer::Release() noexcept {
   if (data_ != nullptr) {
     if (mappedBytes_ > 0) {
-      UnmapLargeBlock(data_, mappedBytes_);
+      GiveBackLargeBlock(data_, mappedBytes_);
     } else {
       ::operator delete(data_);
     }

@@ -7,8 +7,8 @@
 // aligned to and backed by huge pages where the system offers them
 // (imaging/huge_pages.h): a new picture is written once, right after it is
 // made, and a 4 MiB picture then costs two first-write traps instead of
-// about a thousand. Such memory also comes zero-filled, so making it costs
-// nothing before the first write.
+// about a thousand. The large block given back last is kept for the next
+// one of about its size (the next frame of an animation, say).
 
 #include <cstddef>
 #include <cstdint>
@@ -63,7 +63,9 @@ class PixelBuffer {
   friend bool operator==(const PixelBuffer& a, const std::vector<TColor>& b);
 
  private:
-  void Allocate(std::size_t count);
+  // Replaces the memory by room for `count` values; true when it reads as
+  // zero.
+  bool Allocate(std::size_t count);
   void Release() noexcept;
 
   TColor* data_ = nullptr;

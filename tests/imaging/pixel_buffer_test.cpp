@@ -67,6 +67,25 @@ TEST(PixelBuffer, CopiesAreIndependentAndMovesTakeTheMemory) {
   }
 }
 
+// A large block given back is used again for the next one of about its
+// size; what it held must not show through a fill.
+TEST(PixelBuffer, ALargeBlockUsedAgainIsFilledAfresh) {
+  const std::size_t size = 1000 * 800;
+  for (const std::size_t next : {size, size - 1000, size * 9 / 10}) {
+    SCOPED_TRACE(next);
+    { const PixelBuffer old(size, 0x00123456); }
+    const PixelBuffer zero(next, 0);
+    EXPECT_EQ(zero, std::vector<TColor>(next, 0));
+    { const PixelBuffer old(size, 0x00123456); }
+    const PixelBuffer white(next, clWhite);
+    EXPECT_EQ(white, std::vector<TColor>(next, clWhite));
+  }
+  // A much smaller or larger block does not take it; all still reads right.
+  { const PixelBuffer old(size, 7); }
+  EXPECT_EQ(PixelBuffer(size / 2, 0), std::vector<TColor>(size / 2, 0));
+  EXPECT_EQ(PixelBuffer(size * 2, 0), std::vector<TColor>(size * 2, 0));
+}
+
 TEST(Bitmap, SetSizeForOverwriteGivesTheSizeWithoutKeepingPixels) {
   TBitmap bmp(3, 2, 0x00010203);
   bmp.SetSizeForOverwrite(1100, 1000);  // a large block
