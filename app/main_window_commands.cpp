@@ -123,7 +123,7 @@ void TFormM7Main::LoadGifFile(const QString& fileName) {
   const std::string name = QFile::encodeName(fileName).toStdString();
   auto image = std::make_unique<TGIFImage>();
   image->LoadFromFile(name);
-  if (image->Count() == 0) throw Error(Format(kNoFramesInFile, name.c_str()));
+  if (image->Count() == 0) throw Error(kNoFramesInFile, name);
 
   PBGif->Clear();
   PBGif->Painted();

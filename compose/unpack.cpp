@@ -14,7 +14,7 @@ namespace vestrin {
 namespace {
 
 constexpr const char* kUnpackTooLarge =
-    "Разжатая анимация слишком велика: %d кадров по %d x %d точек (допустимо не более %lld точек)";
+    VESTRIN_MESSAGE("Разжатая анимация слишком велика: %d кадров по %d x %d точек (допустимо не более %lld точек)");
 
 // What the work bitmap reports as its transparent colour once it was fixed to
 // `color`: the colour with bit 25 set, clNone as it is.
@@ -117,8 +117,7 @@ void BUPackGifClick(TGIFImage& image) {
   const int screenHeight = image.ScreenHeight();
   CheckBitmapSize(screenWidth, screenHeight);
   if (std::int64_t{count} * screenWidth * screenHeight > Limits().maxUnpackPixels) {
-    throw Error(Format(kUnpackTooLarge, count, screenWidth, screenHeight,
-                       static_cast<long long>(Limits().maxUnpackPixels)));
+    throw Error(kUnpackTooLarge, count, screenWidth, screenHeight, static_cast<long long>(Limits().maxUnpackPixels));
   }
 
   // Frame i's picture is the replay from the key frame before it up to frame

@@ -6,21 +6,23 @@
 
 #include "export/export_settings.h"
 #include "gif/gif_image.h"
+#include "imaging/error.h"
 
 namespace vestrin {
 
 // The width question: asked once per run, on the first frame, when the
 // composed width is not a whole number of pixel groups.
-inline constexpr const char* kWidthQuestionCaption = "Не верные параметры!";
-inline constexpr const char* kWidthQuestionText = "Ширина изображения должна быть кратна 4м или 8ми!\nСкорректировать?";
+inline constexpr const char* kWidthQuestionCaption = VESTRIN_MESSAGE("Не верные параметры!");
+inline constexpr const char* kWidthQuestionText =
+    VESTRIN_MESSAGE("Ширина изображения должна быть кратна 4м или 8ми!\nСкорректировать?");
 
 // Refusals of results that the one-byte fields of "EMS (M)", "EMA (M)" and
 // "EMS (SE)" cannot describe; the arguments are width, height and format
 // name, and format name and frame count.
 inline constexpr const char* kTooLargeForFormat =
-    "Изображение %dx%d слишком велико для формата %s: ширина и высота должны быть не больше 255!";
+    VESTRIN_MESSAGE("Изображение %dx%d слишком велико для формата %s: ширина и высота должны быть не больше 255!");
 inline constexpr const char* kTooManyFramesForFormat =
-    "Слишком много кадров для одного файла %s: %d, допустимо не больше 255!";
+    VESTRIN_MESSAGE("Слишком много кадров для одного файла %s: %d, допустимо не больше 255!");
 
 // The other reasons why the export cannot write anything, given before any
 // dialog opens. Arguments: format name, colour mode item and the items the

@@ -153,7 +153,7 @@ class FrameEditing {
     } else if (const auto* graphic = dynamic_cast<const TGraphic*>(source)) {
       AssignGraphic(frame, *graphic);
     } else {
-      throw Error(Format(kCannotAssign, source->ClassName(), frame.ClassName()));
+      throw Error(kCannotAssign, source->ClassName(), frame.ClassName());
     }
   }
 
@@ -255,7 +255,7 @@ void TGIFImage::Assign(const TPersistent* source) {
   }
   if (source != nullptr && dynamic_cast<const TGIFFrame*>(source) == nullptr &&
       dynamic_cast<const TGraphic*>(source) == nullptr) {
-    throw Error(Format(kCannotAssign, source->ClassName(), ClassName()));
+    throw Error(kCannotAssign, source->ClassName(), ClassName());
   }
   // Nothing: an empty document. A frame or another graphic: a document of
   // one frame. The frame is built before the old ones go (the source may be

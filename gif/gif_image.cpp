@@ -185,7 +185,7 @@ void TGIFImage::Clear() {
 void TGIFImage::NotifyChange() { Changed(); }
 
 TGIFFrame& TGIFImage::Frames(int index) const {
-  if (index < 0 || index >= Count()) throw Error(Format(kListIndexError, index));
+  if (index < 0 || index >= Count()) throw Error(kListIndexError, index);
   return *frames_[static_cast<std::size_t>(index)];
 }
 

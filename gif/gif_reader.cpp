@@ -30,6 +30,16 @@ constexpr std::size_t kApplicationHeader = 12;
 
 static_assert(sizeof(TGIFColorItem) == 3, "colour tables are read as packed red, green, blue bytes");
 
+// Refusals of files that pass the limits of imaging/limits.h.
+constexpr const char* kTooManyGifFrames =
+    VESTRIN_MESSAGE("Слишком много кадров в изображении GIF (допустимо не более %d)");
+constexpr const char* kTooMuchGifMetadata =
+    VESTRIN_MESSAGE("Слишком много комментариев и расширений в изображении GIF (допустимо не более %lld байт)");
+constexpr const char* kTooManyGifPixels =
+    VESTRIN_MESSAGE("Слишком много точек в кадрах изображения GIF (допустимо не более %lld точек)");
+constexpr const char* kGifFileTooLarge =
+    VESTRIN_MESSAGE("Файл GIF слишком велик: %lld байт (допустимо не более %lld байт)");
+
 // The line put between two comment blocks in the document comment.
 constexpr const char* kCommentSeparator = "\r\n\r\n";
 
@@ -103,7 +113,7 @@ void GifReader::WalkBlocks() {
     std::unique_ptr<TExtensionList> list = ReadExtensionRun(current);
     if (current == kImageSeparator) {
       if (image_.Count() >= Limits().maxGifFrames) {
-        throw Error(Format("Слишком много кадров в изображении GIF (допустимо не более %d)", Limits().maxGifFrames));
+        throw Error(kTooManyGifFrames, Limits().maxGifFrames);
       }
       auto frame = std::make_unique<TGIFFrame>(&image_);
       const TGIFColorTable& global = image_.data_->ColorTable;
@@ -188,7 +198,7 @@ std::unique_ptr<TExtension> GifReader::ReadExtensionBlock(bool& labelMissing) {
       if (std::string first = ReadFirstSubBlockAndSkip(); !first.empty()) ext->SubBlocks->push_back(std::move(first));
       break;
     default:
-      throw Error(Format(kUndefinedGifExtension, static_cast<unsigned>(label)));
+      throw Error(kUndefinedGifExtension, static_cast<unsigned>(label));
   }
   return ext;
 }
@@ -247,8 +257,7 @@ void GifReader::AppendDocumentComment(const TExtensionList& list) {
 void GifReader::CountKept(std::int64_t bytes) {
   keptBytes_ += bytes;
   if (keptBytes_ > Limits().maxGifMetadataBytes) {
-    throw Error(Format("Слишком много комментариев и расширений в изображении GIF (допустимо не более %lld байт)",
-                       static_cast<long long>(Limits().maxGifMetadataBytes)));
+    throw Error(kTooMuchGifMetadata, static_cast<long long>(Limits().maxGifMetadataBytes));
   }
 }
 
@@ -260,8 +269,7 @@ void GifReader::CountFramePixels(const TGIFItem& item) {
   if (pixels > Limits().maxBitmapPixels) return;
   framePixels_ += pixels;
   if (framePixels_ > Limits().maxGifTotalPixels) {
-    throw Error(Format("Слишком много точек в кадрах изображения GIF (допустимо не более %lld точек)",
-                       static_cast<long long>(Limits().maxGifTotalPixels)));
+    throw Error(kTooManyGifPixels, static_cast<long long>(Limits().maxGifTotalPixels));
   }
 }
 
@@ -303,8 +311,7 @@ void TGIFImage::ReadStream(std::int64_t byteCount, TStream& stream, bool decodeF
   if (byteCount > available) throw Error(kStreamReadError);
   const std::int64_t size = std::max<std::int64_t>(byteCount, 0);
   if (size > Limits().maxGifStreamBytes) {
-    throw Error(Format("Файл GIF слишком велик: %lld байт (допустимо не более %lld байт)",
-                       static_cast<long long>(size), static_cast<long long>(Limits().maxGifStreamBytes)));
+    throw Error(kGifFileTooLarge, static_cast<long long>(size), static_cast<long long>(Limits().maxGifStreamBytes));
   }
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
   stream.ReadBuffer(bytes.data(), bytes.size());

@@ -14,7 +14,9 @@ namespace vestrin {
 
 namespace {
 
-constexpr const char* kInvalidBitmap = "Bitmap image is not valid";
+constexpr const char* kInvalidBitmap = VESTRIN_MESSAGE("Bitmap image is not valid");
+constexpr const char* kBitmapTooLarge =
+    VESTRIN_MESSAGE("Слишком большое изображение: %lld x %lld точек (допустимо не более %lld точек)");
 
 constexpr std::size_t kBmpHeaderBytes = 54;
 
@@ -31,9 +33,8 @@ CoreLimits& Limits() {
 
 void CheckBitmapSize(std::int64_t width, std::int64_t height) {
   if (width < 0 || height < 0 || width * height > Limits().maxBitmapPixels) {
-    throw Error(Format("Слишком большое изображение: %lld x %lld точек (допустимо не более %lld точек)",
-                       static_cast<long long>(width), static_cast<long long>(height),
-                       static_cast<long long>(Limits().maxBitmapPixels)));
+    throw Error(kBitmapTooLarge, static_cast<long long>(width), static_cast<long long>(height),
+                static_cast<long long>(Limits().maxBitmapPixels));
   }
 }
 
