@@ -6,6 +6,7 @@
 #include <QStyleFactory>
 
 #include "app/app_icon.h"
+#include "vestrin_version.h"
 
 namespace vestrin::app {
 
@@ -32,8 +33,13 @@ class WindowStyle final : public QProxyStyle {
 
 }  // namespace
 
+void SetProgramNames() {
+  QCoreApplication::setApplicationName(QStringLiteral("vestrin"));
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+}
+
 void ConfigureApplication(QApplication& application) {
-  QApplication::setApplicationName(QStringLiteral("vestrin"));
+  SetProgramNames();
   QApplication::setApplicationDisplayName(QStringLiteral("Vestrin"));
   QApplication::setDesktopFileName(QStringLiteral("vestrin"));
   // One look on every desktop: the positions of the window are laid out for it.

@@ -10,6 +10,10 @@ namespace vestrin::app {
 inline constexpr const char* kWindowFontFamily = "DejaVu Sans Condensed";
 inline constexpr int kWindowFontPixels = 11;
 
+// The program's name and version, as the command line and the window show
+// them; needs no application object.
+void SetProgramNames();
+
 void ConfigureApplication(QApplication& application);
 
 }  // namespace vestrin::app

@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "app/error_translation.h"
 #include "imaging/error.h"
 
 namespace vestrin::app {
@@ -25,8 +26,12 @@ std::string RunCatching(const std::function<void()>& handler) {
     handler();
   } catch (const std::bad_alloc&) {
     return "Out of memory";
+  } catch (const Error& e) {
+    // Every error of the core, in the window's language.
+    const std::string message = TranslatedErrorText(e);
+    return message.empty() ? std::string("Error") : message;
   } catch (const std::exception& e) {
-    // Every error of the core (vestrin::Error) and of the standard library.
+    // Errors of the standard library.
     const std::string message = e.what();
     return message.empty() ? std::string("Error") : message;
   } catch (...) {

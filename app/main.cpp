@@ -1,35 +1,57 @@
 // vestrin: the desktop window. `vestrin FILE.gif` opens that file at start
-// as the load command would after its dialog.
+// as the load command would after its dialog; `vestrin --help` tells the
+// rest.
 
 #include <QApplication>
-#include <QTimer>
+#include <QLocale>
 #include <cstdio>
 #include <memory>
 
 #include "app/app_setup.h"
-#include "app/event_guard.h"
+#include "app/command_line.h"
+#include "app/language.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "app/window_dialogs.h"
 
+namespace {
+
+vestrin::app::Language WindowLanguage(std::optional<vestrin::app::Language> asked) {
+  return vestrin::app::ChooseLanguage(asked, QLocale::system().uiLanguages());
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-  // Outlives the start-up steps, so that an error escaping them can still be
-  // shown in a message box.
+  using namespace vestrin::app;
+  // The command line is read before any window exists: help, version and
+  // mistakes are answered on the terminal, without a display.
+  CommandLine commandLine;
+  {
+    QCoreApplication reader(argc, argv);
+    SetProgramNames();
+    const QStringList arguments = QCoreApplication::arguments();
+    const WindowTranslations translations(WindowLanguage(AskedLanguage(arguments)));
+    commandLine = ParseCommandLine(arguments);
+    if (commandLine.exitCode) {
+      std::fputs(commandLine.output.toLocal8Bit().constData(), *commandLine.exitCode == 0 ? stdout : stderr);
+      return *commandLine.exitCode;
+    }
+  }
+
+  // Outlive the start-up steps, so that an error escaping them can still be
+  // shown in a message box in the window's language.
   std::unique_ptr<QApplication> application;
-  vestrin::app::QtWindowDialogs dialogs(nullptr);
-  return vestrin::app::RunStartup(
+  std::unique_ptr<WindowTranslations> translations;
+  QtWindowDialogs dialogs(nullptr);
+  return RunStartup(
       [&] {
         application = std::make_unique<QApplication>(argc, argv);
-        vestrin::app::ConfigureApplication(*application);
-        vestrin::app::TFormM7Main window;
+        ConfigureApplication(*application);
+        translations = std::make_unique<WindowTranslations>(WindowLanguage(commandLine.language));
+        TFormM7Main window;
         window.show();
-        const QStringList arguments = QApplication::arguments();
-        if (arguments.size() > 1) {
-          const QString fileName = arguments.at(1);
-          QTimer::singleShot(0, &window, [&window, fileName] {
-            vestrin::app::RunHandler([&window, fileName] { window.LoadGifFile(fileName); });
-          });
-        }
+        OpenAtStart(window, commandLine.fileName);
         QApplication::exec();
       },
       dialogs, stderr);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QRadioButton>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -78,6 +79,7 @@ TFormM7Main::TFormM7Main(WindowDialogs* dialogs, QWidget* parent) : QMainWindow(
   CreateResultGroup(client);
   CreateExportGroup(client);
   CreateMenu();
+  SetToolTips();
 
   DlgOpen = new TOpenDialog(*dialogs_, this);
   DlgOpen->setObjectName(QStringLiteral("DlgOpen"));
@@ -113,23 +115,23 @@ TFormM7Main::~TFormM7Main() {
 TGIFImage& TFormM7Main::Document() { return GIFAnimator->Image(); }
 
 void TFormM7Main::CreateOriginalGroup(QWidget* client) {
-  GBSOriginal = Place(new TGroupBox(QStringLiteral("Оригинал"), client), "GBSOriginal", 0, 0, 177, 241);
+  GBSOriginal = Place(new TGroupBox(tr("Оригинал"), client), "GBSOriginal", 0, 0, 177, 241);
   QWidget* g = GBSOriginal;
   GIFAnimator = Place(new TRxGIFAnimator(g), "GIFAnimator", 8, 16, 153, 153);
   GIFAnimator->SetCenter(true);
   GIFAnimator->setEnabled(false);
   RGMove = Place(new TRadioGroup(g), "RGMove", 8, 172, 89, 33);
-  RGMove->setTitle(QStringLiteral("Отображение"));
+  RGMove->setTitle(tr("Отображение"));
   RGMove->SetColumns(2);
   RGMove->SetItems({QStringLiteral(">"), QStringLiteral("||")});
-  BLoadGif = Place(new QPushButton(QStringLiteral("Загрузить"), g), "BLoadGif", 104, 180, 59, 25);
+  BLoadGif = Place(new QPushButton(tr("Загрузить"), g), "BLoadGif", 104, 180, 59, 25);
   CBFullPic = Place(new QCheckBox(QStringLiteral("><"), g), "CBFullPic", 8, 214, 33, 17);
   EPropsO = Place(MakeInfoEdit(g, QString()), "EPropsO", 48, 210, 41, 21);
-  BUPackGif = Place(new QPushButton(QStringLiteral("Разжать"), g), "BUPackGif", 104, 208, 59, 25);
+  BUPackGif = Place(new QPushButton(tr("Разжать"), g), "BUPackGif", 104, 208, 59, 25);
 }
 
 void TFormM7Main::CreateResultGroup(QWidget* client) {
-  GBSResult = Place(new TGroupBox(QStringLiteral("Результат"), client), "GBSResult", 184, 0, 313, 241);
+  GBSResult = Place(new TGroupBox(tr("Результат"), client), "GBSResult", 184, 0, 313, 241);
   QWidget* g = GBSResult;
   PBGif = Place(new TPaintBox(g, QSize(153, 153)), "PBGif", 8, 16, 153, 153);
   SBW = Place(new TScrollBar(Qt::Horizontal, g), "SBW", 8, 169, 153, 16);
@@ -137,65 +139,111 @@ void TFormM7Main::CreateResultGroup(QWidget* client) {
   SBH = Place(new TScrollBar(Qt::Vertical, g), "SBH", 161, 16, 16, 153);
   SBH->setEnabled(false);
   RGColor = Place(new TRadioGroup(g), "RGColor", 200, 16, 89, 73);
-  RGColor->setTitle(QStringLiteral("Цветность"));
+  RGColor->setTitle(tr("Цветность"));
   RGColor->SetColumns(1);
-  RGColor->SetItems({QStringLiteral("Как есть"), QStringLiteral("64"), QStringLiteral("4"), QStringLiteral("2")});
+  RGColor->SetItems({tr("Как есть"), QStringLiteral("64"), QStringLiteral("4"), QStringLiteral("2")});
   CSEUp = Place(MakeSpin(g, -30000, 30000, 0), "CSEUp", 224, 96, 41, 22);
   CSELeft = Place(MakeSpin(g, -30000, 30000, 0), "CSELeft", 184, 120, 41, 22);
   EPropsR = Place(MakeInfoEdit(g, QString()), "EPropsR", 224, 120, 41, 21);
   CSERight = Place(MakeSpin(g, -30000, 30000, 0), "CSERight", 264, 120, 41, 22);
   CSEDown = Place(MakeSpin(g, -30000, 30000, 0), "CSEDown", 224, 144, 41, 22);
-  CBClear = Place(new QCheckBox(QStringLiteral("Чистить экран"), g), "CBClear", 200, 176, 105, 17);
-  EDInfo = Place(MakeInfoEdit(g, QStringLiteral("Отладочная информация")), "EDInfo", 8, 188, 169, 21);
-  CBFull = Place(new QCheckBox(QStringLiteral("Поддерживать оптимизацию"), g), "CBFull", 8, 210, 169, 17);
+  CBClear = Place(new QCheckBox(tr("Чистить экран"), g), "CBClear", 200, 176, 105, 17);
+  EDInfo = Place(MakeInfoEdit(g, tr("Отладочная информация")), "EDInfo", 8, 188, 169, 21);
+  CBFull = Place(new QCheckBox(tr("Поддерживать оптимизацию"), g), "CBFull", 8, 210, 169, 17);
   CBFull->setChecked(true);
-  LSpin = Place(new QLabel(QStringLiteral("Кадр:"), g), "LSpin", 184, 192, 28, 13);
+  LSpin = Place(new QLabel(tr("Кадр:"), g), "LSpin", 184, 192, 28, 13);
   SpinEit = Place(MakeSpin(g, 0, 0, 0), "SpinEit", 184, 208, 41, 22);
   BDelFrame = Place(new QPushButton(QStringLiteral("X"), g), "BDelFrame", 240, 208, 25, 25);
-  BColor = Place(new QPushButton(QStringLiteral("Ф"), g), "BColor", 280, 208, 25, 25);
+  BColor = Place(new QPushButton(tr("Ф"), g), "BColor", 280, 208, 25, 25);
 }
 
 void TFormM7Main::CreateExportGroup(QWidget* client) {
-  GBSExport = Place(new TGroupBox(QStringLiteral("Экспорт (WBMP)"), client), "GBSExport", 0, 248, 497, 89);
+  GBSExport = Place(new TGroupBox(tr("Экспорт (WBMP)"), client), "GBSExport", 0, 248, 497, 89);
   QWidget* g = GBSExport;
   RGFmt = Place(new TRadioGroup(g), "RGFmt", 16, 16, 217, 65);
-  RGFmt->setTitle(QStringLiteral("Формат"));
+  RGFmt->setTitle(tr("Формат"));
   RGFmt->SetColumns(3);
   RGFmt->SetItems({QStringLiteral("EMS (M)"), QStringLiteral("EMA (M)"), QStringLiteral("BMP"),
                    QStringLiteral("WBMP"), QStringLiteral("EMS (SE)")});
   RGPack = Place(new TRadioGroup(g), "RGPack", 248, 16, 113, 33);
-  RGPack->setTitle(QStringLiteral("Кадры"));
+  RGPack->setTitle(tr("Кадры"));
   RGPack->SetColumns(2);
-  RGPack->SetItems({QStringLiteral("Один"), QStringLiteral("Все")});
-  LCycles = Place(new QLabel(QStringLiteral("Циклы:"), g), "LCycles", 384, 8, 37, 13);
+  RGPack->SetItems({tr("Один"), tr("Все")});
+  LCycles = Place(new QLabel(tr("Циклы:"), g), "LCycles", 384, 8, 37, 13);
   CSECycles = Place(MakeSpin(g, 0, 15, 0), "CSECycles", 384, 27, 41, 22);
-  LPause = Place(new QLabel(QStringLiteral("Пауза:"), g), "LPause", 440, 8, 34, 13);
+  LPause = Place(new QLabel(tr("Пауза:"), g), "LPause", 440, 8, 34, 13);
   CSEPause = Place(MakeSpin(g, 0, 255, 10), "CSEPause", 440, 27, 41, 22);
-  CBGoodL = Place(new QCheckBox(QStringLiteral("Плавная ширина"), g), "CBGoodL", 248, 56, 113, 17);
-  BSavFrame = Place(new QPushButton(QStringLiteral("Сохранить"), g), "BSavFrame", 400, 56, 65, 25);
+  CBGoodL = Place(new QCheckBox(tr("Плавная ширина"), g), "CBGoodL", 248, 56, 113, 17);
+  BSavFrame = Place(new QPushButton(tr("Сохранить"), g), "BSavFrame", 400, 56, 65, 25);
 }
 
 void TFormM7Main::CreateMenu() {
   MyMainMenu = menuBar();
   MyMainMenu->setObjectName(QStringLiteral("MyMainMenu"));
-  MMInfo = MyMainMenu->addMenu(QStringLiteral("&Информация"));
+  MMInfo = MyMainMenu->addMenu(tr("&Информация"));
   MMInfo->setObjectName(QStringLiteral("MMInfo"));
-  MMISome = MMInfo->addAction(QStringLiteral("Обо всём"));
+  MMISome = MMInfo->addAction(tr("Обо всём"));
   MMISome->setObjectName(QStringLiteral("MMISome"));
-  MMMain = MyMainMenu->addMenu(QStringLiteral("&Главное"));
+  MMMain = MyMainMenu->addMenu(tr("&Главное"));
   MMMain->setObjectName(QStringLiteral("MMMain"));
-  MMMLoad = MMMain->addAction(QStringLiteral("&Загрузить"));
+  MMMLoad = MMMain->addAction(tr("&Загрузить"));
   MMMLoad->setObjectName(QStringLiteral("MMMLoad"));
-  MMMExport = MMMain->addAction(QStringLiteral("&Экспорт"));
+  MMMExport = MMMain->addAction(tr("&Экспорт"));
   MMMExport->setObjectName(QStringLiteral("MMMExport"));
   N1 = MMMain->addSeparator();
   N1->setObjectName(QStringLiteral("N1"));
-  MMMExit = MMMain->addAction(QStringLiteral("&Выход"));
+  MMMExit = MMMain->addAction(tr("&Выход"));
   MMMExit->setObjectName(QStringLiteral("MMMExit"));
-  MMResult = MyMainMenu->addMenu(QStringLiteral("&Результат"));
+  MMResult = MyMainMenu->addMenu(tr("&Результат"));
   MMResult->setObjectName(QStringLiteral("MMResult"));
-  MMRColorB = MMResult->addAction(QStringLiteral("&Цвет фона"));
+  MMRColorB = MMResult->addAction(tr("&Цвет фона"));
   MMRColorB->setObjectName(QStringLiteral("MMRColorB"));
+}
+
+void TFormM7Main::SetToolTips() {
+  const auto both = [](QWidget* label, QWidget* control, const QString& tip) {
+    label->setToolTip(tip);
+    control->setToolTip(tip);
+  };
+  // "Оригинал"
+  RGMove->Button(0)->setToolTip(tr("Воспроизводить анимацию"));
+  RGMove->Button(1)->setToolTip(tr("Остановить анимацию на показанном кадре"));
+  CBFullPic->setToolTip(tr("Растянуть анимацию на всё поле просмотра, без сохранения пропорций"));
+  EPropsO->setToolTip(tr("Размер экрана GIF: ширина x высота, в точках"));
+  BUPackGif->setToolTip(tr("Переписать оптимизированную анимацию полными кадрами размером с экран"));
+  // "Результат"
+  RGColor->Button(0)->setToolTip(tr("Цвета кадра без изменений"));
+  RGColor->Button(1)->setToolTip(tr("64 цвета, 6 бит на точку"));
+  RGColor->Button(2)->setToolTip(tr("4 цвета, 2 бита на точку"));
+  RGColor->Button(3)->setToolTip(tr("2 цвета, 1 бит на точку"));
+  CSEUp->setToolTip(tr("Поле сверху, в точках: от -30000 до 30000; отрицательное обрезает изображение"));
+  CSELeft->setToolTip(tr("Поле слева, в точках: от -30000 до 30000; отрицательное обрезает изображение"));
+  CSERight->setToolTip(tr("Поле справа, в точках: от -30000 до 30000; отрицательное обрезает изображение"));
+  CSEDown->setToolTip(tr("Поле снизу, в точках: от -30000 до 30000; отрицательное обрезает изображение"));
+  EPropsR->setToolTip(tr("Размер результата: ширина x высота, в точках"));
+  CBClear->setToolTip(tr("Очищать поле просмотра перед каждой прорисовкой результата"));
+  EDInfo->setToolTip(tr("Последний собранный кадр: метод удаления:задержка:прозрачный цвет "
+                        "(слева, сверху, ширина, высота)"));
+  CBFull->setToolTip(tr("Собирать кадр поверх предыдущих кадров, как требует оптимизированная анимация"));
+  both(LSpin, SpinEit, tr("Номер текущего кадра, от 0"));
+  BDelFrame->setToolTip(tr("Удалить текущий кадр"));
+  BColor->setToolTip(tr("Выбрать цвет фона результата"));
+  // "Экспорт (WBMP)"
+  RGFmt->Button(0)->setToolTip(tr("Картинка для телефона: файл .ems на каждый кадр; цветность 64, 4 или 2"));
+  RGFmt->Button(1)->setToolTip(tr("Анимация для телефона: один файл .ema со всеми кадрами; цветность 64, 4 или 2"));
+  RGFmt->Button(2)->setToolTip(tr("Рисунок BMP на каждый кадр, при любой цветности"));
+  RGFmt->Button(3)->setToolTip(tr("Двухцветный рисунок WBMP на каждый кадр; цветность 2"));
+  RGFmt->Button(4)->setToolTip(tr("Чёрно-белая анимация для телефона: один файл .ems со всеми кадрами; цветность 2"));
+  RGPack->Button(0)->setToolTip(tr("Сохранить только текущий кадр"));
+  RGPack->Button(1)->setToolTip(tr("Сохранить все кадры"));
+  both(LCycles, CSECycles,
+       tr("Циклы анимации в заголовке файла: EMA (M) и EMS (SE), от 0 до 15. "
+          "EMS (M), BMP и WBMP их не хранят."));
+  both(LPause, CSEPause,
+       tr("Пауза между кадрами в заголовке файла, в единицах, которые задаёт телефон: "
+          "EMA (M) от 0 до 15 (4 бита), EMS (SE) от 0 до 255. EMS (M), BMP и WBMP её не хранят."));
+  CBGoodL->setToolTip(tr("Не спрашивать о ширине: в заголовок пишется ширина как есть, "
+                         "а строки дополняются до 4 или 8 точек"));
 }
 
 void TFormM7Main::ConnectHandlers() {
@@ -263,6 +311,10 @@ void TFormM7Main::SetTabOrder() {
     add(widget);
   }
   for (qsizetype i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
+}
+
+void TFormM7Main::ShowFileInTitle(const QString& fileName) {
+  setWindowTitle(QStringLiteral("%1 \u2014 Vestrin").arg(QFileInfo(fileName).fileName()));
 }
 
 void TFormM7Main::ReportError(const std::string& message) { ShowErrorReport(*dialogs_, message); }

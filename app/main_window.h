@@ -146,10 +146,14 @@ class TFormM7Main : public QMainWindow {
   void CreateResultGroup(QWidget* client);
   void CreateExportGroup(QWidget* client);
   void CreateMenu();
+  // Tooltips for the controls whose caption does not say what they do.
+  void SetToolTips();
   void ConnectHandlers();
   void SetTabOrder();
   void MoveInfoMenuRight();
   void UpdateFrameSpin();
+  // "name.gif — Vestrin" for the file shown.
+  void ShowFileInTitle(const QString& fileName);
   void ReportError(const std::string& message);
   // A failure inside a paint: shown once, after the paint, and not again
   // while the same failure repeats.

@@ -25,6 +25,7 @@
 #include "app/controls/radio_group.h"
 #include "app/controls/spin_edit.h"
 #include "app/dialog_components.h"
+#include "app/error_translation.h"
 #include "app/event_guard.h"
 #include "app/main_window.h"
 #include "app/preview_box.h"
@@ -51,7 +52,7 @@ class WindowExportDialogs final : public ExportDialogs {
   }
 
   bool AskQuestion(const std::string& caption, const std::string& text) override {
-    return dialogs_.AskYesNo(QString::fromStdString(caption), QString::fromStdString(text));
+    return dialogs_.AskYesNo(TranslatedCoreText(caption.c_str()), TranslatedCoreText(text.c_str()));
   }
 
  private:
@@ -135,6 +136,7 @@ void TFormM7Main::LoadGifFile(const QString& fileName) {
   EPropsO->setCursorPosition(0);
   BUPackGif->setEnabled(true);
   CBFull->setChecked(true);
+  ShowFileInTitle(fileName);
 }
 
 void TFormM7Main::MMMLoadClick(QObject* sender) { BLoadGifClick(sender); }

@@ -1,8 +1,10 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "app/event_guard.h"
+#include "app/main_window.h"
 #include "app/window_dialogs.h"
 
 namespace vestrin::app {
@@ -16,6 +18,11 @@ int RunStartup(const std::function<void()>& steps, WindowDialogs& dialogs, std::
   // only printed.
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) ShowErrorReport(dialogs, message);
   return 0;
+}
+
+void OpenAtStart(TFormM7Main& window, const QString& fileName) {
+  if (fileName.isEmpty()) return;
+  QTimer::singleShot(0, &window, [&window, fileName] { RunHandler([&window, fileName] { window.LoadGifFile(fileName); }); });
 }
 
 }  // namespace vestrin::app

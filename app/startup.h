@@ -6,11 +6,18 @@
 #include <cstdio>
 #include <functional>
 
+#include <QString>
+
 namespace vestrin::app {
 
+class TFormM7Main;
 class WindowDialogs;
 
 // Runs `steps`; always returns 0, the program's exit code.
 int RunStartup(const std::function<void()>& steps, WindowDialogs& dialogs, std::FILE* errors);
+
+// Opens the file named on the command line once the message loop runs, as
+// the load command would after its dialog; nothing for an empty name.
+void OpenAtStart(TFormM7Main& window, const QString& fileName);
 
 }  // namespace vestrin::app

@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   # the desktop front end
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
+  # its translations: Qt Linguist tools and CMake functions, Qt's own translations
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # command line
   nlohmann-json3-dev
   # tests and benchmarks

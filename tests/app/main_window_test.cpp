@@ -41,6 +41,7 @@
 #include "app/window_dialogs.h"
 #include "gif/gif_image.h"
 #include "imaging/error.h"
+#include "tests/app/scripted_dialogs.h"
 #include "tests/support/gif_builder.h"
 
 namespace vestrin::app {
@@ -50,48 +51,6 @@ namespace {
 using test::GifBuilder;
 using test::ImageOptions;
 using test::Rgb;
-
-// Answers every dialog from a script and records what was asked.
-class ScriptedDialogs final : public WindowDialogs {
- public:
-  QStringList openAnswers;  // an empty answer cancels
-  QStringList openFilters;
-  QStringList openFolders;
-  std::optional<QString> saveAnswer;
-  QStringList saveFilters;
-  std::optional<TColor> colorAnswer;
-  std::vector<TColor> colorsOffered;
-  bool questionAnswer = true;
-  QStringList questionCaptions;
-  QStringList questionTexts;
-  QStringList errorCaptions;
-  QStringList errors;
-
-  std::optional<QString> OpenFileName(const QString& filter, const QString& folder) override {
-    openFilters << filter;
-    openFolders << folder;
-    const QString answer = openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
-    if (answer.isEmpty()) return std::nullopt;
-    return answer;
-  }
-  std::optional<QString> SaveFileName(const QString& filter) override {
-    saveFilters << filter;
-    return saveAnswer;
-  }
-  std::optional<TColor> ChooseColor(TColor current) override {
-    colorsOffered.push_back(current);
-    return colorAnswer;
-  }
-  bool AskYesNo(const QString& caption, const QString& text) override {
-    questionCaptions << caption;
-    questionTexts << text;
-    return questionAnswer;
-  }
-  void ShowError(const QString& caption, const QString& text) override {
-    errorCaptions << caption;
-    errors << text;
-  }
-};
 
 // Palette of the test pictures: 0 black, 1 white, 2 red, 3 green.
 const std::vector<Rgb> kPalette = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 255, 0}};

@@ -1,0 +1,517 @@
+// The window in its two languages: the choice of the language, the English
+// translation of every text (window, tooltips, About, messages of the core)
+// with conversions that stay as in the original, Qt's own translations for
+// the Russian window, the tooltips, the title and the About text.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTranslator>
+#include <QXmlStreamReader>
+#include <memory>
+
+#include "app/about_form.h"
+#include "app/about_text.h"
+#include "app/app_setup.h"
+#include "app/controls/group_box.h"
+#include "app/controls/radio_group.h"
+#include "app/controls/spin_edit.h"
+#include "app/error_translation.h"
+#include "app/event_guard.h"
+#include "app/language.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "export/export_command.h"
+#include "gif/gif_image.h"
+#include "imaging/error.h"
+#include "tests/app/scripted_dialogs.h"
+#include "tests/support/gif_builder.h"
+#include "vestrin_version.h"
+
+namespace vestrin::app {
+
+namespace {
+
+bool HasCyrillic(const QString& text) {
+  static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+  return text.contains(cyrillic);
+}
+
+// Every text that the window shows, with where it is.
+QList<QPair<QString, QString>> WindowTexts(const TFormM7Main& window) {
+  QList<QPair<QString, QString>> texts;
+  const auto name = [](const QObject* object) {
+    for (; object != nullptr; object = object->parent()) {
+      if (!object->objectName().isEmpty()) return object->objectName();
+    }
+    return QString();
+  };
+  for (const QWidget* widget : window.findChildren<QWidget*>()) {
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) texts.append({name(button), button->text()});
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) texts.append({name(label), label->text()});
+    if (const auto* group = qobject_cast<const QGroupBox*>(widget)) texts.append({name(group), group->title()});
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) texts.append({name(edit), edit->text()});
+    if (!widget->toolTip().isEmpty()) texts.append({name(widget) + QStringLiteral(" tooltip"), widget->toolTip()});
+  }
+  for (const QMenu* menu : window.findChildren<QMenu*>()) {
+    texts.append({menu->objectName(), menu->title()});
+    for (const QAction* action : menu->actions()) texts.append({action->objectName(), action->text()});
+  }
+  return texts;
+}
+
+// The controls whose caption does not say what they do, and the radio items
+// that are symbols or bare numbers.
+QList<QWidget*> ControlsThatNeedATooltip(TFormM7Main& w) {
+  QList<QWidget*> controls;
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           w.CBFullPic, w.EPropsO, w.BUPackGif, w.CSEUp, w.CSELeft, w.CSERight, w.CSEDown, w.EPropsR, w.CBClear,
+           w.EDInfo, w.CBFull, w.LSpin, w.SpinEit, w.BDelFrame, w.BColor, w.LCycles, w.CSECycles, w.LPause,
+           w.CSEPause, w.CBGoodL}) {
+    controls << control;
+  }
+  for (TRadioGroup* group : {w.RGMove, w.RGColor, w.RGFmt, w.RGPack}) {
+    for (int i = 0; group->Button(i) != nullptr; ++i) controls << group->Button(i);
+  }
+  return controls;
+}
+
+// A translator whose every translation of the core's templates is wrong in
+// its own way, as a careless translation might be.
+class FaultyTranslator final : public QTranslator {
+ public:
+  QString faulty;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
+                    int /*n*/) const override {
+    if (QByteArrayView(context) != QByteArrayView(kCoreMessageContext)) return {};
+    Q_UNUSED(sourceText);
+    return faulty;
+  }
+};
+
+// One message of a .ts file.
+struct TsMessage {
+  QString context;
+  QString source;
+  QString translation;
+  bool finished = true;
+};
+
+QList<TsMessage> ReadTs(const QString& path) {
+  QList<TsMessage> messages;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return messages;
+  QXmlStreamReader xml(&file);
+  QString context;
+  TsMessage message;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (!xml.isStartElement()) continue;
+    if (xml.name() == QLatin1String("name")) {
+      context = xml.readElementText();
+    } else if (xml.name() == QLatin1String("message")) {
+      message = TsMessage{context, {}, {}, true};
+    } else if (xml.name() == QLatin1String("source")) {
+      message.source = xml.readElementText();
+    } else if (xml.name() == QLatin1String("translation")) {
+      message.finished = xml.attributes().value(QLatin1String("type")).isEmpty();
+      message.translation = xml.readElementText();
+      messages << message;
+    }
+  }
+  return messages;
+}
+
+// Qt's placeholders %1..%99 of a text, as a set (their order may change).
+QSet<QString> QtPlaceholders(const QString& text) {
+  static const QRegularExpression placeholder(QStringLiteral("%[0-9]{1,2}"));
+  QSet<QString> found;
+  for (const QRegularExpressionMatch& match : placeholder.globalMatch(text)) found << match.captured();
+  return found;
+}
+
+test::Bytes SmallGif() {
+  return test::GifBuilder()
+      .Screen(4, 4, {{0, 0, 0}, {255, 255, 255}})
+      .Image(4, 4, std::vector<std::uint8_t>(16, 1))
+      .Trailer()
+      .Result();
+}
+
+}  // namespace
+
+class LanguageTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init();
+  void cleanup();
+
+  void languageFromTheOptionOrTheSystem();
+  void russianWindowKeepsItsTextsAndTakesQtsRussian();
+  void englishWindowHasNoRussianText();
+  void tooltipsInBothLanguages();
+  void cyclesAndPauseTooltipsGiveTheRanges();
+  void titleShowsTheOpenFile();
+  void fileNamedAtStartIsOpened();
+  void aboutTellsTheBuild();
+  void aboutInEnglishKeepsTheLines();
+  void coreMessagesInEnglish();
+  void faultyTranslationShowsTheOriginal();
+  void translationsKeepEveryConversion();
+
+ private:
+  std::unique_ptr<TFormM7Main> MakeWindow(Language language);
+  QString WriteGif(const QString& name, const test::Bytes& bytes);
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<ScriptedDialogs> dialogs_;
+  std::unique_ptr<WindowTranslations> translations_;
+};
+
+void LanguageTest::init() {
+  dir_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(dir_->isValid());
+  dialogs_ = std::make_unique<ScriptedDialogs>();
+}
+
+void LanguageTest::cleanup() {
+  translations_.reset();
+  dialogs_.reset();
+  dir_.reset();
+}
+
+std::unique_ptr<TFormM7Main> LanguageTest::MakeWindow(Language language) {
+  translations_.reset();
+  translations_ = std::make_unique<WindowTranslations>(language);
+  auto window = std::make_unique<TFormM7Main>(dialogs_.get());
+  window->show();
+  return window;
+}
+
+QString LanguageTest::WriteGif(const QString& name, const test::Bytes& bytes) {
+  const QString path = dir_->filePath(name);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+  return path;
+}
+
+void LanguageTest::languageFromTheOptionOrTheSystem() {
+  QCOMPARE(LanguageFromName(QStringLiteral("en")), std::optional(Language::kEnglish));
+  QCOMPARE(LanguageFromName(QStringLiteral("RU")), std::optional(Language::kRussian));
+  for (const char* other : {"", "de", "english", "en_US", "r"}) {
+    QVERIFY2(!LanguageFromName(QString::fromLatin1(other)).has_value(), other);
+  }
+
+  struct Case {
+    std::optional<Language> asked;
+    QStringList system;
+    Language chosen;
+  };
+  const Case cases[] = {
+      // The system decides without --lang: English only for English.
+      {std::nullopt, {QStringLiteral("en-US"), QStringLiteral("ru-RU")}, Language::kEnglish},
+      {std::nullopt, {QStringLiteral("en-GB")}, Language::kEnglish},
+      {std::nullopt, {QStringLiteral("en")}, Language::kEnglish},
+      {std::nullopt, {QStringLiteral("ru-RU"), QStringLiteral("en-US")}, Language::kRussian},
+      {std::nullopt, {QStringLiteral("de-DE"), QStringLiteral("en-US")}, Language::kRussian},
+      {std::nullopt, {QStringLiteral("uk-UA")}, Language::kRussian},
+      {std::nullopt, {QStringLiteral("C")}, Language::kRussian},
+      {std::nullopt, {}, Language::kRussian},
+      // --lang wins over the system.
+      {Language::kEnglish, {QStringLiteral("ru-RU")}, Language::kEnglish},
+      {Language::kEnglish, {}, Language::kEnglish},
+      {Language::kRussian, {QStringLiteral("en-US")}, Language::kRussian},
+  };
+  for (const Case& c : cases) {
+    QCOMPARE(ChooseLanguage(c.asked, c.system), c.chosen);
+  }
+}
+
+void LanguageTest::russianWindowKeepsItsTextsAndTakesQtsRussian() {
+  const auto window = MakeWindow(Language::kRussian);
+  QVERIFY2(translations_->Complete(), "Qt's Russian translation (qt6-translations-l10n) is missing");
+  QCOMPARE(window->GBSOriginal->title(), QStringLiteral("Оригинал"));
+  QCOMPARE(window->BColor->text(), QStringLiteral("Ф"));
+  QCOMPARE(window->MMMExit->text(), QStringLiteral("&Выход"));
+  QCOMPARE(window->EDInfo->text(), QStringLiteral("Отладочная информация"));
+  // Qt's standard buttons and dialogs speak Russian.
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vestrin"), QStringLiteral("?"),
+                  QMessageBox::Yes | QMessageBox::No);
+  QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Да"));
+  QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("&Нет"));
+  QVERIFY(HasCyrillic(QCoreApplication::translate("QColorDialog", "Select Color")));
+  QVERIFY(HasCyrillic(QCoreApplication::translate("QFileDialog", "Open")));
+}
+
+void LanguageTest::englishWindowHasNoRussianText() {
+  const auto window = MakeWindow(Language::kEnglish);
+  QVERIFY(translations_->Complete());
+  const auto texts = WindowTexts(*window);
+  QVERIFY(texts.size() > 60);
+  for (const auto& [where, text] : texts) {
+    QVERIFY2(!HasCyrillic(text), qPrintable(where + QStringLiteral(": ") + text));
+  }
+  QCOMPARE(window->GBSOriginal->title(), QStringLiteral("Original"));
+  QCOMPARE(window->GBSExport->title(), QStringLiteral("Export (WBMP)"));
+  QCOMPARE(window->MMMExit->text(), QStringLiteral("E&xit"));
+  QCOMPARE(window->EDInfo->text(), QStringLiteral("Debug information"));
+  QCOMPARE(window->RGColor->Items(),
+           (QStringList{QStringLiteral("As is"), QStringLiteral("64"), QStringLiteral("4"), QStringLiteral("2")}));
+  // Qt's buttons stay in their own English.
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vestrin"), QStringLiteral("?"),
+                  QMessageBox::Yes | QMessageBox::No);
+  QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
+  // The menu's accelerators stay distinct within each menu.
+  for (QMenu* menu : {window->MMMain, window->MMResult, window->MMInfo}) {
+    QSet<QChar> keys;
+    for (const QAction* action : menu->actions()) {
+      const qsizetype amp = action->text().indexOf(QLatin1Char('&'));
+      if (amp < 0) continue;
+      const QChar key = action->text().at(amp + 1).toLower();
+      QVERIFY2(!keys.contains(key), qPrintable(action->text()));
+      keys << key;
+    }
+  }
+}
+
+void LanguageTest::tooltipsInBothLanguages() {
+  for (const Language language : {Language::kRussian, Language::kEnglish}) {
+    const auto window = MakeWindow(language);
+    QSet<QString> seen;
+    for (QWidget* control : ControlsThatNeedATooltip(*window)) {
+      const QString tip = control->toolTip();
+      const QString where = control->objectName().isEmpty() ? control->parentWidget()->objectName() + QLatin1Char('/') +
+                                                                  qobject_cast<QAbstractButton*>(control)->text()
+                                                            : control->objectName();
+      QVERIFY2(!tip.trimmed().isEmpty(), qPrintable(where));
+      QCOMPARE(HasCyrillic(tip), language == Language::kRussian);
+      seen << tip;
+    }
+    // A tooltip says something of its own control: the margins each name
+    // their side, the labels share their spin's.
+    QCOMPARE(QSet<QString>({window->CSEUp->toolTip(), window->CSELeft->toolTip(), window->CSERight->toolTip(),
+                            window->CSEDown->toolTip()})
+                 .size(),
+             4);
+    QCOMPARE(window->LCycles->toolTip(), window->CSECycles->toolTip());
+    QCOMPARE(window->LPause->toolTip(), window->CSEPause->toolTip());
+    for (TCSpinEdit* margin : {window->CSEUp, window->CSELeft, window->CSERight, window->CSEDown}) {
+      QVERIFY(margin->toolTip().contains(QStringLiteral("-30000")));
+      QVERIFY(margin->toolTip().contains(QStringLiteral("30000")));
+    }
+  }
+}
+
+void LanguageTest::cyclesAndPauseTooltipsGiveTheRanges() {
+  for (const Language language : {Language::kRussian, Language::kEnglish}) {
+    const auto window = MakeWindow(language);
+    const QString cycles = window->CSECycles->toolTip();
+    const QString pause = window->CSEPause->toolTip();
+    for (const QString& tip : {cycles, pause}) {
+      for (const char* format : {"EMA (M)", "EMS (SE)", "EMS (M)", "BMP", "WBMP"}) {
+        QVERIFY2(tip.contains(QLatin1String(format)), qPrintable(tip));
+      }
+    }
+    QVERIFY(cycles.contains(QStringLiteral("15")));
+    // "EMA (M)" keeps four bits of the pause, "EMS (SE)" a whole byte.
+    const qsizetype ema = pause.indexOf(QStringLiteral("EMA (M)"));
+    const qsizetype se = pause.indexOf(QStringLiteral("EMS (SE)"));
+    QVERIFY(pause.indexOf(QStringLiteral("15"), ema) < se);
+    QVERIFY(pause.indexOf(QStringLiteral("255"), se) > se);
+  }
+}
+
+void LanguageTest::titleShowsTheOpenFile() {
+  const auto window = MakeWindow(Language::kRussian);
+  QCOMPARE(window->windowTitle(), QStringLiteral("Vestrin"));
+
+  // A failed open with nothing open leaves the title alone.
+  dialogs_->openAnswers << dir_->filePath(QStringLiteral("missing.gif"));
+  window->BLoadGif->click();
+  QCOMPARE(dialogs_->errors.size(), 1);
+  QCOMPARE(window->windowTitle(), QStringLiteral("Vestrin"));
+
+  const QString first = WriteGif(QStringLiteral("первый.gif"), SmallGif());
+  dialogs_->openAnswers << first;
+  window->BLoadGif->click();
+  QCOMPARE(window->windowTitle(), QStringLiteral("первый.gif \u2014 Vestrin"));
+
+  // A failed open keeps the file that stays shown in the title.
+  dialogs_->openAnswers << WriteGif(QStringLiteral("broken.gif"), test::Bytes{'G', 'I', 'F', '8', '9'});
+  window->BLoadGif->click();
+  QCOMPARE(dialogs_->errors.size(), 2);
+  QCOMPARE(window->windowTitle(), QStringLiteral("первый.gif \u2014 Vestrin"));
+
+  window->LoadGifFile(WriteGif(QStringLiteral("second.GIF"), SmallGif()));
+  QCOMPARE(window->windowTitle(), QStringLiteral("second.GIF \u2014 Vestrin"));
+}
+
+void LanguageTest::fileNamedAtStartIsOpened() {
+  const auto window = MakeWindow(Language::kEnglish);
+  const QString path = WriteGif(QStringLiteral("start.gif"), SmallGif());
+  OpenAtStart(*window, path);
+  QTRY_COMPARE(window->windowTitle(), QStringLiteral("start.gif \u2014 Vestrin"));
+  QCOMPARE(window->EPropsO->text(), QStringLiteral("4x4"));
+
+  // No name, nothing opened; a name that cannot be opened is reported.
+  const auto other = MakeWindow(Language::kEnglish);
+  OpenAtStart(*other, QString());
+  OpenAtStart(*other, dir_->filePath(QStringLiteral("--help")));
+  QTRY_COMPARE(dialogs_->errors.size(), 1);
+  QCOMPARE(dialogs_->errors.first(), QStringLiteral("Cannot open file %1.").arg(dir_->filePath(QStringLiteral("--help"))));
+  QCOMPARE(other->windowTitle(), QStringLiteral("Vestrin"));
+}
+
+void LanguageTest::aboutTellsTheBuild() {
+  for (const Language language : {Language::kRussian, Language::kEnglish}) {
+    const auto window = MakeWindow(language);
+    const QStringList lines = window->FormAbout()->MAbout->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines, AboutLines());
+    QCOMPARE(lines.size(), 54);
+    QVERIFY2(lines[1].contains(QString::fromLatin1(kVersion)), qPrintable(lines[1]));
+    QVERIFY(QStringLiteral(VESTRIN_TEST_PROJECT_VERSION).startsWith(QString::fromLatin1(kVersion)));
+    QVERIFY2(lines[11].contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())), qPrintable(lines[11]));
+    QVERIFY(lines[11].contains(QStringLiteral("LGPL")));
+    QVERIFY(lines[22].startsWith(QStringLiteral("e-mail: ")));
+    const QString text = lines.join(QLatin1Char('\n'));
+    for (const char* placeholder : {"example", "RxLib", "@", "www."}) {
+      QVERIFY2(!text.contains(QLatin1String(placeholder), Qt::CaseInsensitive), placeholder);
+    }
+  }
+}
+
+void LanguageTest::aboutInEnglishKeepsTheLines() {
+  translations_ = std::make_unique<WindowTranslations>(Language::kRussian);
+  const QStringList russian = AboutLines();
+  translations_ = std::make_unique<WindowTranslations>(Language::kEnglish);
+  const QStringList english = AboutLines();
+  QCOMPARE(english.size(), russian.size());
+  for (qsizetype i = 0; i < english.size(); ++i) {
+    QVERIFY2(!HasCyrillic(english[i]), qPrintable(english[i]));
+    // Empty lines stay empty, and a line that continues the flowing text
+    // keeps its closing space.
+    QCOMPARE(english[i].isEmpty(), russian[i].isEmpty());
+    QCOMPARE(english[i].endsWith(QLatin1Char(' ')), russian[i].endsWith(QLatin1Char(' ')));
+  }
+  QCOMPARE(english[1], QStringLiteral("Version %1 ").arg(QString::fromLatin1(kVersion)));
+}
+
+void LanguageTest::coreMessagesInEnglish() {
+  // Without a translation (Russian) every message is its own text.
+  translations_ = std::make_unique<WindowTranslations>(Language::kRussian);
+  const Error noFrames(kNoFramesInFile, std::string("/tmp/a.gif"));
+  QCOMPARE(TranslatedErrorText(noFrames), std::string(noFrames.what()));
+  QCOMPARE(RunCatching([] { throw Error(kUndefinedGifExtension, 0x2Au); }),
+           std::string("Неопределенное расширение GIF: 2A"));
+
+  translations_ = std::make_unique<WindowTranslations>(Language::kEnglish);
+  QCOMPARE(TranslatedErrorText(noFrames), std::string("File /tmp/a.gif holds no frame"));
+  QCOMPARE(noFrames.what(), std::string("Файл /tmp/a.gif не содержит ни одного кадра"));
+  QCOMPARE(RunCatching([] { throw Error(kUndefinedGifExtension, 0x2Au); }), std::string("Undefined GIF extension: 2A"));
+  QCOMPARE(RunCatching([] { throw Error(kTooLargeForFormat, 264, 2, "EMA (M)"); }),
+           std::string("Picture 264x2 too large for the EMA (M) format: width and height must be at most 255!"));
+  QCOMPARE(RunCatching([] { throw Error(kBadGifData); }), std::string("Invalid GIF data"));
+  // The platform's own messages are English already.
+  QCOMPARE(RunCatching([] { throw Error(kCannotOpenFile, std::string("x.gif")); }), std::string("Cannot open file x.gif"));
+  QCOMPARE(TranslatedCoreText(kWidthQuestionCaption), QStringLiteral("Wrong parameters!"));
+  QCOMPARE(TranslatedCoreText(kWidthQuestionText), QStringLiteral("The picture width must be a multiple of 4 or 8!\nCorrect it?"));
+
+  // Through the window: a GIF reader's refusal and the width question.
+  const auto window = MakeWindow(Language::kEnglish);
+  // As the load command runs it: errors go to the error report.
+  const auto open = [&window](const QString& path) { RunHandler([&] { window->LoadGifFile(path); }); };
+  open(WriteGif(QStringLiteral("bad.gif"), test::Bytes{'G', 'I', 'F', '8', '8', 'a'}));
+  QCOMPARE(dialogs_->errors, QStringList{QStringLiteral("Unknown GIF image version.")});
+  QCOMPARE(dialogs_->errorCaptions, QStringList{QStringLiteral("Vestrin")});
+  const QString empty = WriteGif(QStringLiteral("empty.gif"), test::GifBuilder().Screen(4, 4).Trailer().Result());
+  open(empty);
+  QCOMPARE(dialogs_->errors.last(), QStringLiteral("File %1 holds no frame.").arg(empty));
+
+  open(WriteGif(QStringLiteral("odd.gif"), test::GifBuilder()
+                                                .Screen(5, 4, {{0, 0, 0}, {255, 255, 255}})
+                                                .Image(5, 4, std::vector<std::uint8_t>(20, 1))
+                                                .Trailer()
+                                                .Result()));
+  dialogs_->saveAnswer = dir_->filePath(QStringLiteral("out"));
+  dialogs_->questionAnswer = false;
+  window->BSavFrame->click();
+  QCOMPARE(dialogs_->questionCaptions, QStringList{QStringLiteral("Wrong parameters!")});
+  QCOMPARE(dialogs_->questionTexts, QStringList{QStringLiteral("The picture width must be a multiple of 4 or 8!\nCorrect it?")});
+}
+
+void LanguageTest::faultyTranslationShowsTheOriginal() {
+  // Whatever a translation of a template holds, the message is either the
+  // translation with the arguments in their places or the original text.
+  const Error error(kTooLargeForFormat, 264, 2, "EMA (M)");
+  const std::string original = error.what();
+  struct Case {
+    const char* translation;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"Picture %dx%d too large for %s", "Picture 264x2 too large for EMA (M)"},
+      {"Picture %s too large", original},            // %s would read a number
+      {"Picture %dx%d too large", original},         // an argument lost
+      {"Picture %dx%d too large for %s %s", original},  // one that is not there
+      {"Picture %n%dx%d %s", original},               // would write through an argument
+      {"%s %dx%d", original},                          // the order changed
+      {"Picture %dx%d too large for %s: 100%", original},  // a lone %
+      {"", original},
+  };
+  for (const Case& c : cases) {
+    FaultyTranslator translator;
+    translator.faulty = QString::fromUtf8(c.translation);
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const std::string shown = TranslatedErrorText(error);
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(shown, c.shown);
+  }
+}
+
+void LanguageTest::translationsKeepEveryConversion() {
+  const QList<TsMessage> messages = ReadTs(QStringLiteral(VESTRIN_TEST_TS_FILE));
+  QVERIFY(messages.size() > 100);
+  int core = 0;
+  for (const TsMessage& m : messages) {
+    const QString where = m.context + QStringLiteral(": ") + m.source;
+    QVERIFY2(m.finished && !m.translation.isEmpty(), qPrintable(where));
+    QVERIFY2(!HasCyrillic(m.translation), qPrintable(where));
+    if (m.context == QLatin1String(kCoreMessageContext)) {
+      ++core;
+      const auto source = PrintfConversions(m.source.toStdString());
+      QVERIFY2(source.has_value(), qPrintable(where));
+      QVERIFY2(PrintfConversions(m.translation.toStdString()) == source, qPrintable(where));
+    } else {
+      QVERIFY2(QtPlaceholders(m.translation) == QtPlaceholders(m.source), qPrintable(where));
+    }
+  }
+  QVERIFY(core >= 20);
+}
+
+}  // namespace vestrin::app
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  vestrin::app::ConfigureApplication(application);
+  vestrin::app::LanguageTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "language_test.moc"
