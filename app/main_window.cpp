@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/about_form.h"
 #include "app/animation_view.h"
@@ -45,6 +46,21 @@ QLineEdit* MakeInfoEdit(QWidget* parent, const QString& text) {
   edit->setCursorPosition(0);
   return edit;
 }
+
+// A label of the layout. Its widths are made for the Russian captions; a
+// translated caption that needs more room gets it (nothing lies to the right
+// of the window's labels).
+QLabel* MakeLabel(QWidget* parent, const char* caption, const char* name, int left, int top, int width, int height) {
+  const QString text = TFormM7Main::tr(caption);
+  auto* label = Place(new QLabel(text, parent), name, left, top, width, height);
+  if (text != QString::fromUtf8(caption)) {
+    label->resize(std::max(width, label->fontMetrics().horizontalAdvance(text)), height);
+  }
+  return label;
+}
+
+// A tooltip that wraps into lines of a readable width.
+QString WrappedTip(const QString& text) { return QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped()); }
 
 TCSpinEdit* MakeSpin(QWidget* parent, int minValue, int maxValue, int value) {
   auto* spin = new TCSpinEdit(parent);
@@ -151,7 +167,7 @@ void TFormM7Main::CreateResultGroup(QWidget* client) {
   EDInfo = Place(MakeInfoEdit(g, tr("Отладочная информация")), "EDInfo", 8, 188, 169, 21);
   CBFull = Place(new QCheckBox(tr("Поддерживать оптимизацию"), g), "CBFull", 8, 210, 169, 17);
   CBFull->setChecked(true);
-  LSpin = Place(new QLabel(tr("Кадр:"), g), "LSpin", 184, 192, 28, 13);
+  LSpin = MakeLabel(g, QT_TR_NOOP("Кадр:"), "LSpin", 184, 192, 28, 13);
   SpinEit = Place(MakeSpin(g, 0, 0, 0), "SpinEit", 184, 208, 41, 22);
   BDelFrame = Place(new QPushButton(QStringLiteral("X"), g), "BDelFrame", 240, 208, 25, 25);
   BColor = Place(new QPushButton(tr("Ф"), g), "BColor", 280, 208, 25, 25);
@@ -169,9 +185,9 @@ void TFormM7Main::CreateExportGroup(QWidget* client) {
   RGPack->setTitle(tr("Кадры"));
   RGPack->SetColumns(2);
   RGPack->SetItems({tr("Один"), tr("Все")});
-  LCycles = Place(new QLabel(tr("Циклы:"), g), "LCycles", 384, 8, 37, 13);
+  LCycles = MakeLabel(g, QT_TR_NOOP("Циклы:"), "LCycles", 384, 8, 37, 13);
   CSECycles = Place(MakeSpin(g, 0, 15, 0), "CSECycles", 384, 27, 41, 22);
-  LPause = Place(new QLabel(tr("Пауза:"), g), "LPause", 440, 8, 34, 13);
+  LPause = MakeLabel(g, QT_TR_NOOP("Пауза:"), "LPause", 440, 8, 34, 13);
   CSEPause = Place(MakeSpin(g, 0, 255, 10), "CSEPause", 440, 27, 41, 22);
   CBGoodL = Place(new QCheckBox(tr("Плавная ширина"), g), "CBGoodL", 248, 56, 113, 17);
   BSavFrame = Place(new QPushButton(tr("Сохранить"), g), "BSavFrame", 400, 56, 65, 25);
@@ -201,49 +217,46 @@ void TFormM7Main::CreateMenu() {
 }
 
 void TFormM7Main::SetToolTips() {
-  const auto both = [](QWidget* label, QWidget* control, const QString& tip) {
-    label->setToolTip(tip);
-    control->setToolTip(tip);
+  const auto tip = [](std::initializer_list<QWidget*> widgets, const QString& text) {
+    for (QWidget* widget : widgets) widget->setToolTip(WrappedTip(text));
   };
   // "Оригинал"
-  RGMove->Button(0)->setToolTip(tr("Воспроизводить анимацию"));
-  RGMove->Button(1)->setToolTip(tr("Остановить анимацию на показанном кадре"));
-  CBFullPic->setToolTip(tr("Растянуть анимацию на всё поле просмотра, без сохранения пропорций"));
-  EPropsO->setToolTip(tr("Размер экрана GIF: ширина x высота, в точках"));
-  BUPackGif->setToolTip(tr("Переписать оптимизированную анимацию полными кадрами размером с экран"));
+  tip({RGMove->Button(0)}, tr("Воспроизводить анимацию"));
+  tip({RGMove->Button(1)}, tr("Остановить анимацию на показанном кадре"));
+  tip({CBFullPic}, tr("Растянуть анимацию на всё поле просмотра, без сохранения пропорций"));
+  tip({EPropsO}, tr("Размер экрана GIF: ширина x высота, в точках"));
+  tip({BUPackGif}, tr("Переписать оптимизированную анимацию полными кадрами размером с экран"));
   // "Результат"
-  RGColor->Button(0)->setToolTip(tr("Цвета кадра без изменений"));
-  RGColor->Button(1)->setToolTip(tr("64 цвета, 6 бит на точку"));
-  RGColor->Button(2)->setToolTip(tr("4 цвета, 2 бита на точку"));
-  RGColor->Button(3)->setToolTip(tr("2 цвета, 1 бит на точку"));
-  CSEUp->setToolTip(tr("Поле сверху, в точках: от -30000 до 30000; отрицательное обрезает изображение"));
-  CSELeft->setToolTip(tr("Поле слева, в точках: от -30000 до 30000; отрицательное обрезает изображение"));
-  CSERight->setToolTip(tr("Поле справа, в точках: от -30000 до 30000; отрицательное обрезает изображение"));
-  CSEDown->setToolTip(tr("Поле снизу, в точках: от -30000 до 30000; отрицательное обрезает изображение"));
-  EPropsR->setToolTip(tr("Размер результата: ширина x высота, в точках"));
-  CBClear->setToolTip(tr("Очищать поле просмотра перед каждой прорисовкой результата"));
-  EDInfo->setToolTip(tr("Последний собранный кадр: метод удаления:задержка:прозрачный цвет "
-                        "(слева, сверху, ширина, высота)"));
-  CBFull->setToolTip(tr("Собирать кадр поверх предыдущих кадров, как требует оптимизированная анимация"));
-  both(LSpin, SpinEit, tr("Номер текущего кадра, от 0"));
-  BDelFrame->setToolTip(tr("Удалить текущий кадр"));
-  BColor->setToolTip(tr("Выбрать цвет фона результата"));
+  tip({RGColor->Button(0)}, tr("Цвета кадра без изменений"));
+  tip({RGColor->Button(1)}, tr("64 цвета, 6 бит на точку"));
+  tip({RGColor->Button(2)}, tr("4 цвета, 2 бита на точку"));
+  tip({RGColor->Button(3)}, tr("2 цвета, 1 бит на точку"));
+  tip({CSEUp}, tr("Поле сверху, в точках: от -30000 до 30000; отрицательное обрезает изображение"));
+  tip({CSELeft}, tr("Поле слева, в точках: от -30000 до 30000; отрицательное обрезает изображение"));
+  tip({CSERight}, tr("Поле справа, в точках: от -30000 до 30000; отрицательное обрезает изображение"));
+  tip({CSEDown}, tr("Поле снизу, в точках: от -30000 до 30000; отрицательное обрезает изображение"));
+  tip({EPropsR}, tr("Размер результата: ширина x высота, в точках"));
+  tip({CBClear}, tr("Очищать поле просмотра перед каждой прорисовкой результата"));
+  tip({EDInfo}, tr("Последний собранный кадр: метод удаления:задержка:прозрачный цвет "
+                   "(слева, сверху, ширина, высота)"));
+  tip({CBFull}, tr("Собирать кадр поверх предыдущих кадров, как требует оптимизированная анимация"));
+  tip({LSpin, SpinEit}, tr("Номер текущего кадра, от 0"));
+  tip({BDelFrame}, tr("Удалить текущий кадр"));
+  tip({BColor}, tr("Выбрать цвет фона результата"));
   // "Экспорт (WBMP)"
-  RGFmt->Button(0)->setToolTip(tr("Картинка для телефона: файл .ems на каждый кадр; цветность 64, 4 или 2"));
-  RGFmt->Button(1)->setToolTip(tr("Анимация для телефона: один файл .ema со всеми кадрами; цветность 64, 4 или 2"));
-  RGFmt->Button(2)->setToolTip(tr("Рисунок BMP на каждый кадр, при любой цветности"));
-  RGFmt->Button(3)->setToolTip(tr("Двухцветный рисунок WBMP на каждый кадр; цветность 2"));
-  RGFmt->Button(4)->setToolTip(tr("Чёрно-белая анимация для телефона: один файл .ems со всеми кадрами; цветность 2"));
-  RGPack->Button(0)->setToolTip(tr("Сохранить только текущий кадр"));
-  RGPack->Button(1)->setToolTip(tr("Сохранить все кадры"));
-  both(LCycles, CSECycles,
-       tr("Циклы анимации в заголовке файла: EMA (M) и EMS (SE), от 0 до 15. "
-          "EMS (M), BMP и WBMP их не хранят."));
-  both(LPause, CSEPause,
-       tr("Пауза между кадрами в заголовке файла, в единицах, которые задаёт телефон: "
-          "EMA (M) от 0 до 15 (4 бита), EMS (SE) от 0 до 255. EMS (M), BMP и WBMP её не хранят."));
-  CBGoodL->setToolTip(tr("Не спрашивать о ширине: в заголовок пишется ширина как есть, "
-                         "а строки дополняются до 4 или 8 точек"));
+  tip({RGFmt->Button(0)}, tr("Картинка для телефона: файл .ems на каждый кадр; цветность 64, 4 или 2"));
+  tip({RGFmt->Button(1)}, tr("Анимация для телефона: один файл .ema со всеми кадрами; цветность 64, 4 или 2"));
+  tip({RGFmt->Button(2)}, tr("Рисунок BMP на каждый кадр, при любой цветности"));
+  tip({RGFmt->Button(3)}, tr("Двухцветный рисунок WBMP на каждый кадр; цветность 2"));
+  tip({RGFmt->Button(4)}, tr("Чёрно-белая анимация для телефона: один файл .ems со всеми кадрами; цветность 2"));
+  tip({RGPack->Button(0)}, tr("Сохранить только текущий кадр"));
+  tip({RGPack->Button(1)}, tr("Сохранить все кадры"));
+  tip({LCycles, CSECycles}, tr("Циклы анимации в заголовке файла: EMA (M) и EMS (SE), от 0 до 15. "
+                               "EMS (M), BMP и WBMP их не хранят."));
+  tip({LPause, CSEPause}, tr("Пауза между кадрами в заголовке файла, в единицах, которые задаёт телефон: "
+                             "EMA (M) от 0 до 15 (4 бита), EMS (SE) от 0 до 255. EMS (M), BMP и WBMP её не хранят."));
+  tip({CBGoodL}, tr("Не спрашивать о ширине: в заголовок пишется ширина как есть, "
+                    "а строки дополняются до 4 или 8 точек"));
 }
 
 void TFormM7Main::ConnectHandlers() {

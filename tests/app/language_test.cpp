@@ -268,6 +268,10 @@ void LanguageTest::englishWindowHasNoRussianText() {
   for (const auto& [where, text] : texts) {
     QVERIFY2(!HasCyrillic(text), qPrintable(where + QStringLiteral(": ") + text));
   }
+  // A translated label that needs more room than the layout gives gets it.
+  for (const QLabel* label : {window->LSpin, window->LCycles, window->LPause}) {
+    QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(label->text()));
+  }
   QCOMPARE(window->GBSOriginal->title(), QStringLiteral("Original"));
   QCOMPARE(window->GBSExport->title(), QStringLiteral("Export (WBMP)"));
   QCOMPARE(window->MMMExit->text(), QStringLiteral("E&xit"));
