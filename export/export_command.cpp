@@ -45,8 +45,9 @@ std::string OutputFileName(const ExportFormatInfo& format, const std::string& ba
   return Format("%s%04d%s", baseName.c_str(), frameIndex, format.extension);
 }
 
-// The items of "Цветность", as the refusals name them.
-constexpr std::array<const char*, 4> kColorModeNames = {"Как есть", "64", "4", "2"};
+// The items of "Цветность", as the refusals name them ("Как есть" has
+// refusals of its own).
+constexpr std::array<const char*, 4> kColorModeNames = {"", "64", "4", "2"};
 
 // The largest pause that the four bits of an "EMA (M)" header hold.
 constexpr int kMaxEmaPause = 15;
@@ -74,35 +75,27 @@ std::int64_t HeaderWidth(std::int64_t width, const ExportSettings& settings) {
   return settings.smoothWidth ? width : DataWidth(width, settings.compose.colorMode);
 }
 
-// "\"64\", \"4\" или \"2\"": the colour modes a format takes.
-std::string FittingColorModes(int format) {
-  std::vector<std::string> names;
-  for (int mode = 0; mode < static_cast<int>(kColorModeNames.size()); ++mode) {
-    if (ExportFormatFits(format, mode)) {
-      names.push_back("\"" + std::string(kColorModeNames[static_cast<std::size_t>(mode)]) + "\"");
-    }
-  }
-  std::string list;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) list += i + 1 == names.size() ? " или " : ", ";
-    list += names[i];
-  }
-  return list;
+// Why the format does not keep the colour mode. Only "2" fits every
+// format; the formats that do not take "64" take "2" alone.
+Error ColorModeRefusal(int format, const char* formatName, int colorMode) {
+  const bool twoColorsOnly = !ExportFormatFits(format, kColor64);
+  if (colorMode == kColorAsIs) return Error(twoColorsOnly ? kAsIsNotForTwoColorFormat : kAsIsNotForFormat, formatName);
+  return Error(kColorsNotForTwoColorFormat, formatName, kColorModeNames[static_cast<std::size_t>(colorMode)]);
 }
 
 // "EMS (M)", "EMA (M)" and "EMS (SE)" keep width, height and frame count in
 // one byte each; a result they cannot describe is refused before any file is
 // written, instead of a header that contradicts its own data.
-std::optional<std::string> OneByteRefusal(const TGIFImage& image, const ExportSettings& settings,
-                                          const ExportFormatInfo& format, FrameRange range) {
+std::optional<Error> OneByteRefusal(const TGIFImage& image, const ExportSettings& settings,
+                                    const ExportFormatInfo& format, FrameRange range) {
   if (!format.oneByteSizes) return std::nullopt;
   const ResultSize size = ResultSizeOf(image, settings.compose);
   const std::int64_t headerWidth = HeaderWidth(size.width, settings);
   if (headerWidth > kMaxOneByteValue || size.height > kMaxOneByteValue) {
-    return Format(kTooLargeForFormat, static_cast<int>(headerWidth), static_cast<int>(size.height), format.name);
+    return Error(kTooLargeForFormat, static_cast<int>(headerWidth), static_cast<int>(size.height), format.name);
   }
   if (format.singleFile && range.Count() > kMaxOneByteValue) {
-    return Format(kTooManyFramesForFormat, format.name, range.Count());
+    return Error(kTooManyFramesForFormat, format.name, range.Count());
   }
   return std::nullopt;
 }
@@ -189,24 +182,23 @@ class FrameWriter {
 
 }  // namespace
 
-std::optional<std::string> ExportRefusal(const TGIFImage& image, const ExportSettings& settings) {
+std::optional<Error> ExportRefusal(const TGIFImage& image, const ExportSettings& settings) {
   const ExportFormatInfo* format = FindExportFormat(settings.format);
   const int colorMode = settings.compose.colorMode;
   if (format == nullptr || colorMode < kColorAsIs || colorMode > kColor2) return std::nullopt;
   if (!ExportFormatFits(settings.format, colorMode)) {
-    return Format(kFormatNotForColorMode, format->name, kColorModeNames[static_cast<std::size_t>(colorMode)],
-                  FittingColorModes(settings.format).c_str());
+    return ColorModeRefusal(settings.format, format->name, colorMode);
   }
-  if (image.Count() == 0) return std::string(kNothingToExport);
+  if (image.Count() == 0) return Error(kNothingToExport);
   const ResultSize size = ResultSizeOf(image, settings.compose);
   if (size.width <= 0 || size.height <= 0) {
-    return Format(kNoPictureLeft, static_cast<long long>(size.width), static_cast<long long>(size.height));
+    return Error(kNoPictureLeft, static_cast<long long>(size.width), static_cast<long long>(size.height));
   }
-  if (std::optional<std::string> refusal = OneByteRefusal(image, settings, *format, RangeOf(image, settings))) {
+  if (std::optional<Error> refusal = OneByteRefusal(image, settings, *format, RangeOf(image, settings))) {
     return refusal;
   }
   if (settings.format == kFormatEmaM && (settings.pause < 0 || settings.pause > kMaxEmaPause)) {
-    return Format(kPauseOutOfRange, settings.pause, format->name);
+    return Error(kPauseOutOfRange, settings.pause, format->name);
   }
   return std::nullopt;
 }
@@ -214,7 +206,7 @@ std::optional<std::string> ExportRefusal(const TGIFImage& image, const ExportSet
 ExportOutcome BSavFrameClick(TGIFImage& image, const ExportSettings& settings, ExportDialogs& dialogs,
                              std::string* debugLine) {
   const int colorMode = settings.compose.colorMode;
-  if (std::optional<std::string> refusal = ExportRefusal(image, settings)) throw Error(*refusal);
+  if (std::optional<Error> refusal = ExportRefusal(image, settings)) throw *refusal;
   // What is left not fitting are values outside the radio groups.
   if (!ExportFormatFits(settings.format, colorMode)) return ExportOutcome::kNotApplicable;
   const ExportFormatInfo& format = *FindExportFormat(settings.format);

@@ -25,23 +25,29 @@ inline constexpr const char* kTooManyFramesForFormat =
     VESTRIN_MESSAGE("Слишком много кадров для одного файла %s: %d, допустимо не больше 255!");
 
 // The other reasons why the export cannot write anything, given before any
-// dialog opens. Arguments: format name, colour mode item and the items the
-// format takes; none; result width and height; pause and format name.
-inline constexpr const char* kFormatNotForColorMode =
-    "Формат %s не сохраняет цветность \"%s\": выберите цветность %s!";
-inline constexpr const char* kNothingToExport = "Нет кадров для экспорта: загрузите файл GIF!";
+// dialog opens. A colour mode that the format does not keep: "Как есть" for
+// the phone formats that take "64", "4" or "2", any but "2" for the formats
+// that take "2" only (arguments: the format name, and the colour mode item
+// for the last). Then: none; result width and height; pause and format name.
+inline constexpr const char* kAsIsNotForFormat =
+    VESTRIN_MESSAGE("Формат %s не сохраняет цветность \"Как есть\": выберите цветность \"64\", \"4\" или \"2\"!");
+inline constexpr const char* kAsIsNotForTwoColorFormat =
+    VESTRIN_MESSAGE("Формат %s не сохраняет цветность \"Как есть\": выберите цветность \"2\"!");
+inline constexpr const char* kColorsNotForTwoColorFormat =
+    VESTRIN_MESSAGE("Формат %s не сохраняет цветность \"%s\": выберите цветность \"2\"!");
+inline constexpr const char* kNothingToExport = VESTRIN_MESSAGE("Нет кадров для экспорта: загрузите файл GIF!");
 inline constexpr const char* kNoPictureLeft =
-    "Поля не оставляют изображения: результат %lldx%lld, ширина и высота должны быть больше 0!";
+    VESTRIN_MESSAGE("Поля не оставляют изображения: результат %lldx%lld, ширина и высота должны быть больше 0!");
 inline constexpr const char* kPauseOutOfRange =
-    "Пауза %d не умещается в формат %s: допустимо от 0 до 15!";
+    VESTRIN_MESSAGE("Пауза %d не умещается в формат %s: допустимо от 0 до 15!");
 
 // Refusals once the file name is known, before the first file is written.
 // Arguments: the output name; the folder, the bytes needed and the bytes
 // free.
 inline constexpr const char* kOutputIsInput =
-    "Файл %s - это исходный файл GIF: экспорт записал бы поверх него!";
+    VESTRIN_MESSAGE("Файл %s - это исходный файл GIF: экспорт записал бы поверх него!");
 inline constexpr const char* kNotEnoughSpace =
-    "Недостаточно места на диске в %s: для экспорта нужно %lld байт, свободно %lld байт!";
+    VESTRIN_MESSAGE("Недостаточно места на диске в %s: для экспорта нужно %lld байт, свободно %lld байт!");
 
 // What a run of the export command did.
 enum class ExportOutcome {
@@ -58,7 +64,7 @@ enum class ExportOutcome {
 // bits cannot hold. None when the export can go on to its save dialog.
 // Both front ends give these reasons; values outside the radio groups give
 // none here (the command then does nothing).
-std::optional<std::string> ExportRefusal(const TGIFImage& image, const ExportSettings& settings);
+std::optional<Error> ExportRefusal(const TGIFImage& image, const ExportSettings& settings);
 
 // Runs the export with the window's settings read at the moment of the call.
 // *debugLine receives the compositor's last debug line. A refusal of

@@ -26,7 +26,7 @@ std::int64_t WholeBlocks(std::int64_t bytes, std::int64_t blockBytes) {
 void CheckOutputFiles(const std::vector<PlannedFile>& files, const std::optional<FileIdentity>& input) {
   if (input) {
     for (const PlannedFile& file : files) {
-      if (IdentityOfFile(file.name) == input) throw Error(Format(kOutputIsInput, file.name.c_str()));
+      if (IdentityOfFile(file.name) == input) throw Error(kOutputIsInput, file.name);
     }
   }
 
@@ -47,8 +47,8 @@ void CheckOutputFiles(const std::vector<PlannedFile>& files, const std::optional
   }
   for (const Room& room : rooms) {
     if (room.need > room.space.freeBytes) {
-      throw Error(Format(kNotEnoughSpace, room.folder.c_str(), static_cast<long long>(room.need),
-                         static_cast<long long>(room.space.freeBytes)));
+      throw Error(kNotEnoughSpace, room.folder, static_cast<long long>(room.need),
+                  static_cast<long long>(room.space.freeBytes));
     }
   }
 }

@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <locale.h>
+#include <string.h>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -171,6 +173,15 @@ std::string Join(const std::vector<Segment>& segments, const std::vector<std::st
   return text;
 }
 
+// The system's reason for an errno value in the C locale's words, as the
+// file messages themselves are: a program that set the user's locale (the
+// window does) would otherwise mix languages within one message.
+std::string SystemReason(int errorNumber) {
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+  if (cLocale == nullptr) return std::strerror(errorNumber);
+  return strerror_l(errorNumber, cLocale);
+}
+
 }  // namespace
 
 namespace message_detail {
@@ -238,7 +249,7 @@ std::string FileErrorMessage(const char* message, const std::string& fileName, i
   std::string text = Format(message, fileName.c_str());
   if (errorNumber != 0) {
     text += ": ";
-    text += std::strerror(errorNumber);
+    text += SystemReason(errorNumber);
   }
   return text;
 }

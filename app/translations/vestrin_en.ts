@@ -105,6 +105,38 @@ Correct it?</translation>
         <source>Cannot assign a %s to a %s</source>
         <translation>Cannot assign a %s to a %s</translation>
     </message>
+    <message>
+        <source>Формат %s не сохраняет цветность &quot;Как есть&quot;: выберите цветность &quot;64&quot;, &quot;4&quot; или &quot;2&quot;!</source>
+        <translation>The %s format does not keep the colours &quot;As is&quot;: choose the colours &quot;64&quot;, &quot;4&quot; or &quot;2&quot;!</translation>
+    </message>
+    <message>
+        <source>Формат %s не сохраняет цветность &quot;Как есть&quot;: выберите цветность &quot;2&quot;!</source>
+        <translation>The %s format does not keep the colours &quot;As is&quot;: choose the colours &quot;2&quot;!</translation>
+    </message>
+    <message>
+        <source>Формат %s не сохраняет цветность &quot;%s&quot;: выберите цветность &quot;2&quot;!</source>
+        <translation>The %s format does not keep the colours &quot;%s&quot;: choose the colours &quot;2&quot;!</translation>
+    </message>
+    <message>
+        <source>Нет кадров для экспорта: загрузите файл GIF!</source>
+        <translation>No frames to export: open a GIF file!</translation>
+    </message>
+    <message>
+        <source>Поля не оставляют изображения: результат %lldx%lld, ширина и высота должны быть больше 0!</source>
+        <translation>The margins leave no picture: the result is %lldx%lld, width and height must be greater than 0!</translation>
+    </message>
+    <message>
+        <source>Пауза %d не умещается в формат %s: допустимо от 0 до 15!</source>
+        <translation>Pause %d does not fit the %s format: 0 to 15 allowed!</translation>
+    </message>
+    <message>
+        <source>Файл %s - это исходный файл GIF: экспорт записал бы поверх него!</source>
+        <translation>File %s is the source GIF file: the export would write over it!</translation>
+    </message>
+    <message>
+        <source>Недостаточно места на диске в %s: для экспорта нужно %lld байт, свободно %lld байт!</source>
+        <translation>Not enough disk space in %s: the export needs %lld bytes, %lld bytes are free!</translation>
+    </message>
 </context>
 <context>
     <name>vestrin::app::CommandLine</name>

@@ -379,7 +379,8 @@ void LanguageTest::fileNamedAtStartIsOpened() {
   OpenAtStart(*other, QString());
   OpenAtStart(*other, dir_->filePath(QStringLiteral("--help")));
   QTRY_COMPARE(dialogs_->errors.size(), 1);
-  QCOMPARE(dialogs_->errors.first(), QStringLiteral("Cannot open file %1.").arg(dir_->filePath(QStringLiteral("--help"))));
+  QCOMPARE(dialogs_->errors.first(), QStringLiteral("Cannot open file %1: No such file or directory.")
+                                         .arg(dir_->filePath(QStringLiteral("--help"))));
   QCOMPARE(other->windowTitle(), QStringLiteral("Vestrin"));
 }
 
@@ -437,13 +438,30 @@ void LanguageTest::coreMessagesInEnglish() {
   QCOMPARE(TranslatedCoreText(kWidthQuestionCaption), QStringLiteral("Wrong parameters!"));
   QCOMPARE(TranslatedCoreText(kWidthQuestionText), QStringLiteral("The picture width must be a multiple of 4 or 8!\nCorrect it?"));
 
-  // Through the window: a GIF reader's refusal and the width question.
+  // Through the window: the export's refusals, a GIF reader's refusal and
+  // the width question.
   const auto window = MakeWindow(Language::kEnglish);
+  window->BSavFrame->click();
+  QCOMPARE(dialogs_->errors, QStringList{QStringLiteral("No frames to export: open a GIF file!")});
+  window->RGColor->Button(0)->click();  // "As is"
+  window->BSavFrame->click();
+  QCOMPARE(dialogs_->errors.last(),
+           QStringLiteral("The EMA (M) format does not keep the colours \"As is\": choose the colours \"64\", \"4\" or \"2\"!"));
+  window->RGFmt->Button(3)->click();    // "WBMP"
+  window->RGColor->Button(2)->click();  // "4"
+  window->MMMExport->trigger();
+  QCOMPARE(dialogs_->errors.last(),
+           QStringLiteral("The WBMP format does not keep the colours \"4\": choose the colours \"2\"!"));
+  window->RGFmt->Button(1)->click();    // "EMA (M)"
+  window->RGColor->Button(3)->click();  // "2"
+  QVERIFY(dialogs_->saveFilters.isEmpty());
+  dialogs_->errors.clear();
+
   // As the load command runs it: errors go to the error report.
   const auto open = [&window](const QString& path) { RunHandler([&] { window->LoadGifFile(path); }); };
   open(WriteGif(QStringLiteral("bad.gif"), test::Bytes{'G', 'I', 'F', '8', '8', 'a'}));
   QCOMPARE(dialogs_->errors, QStringList{QStringLiteral("Unknown GIF image version.")});
-  QCOMPARE(dialogs_->errorCaptions, QStringList{QStringLiteral("Vestrin")});
+  QCOMPARE(dialogs_->errorCaptions.last(), QStringLiteral("Vestrin"));
   const QString empty = WriteGif(QStringLiteral("empty.gif"), test::GifBuilder().Screen(4, 4).Trailer().Result());
   open(empty);
   QCOMPARE(dialogs_->errors.last(), QStringLiteral("File %1 holds no frame.").arg(empty));

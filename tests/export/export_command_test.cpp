@@ -79,7 +79,8 @@ TEST_P(ExportFitTest, ActsOnlyWhereTheFormatFitsTheColourMode) {
   const bool inRange = c.format >= 0 && c.format <= 4 && c.colorMode >= 0 && c.colorMode <= 3;
   if (c.refusal != nullptr) {
     EXPECT_EQ(message, c.refusal);
-    EXPECT_EQ(ExportRefusal(*image, Settings(c.format, c.colorMode)), std::optional<std::string>(c.refusal));
+    const std::optional<Error> refusal = ExportRefusal(*image, Settings(c.format, c.colorMode));
+    EXPECT_EQ(refusal ? std::optional<std::string>(refusal->what()) : std::nullopt, std::optional<std::string>(c.refusal));
   } else {
     EXPECT_EQ(message, "(no error)");
     EXPECT_EQ(outcome, inRange ? ExportOutcome::kCancelled : ExportOutcome::kNotApplicable);
