@@ -84,8 +84,7 @@ QStringList AboutLines() {
   QStringList lines;
   for (std::size_t i = 0; i < kLines.size(); ++i) {
     const char* line = kLines[i];
-    QString text = *line == '\0' || i == 0 ? QString::fromUtf8(line)
-                                           : QCoreApplication::translate(kContext, line);
+    QString text = *line == '\0' || i == 0 ? QString::fromUtf8(line) : QCoreApplication::translate(kContext, line);
     if (i == kVersionLine) text = text.arg(QString::fromLatin1(kVersion));
     if (i == kLibraryLine) text = text.arg(QString::fromLatin1(qVersion()));
     lines << text;

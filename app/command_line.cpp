@@ -14,8 +14,8 @@ namespace {
 // (`vestrin -platform offscreen`, `-style fusion`): accepted and left to it.
 // Those after a name take a value.
 constexpr const char* kQtOptionsWithValue[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry", "qwindowicon",
-    "qwindowtitle", "display", "geometry", "style", "stylesheet", "session",
+    "platform", "platformpluginpath", "platformtheme", "plugin",     "qwindowgeometry", "qwindowicon", "qwindowtitle",
+    "display",  "geometry",           "style",         "stylesheet", "session",
 };
 constexpr const char* kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
@@ -25,7 +25,7 @@ class Texts {
   Q_DECLARE_TR_FUNCTIONS(vestrin::app::CommandLine)
 };
 
-void AddOptions(QCommandLineParser& parser, QCommandLineOption& lang) {
+void AddOptions(QCommandLineParser& parser, const QCommandLineOption& lang) {
   parser.setApplicationDescription(
       Texts::tr("Vestrin: статические и анимационные файлы для мобильных телефонов из файлов GIF."));
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -56,18 +56,17 @@ CommandLine Mistake(const QString& message) {
 }
 
 QCommandLineOption LanguageOption() {
-  return QCommandLineOption(
-      QStringLiteral("lang"),
-      Texts::tr("Язык окна: en (английский) или ru (русский). Без этого параметра окно говорит "
-                "по-английски, когда язык системы английский, и по-русски при любом другом."),
-      Texts::tr("язык"));
+  return QCommandLineOption(QStringLiteral("lang"),
+                            Texts::tr("Язык окна: en (английский) или ru (русский). Без этого параметра окно говорит "
+                                      "по-английски, когда язык системы английский, и по-русски при любом другом."),
+                            Texts::tr("язык"));
 }
 
 }  // namespace
 
 std::optional<Language> AskedLanguage(const QStringList& arguments) {
   QCommandLineParser parser;
-  QCommandLineOption lang = LanguageOption();
+  const QCommandLineOption lang = LanguageOption();
   AddOptions(parser, lang);
   parser.parse(arguments);
   if (!parser.isSet(lang)) return std::nullopt;
@@ -76,7 +75,7 @@ std::optional<Language> AskedLanguage(const QStringList& arguments) {
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
   QCommandLineParser parser;
-  QCommandLineOption lang = LanguageOption();
+  const QCommandLineOption lang = LanguageOption();
   AddOptions(parser, lang);
   if (!parser.parse(arguments)) return Mistake(parser.errorText());
   // --help-all would add Qt's own options, which this program leaves to Qt.

@@ -22,7 +22,8 @@ int RunStartup(const std::function<void()>& steps, WindowDialogs& dialogs, std::
 
 void OpenAtStart(TFormM7Main& window, const QString& fileName) {
   if (fileName.isEmpty()) return;
-  QTimer::singleShot(0, &window, [&window, fileName] { RunHandler([&window, fileName] { window.LoadGifFile(fileName); }); });
+  QTimer::singleShot(0, &window,
+                     [&window, fileName] { RunHandler([&window, fileName] { window.LoadGifFile(fileName); }); });
 }
 
 }  // namespace vestrin::app

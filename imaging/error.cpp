@@ -1,10 +1,11 @@
 #include "imaging/error.h"
 
+#include <locale.h>
+#include <string.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <locale.h>
-#include <string.h>
 #include <string_view>
 #include <utility>
 #include <vector>

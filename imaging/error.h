@@ -29,7 +29,7 @@ namespace message_detail {
 struct Argument {
   enum class Kind : std::uint8_t { kSigned, kUnsigned, kFloat, kText };
   Kind kind = Kind::kText;
-  long long asSigned = 0;            // the value as its own type's signed form
+  long long asSigned = 0;             // the value as its own type's signed form
   unsigned long long asUnsigned = 0;  // ... and as its unsigned form
   double asFloat = 0;
   std::string text;
@@ -50,7 +50,8 @@ Argument ToArgument(const T& value) {
     argument.asSigned = value ? 1 : 0;
     argument.asUnsigned = value ? 1 : 0;
   } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
-    using Integer = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+    using Integer =
+        typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
     const auto integer = static_cast<Integer>(value);
     argument.kind = std::is_signed_v<Integer> ? Argument::Kind::kSigned : Argument::Kind::kUnsigned;
     argument.asSigned = static_cast<long long>(static_cast<std::make_signed_t<Integer>>(integer));
@@ -93,7 +94,7 @@ class Error : public std::runtime_error {
   template <typename First, typename... Rest>
   Error(const char* messageTemplate, const First& first, const Rest&... rest)
       : Error(messageTemplate, std::vector<message_detail::Argument>{message_detail::ToArgument(first),
-                                                                      message_detail::ToArgument(rest)...}) {}
+                                                                     message_detail::ToArgument(rest)...}) {}
 
   // The template the message was made from; for a message without
   // arguments, the message itself.

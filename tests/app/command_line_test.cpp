@@ -1,13 +1,14 @@
 // The command line of `vestrin`: the parser in the process, and the real
 // program for help, version and mistakes, which must end without a window.
 
+#include "app/command_line.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
 
 #include "app/app_setup.h"
-#include "app/command_line.h"
 #include "app/language.h"
 #include "vestrin_version.h"
 
@@ -68,7 +69,8 @@ void CommandLineTest::fileAndLanguage() {
   const Case cases[] = {
       {{program}, std::nullopt, {}},
       {{program, QStringLiteral("a.gif")}, std::nullopt, QStringLiteral("a.gif")},
-      {{program, QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("a.gif")}, Language::kEnglish,
+      {{program, QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("a.gif")},
+       Language::kEnglish,
        QStringLiteral("a.gif")},
       {{program, QStringLiteral("a.gif"), QStringLiteral("--lang=ru")}, Language::kRussian, QStringLiteral("a.gif")},
       {{program, QStringLiteral("-lang"), QStringLiteral("EN")}, Language::kEnglish, {}},
@@ -100,9 +102,11 @@ void CommandLineTest::helpInTheWindowsLanguage() {
       {{QStringLiteral("-h")}, QStringLiteral("ru_RU.UTF-8"), QStringLiteral("Язык окна: en (английский)")},
       {{QStringLiteral("--help")}, QStringLiteral("de_DE.UTF-8"), QStringLiteral("Параметры:")},
       {{QStringLiteral("--help")}, QStringLiteral("en_US.UTF-8"), QStringLiteral("GIF file to open at start.")},
-      {{QStringLiteral("--help"), QStringLiteral("--lang"), QStringLiteral("en")}, QStringLiteral("C.UTF-8"),
+      {{QStringLiteral("--help"), QStringLiteral("--lang"), QStringLiteral("en")},
+       QStringLiteral("C.UTF-8"),
        QStringLiteral("--lang <language>")},
-      {{QStringLiteral("--lang=ru"), QStringLiteral("--help")}, QStringLiteral("en_GB.UTF-8"),
+      {{QStringLiteral("--lang=ru"), QStringLiteral("--help")},
+       QStringLiteral("en_GB.UTF-8"),
        QStringLiteral("--lang <язык>")},
       {{QStringLiteral("--help-all")}, QStringLiteral("en_US.UTF-8"), QStringLiteral("-v, --version")},
   };
@@ -135,15 +139,21 @@ void CommandLineTest::mistakesEndWithoutAWindow() {
   };
   const Case cases[] = {
       {{QStringLiteral("--bogus")}, QStringLiteral("en_US.UTF-8"), QStringLiteral("vestrin: Unknown option 'bogus'.")},
-      {{QStringLiteral("--bogus"), QStringLiteral("a.gif")}, QStringLiteral("C.UTF-8"),
+      {{QStringLiteral("--bogus"), QStringLiteral("a.gif")},
+       QStringLiteral("C.UTF-8"),
        QStringLiteral("vestrin: Неизвестный параметр")},
       {{QStringLiteral("-x")}, QStringLiteral("en_US.UTF-8"), QStringLiteral("vestrin: Unknown option 'x'.")},
-      {{QStringLiteral("--lang")}, QStringLiteral("en_US.UTF-8"), QStringLiteral("vestrin: Missing value after '--lang'.")},
-      {{QStringLiteral("--lang"), QStringLiteral("de")}, QStringLiteral("en_US.UTF-8"),
+      {{QStringLiteral("--lang")},
+       QStringLiteral("en_US.UTF-8"),
+       QStringLiteral("vestrin: Missing value after '--lang'.")},
+      {{QStringLiteral("--lang"), QStringLiteral("de")},
+       QStringLiteral("en_US.UTF-8"),
        QStringLiteral("vestrin: Unknown language \"de\": use en or ru.")},
-      {{QStringLiteral("--lang=xx")}, QStringLiteral("C.UTF-8"),
+      {{QStringLiteral("--lang=xx")},
+       QStringLiteral("C.UTF-8"),
        QStringLiteral("vestrin: Неизвестный язык \"xx\": допустимы en и ru.")},
-      {{QStringLiteral("a.gif"), QStringLiteral("b.gif")}, QStringLiteral("en_US.UTF-8"),
+      {{QStringLiteral("a.gif"), QStringLiteral("b.gif")},
+       QStringLiteral("en_US.UTF-8"),
        QStringLiteral("vestrin: Only one file can be opened, but 2 were named.")},
   };
   for (const Case& c : cases) {

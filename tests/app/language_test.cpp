@@ -3,6 +3,8 @@
 // with conversions that stay as in the original, Qt's own translations for
 // the Russian window, the tooltips, the title and the About text.
 
+#include "app/language.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -32,13 +34,12 @@
 #include "app/controls/spin_edit.h"
 #include "app/error_translation.h"
 #include "app/event_guard.h"
-#include "app/language.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "export/export_command.h"
 #include "gif/gif_image.h"
 #include "imaging/error.h"
-#include "tests/app/scripted_dialogs.h"
+#include "tests/app/window_test_support.h"
 #include "tests/support/gif_builder.h"
 #include "vestrin_version.h"
 
@@ -79,9 +80,9 @@ QList<QPair<QString, QString>> WindowTexts(const TFormM7Main& window) {
 QList<QWidget*> ControlsThatNeedATooltip(TFormM7Main& w) {
   QList<QWidget*> controls;
   for (QWidget* control : std::initializer_list<QWidget*>{
-           w.CBFullPic, w.EPropsO, w.BUPackGif, w.CSEUp, w.CSELeft, w.CSERight, w.CSEDown, w.EPropsR, w.CBClear,
-           w.EDInfo, w.CBFull, w.LSpin, w.SpinEit, w.BDelFrame, w.BColor, w.LCycles, w.CSECycles, w.LPause,
-           w.CSEPause, w.CBGoodL}) {
+           w.CBFullPic, w.EPropsO, w.BUPackGif, w.CSEUp,  w.CSELeft,  w.CSERight, w.CSEDown,
+           w.EPropsR,   w.CBClear, w.EDInfo,    w.CBFull, w.LSpin,    w.SpinEit,  w.BDelFrame,
+           w.BColor,    w.LCycles, w.CSECycles, w.LPause, w.CSEPause, w.CBGoodL}) {
     controls << control;
   }
   for (TRadioGroup* group : {w.RGMove, w.RGColor, w.RGFmt, w.RGPack}) {
@@ -205,11 +206,7 @@ std::unique_ptr<TFormM7Main> LanguageTest::MakeWindow(Language language) {
 }
 
 QString LanguageTest::WriteGif(const QString& name, const test::Bytes& bytes) {
-  const QString path = dir_->filePath(name);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return {};
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  return path;
+  return WriteTestFile(*dir_, name, bytes);
 }
 
 void LanguageTest::languageFromTheOptionOrTheSystem() {
@@ -379,8 +376,9 @@ void LanguageTest::fileNamedAtStartIsOpened() {
   OpenAtStart(*other, QString());
   OpenAtStart(*other, dir_->filePath(QStringLiteral("--help")));
   QTRY_COMPARE(dialogs_->errors.size(), 1);
-  QCOMPARE(dialogs_->errors.first(), QStringLiteral("Cannot open file %1: No such file or directory.")
-                                         .arg(dir_->filePath(QStringLiteral("--help"))));
+  QCOMPARE(
+      dialogs_->errors.first(),
+      QStringLiteral("Cannot open file %1: No such file or directory.").arg(dir_->filePath(QStringLiteral("--help"))));
   QCOMPARE(other->windowTitle(), QStringLiteral("Vestrin"));
 }
 
@@ -434,9 +432,11 @@ void LanguageTest::coreMessagesInEnglish() {
            std::string("Picture 264x2 too large for the EMA (M) format: width and height must be at most 255!"));
   QCOMPARE(RunCatching([] { throw Error(kBadGifData); }), std::string("Invalid GIF data"));
   // The platform's own messages are English already.
-  QCOMPARE(RunCatching([] { throw Error(kCannotOpenFile, std::string("x.gif")); }), std::string("Cannot open file x.gif"));
+  QCOMPARE(RunCatching([] { throw Error(kCannotOpenFile, std::string("x.gif")); }),
+           std::string("Cannot open file x.gif"));
   QCOMPARE(TranslatedCoreText(kWidthQuestionCaption), QStringLiteral("Wrong parameters!"));
-  QCOMPARE(TranslatedCoreText(kWidthQuestionText), QStringLiteral("The picture width must be a multiple of 4 or 8!\nCorrect it?"));
+  QCOMPARE(TranslatedCoreText(kWidthQuestionText),
+           QStringLiteral("The picture width must be a multiple of 4 or 8!\nCorrect it?"));
 
   // Through the window: the export's refusals, a GIF reader's refusal and
   // the width question.
@@ -446,7 +446,8 @@ void LanguageTest::coreMessagesInEnglish() {
   window->RGColor->Button(0)->click();  // "As is"
   window->BSavFrame->click();
   QCOMPARE(dialogs_->errors.last(),
-           QStringLiteral("The EMA (M) format does not keep the colours \"As is\": choose the colours \"64\", \"4\" or \"2\"!"));
+           QStringLiteral(
+               "The EMA (M) format does not keep the colours \"As is\": choose the colours \"64\", \"4\" or \"2\"!"));
   window->RGFmt->Button(3)->click();    // "WBMP"
   window->RGColor->Button(2)->click();  // "4"
   window->MMMExport->trigger();
@@ -467,15 +468,16 @@ void LanguageTest::coreMessagesInEnglish() {
   QCOMPARE(dialogs_->errors.last(), QStringLiteral("File %1 holds no frame.").arg(empty));
 
   open(WriteGif(QStringLiteral("odd.gif"), test::GifBuilder()
-                                                .Screen(5, 4, {{0, 0, 0}, {255, 255, 255}})
-                                                .Image(5, 4, std::vector<std::uint8_t>(20, 1))
-                                                .Trailer()
-                                                .Result()));
+                                               .Screen(5, 4, {{0, 0, 0}, {255, 255, 255}})
+                                               .Image(5, 4, std::vector<std::uint8_t>(20, 1))
+                                               .Trailer()
+                                               .Result()));
   dialogs_->saveAnswer = dir_->filePath(QStringLiteral("out"));
   dialogs_->questionAnswer = false;
   window->BSavFrame->click();
   QCOMPARE(dialogs_->questionCaptions, QStringList{QStringLiteral("Wrong parameters!")});
-  QCOMPARE(dialogs_->questionTexts, QStringList{QStringLiteral("The picture width must be a multiple of 4 or 8!\nCorrect it?")});
+  QCOMPARE(dialogs_->questionTexts,
+           QStringList{QStringLiteral("The picture width must be a multiple of 4 or 8!\nCorrect it?")});
 }
 
 void LanguageTest::faultyTranslationShowsTheOriginal() {
@@ -489,11 +491,11 @@ void LanguageTest::faultyTranslationShowsTheOriginal() {
   };
   const Case cases[] = {
       {"Picture %dx%d too large for %s", "Picture 264x2 too large for EMA (M)"},
-      {"Picture %s too large", original},            // %s would read a number
-      {"Picture %dx%d too large", original},         // an argument lost
-      {"Picture %dx%d too large for %s %s", original},  // one that is not there
-      {"Picture %n%dx%d %s", original},               // would write through an argument
-      {"%s %dx%d", original},                          // the order changed
+      {"Picture %s too large", original},                  // %s would read a number
+      {"Picture %dx%d too large", original},               // an argument lost
+      {"Picture %dx%d too large for %s %s", original},     // one that is not there
+      {"Picture %n%dx%d %s", original},                    // would write through an argument
+      {"%s %dx%d", original},                              // the order changed
       {"Picture %dx%d too large for %s: 100%", original},  // a lone %
       {"", original},
   };

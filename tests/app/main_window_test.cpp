@@ -41,7 +41,7 @@
 #include "app/window_dialogs.h"
 #include "gif/gif_image.h"
 #include "imaging/error.h"
-#include "tests/app/scripted_dialogs.h"
+#include "tests/app/window_test_support.h"
 #include "tests/support/gif_builder.h"
 
 namespace vestrin::app {
@@ -157,11 +157,7 @@ void MainWindowTest::cleanup() {
 }
 
 QString MainWindowTest::WriteGif(const QString& name, const test::Bytes& bytes) {
-  const QString path = dir_->filePath(name);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return {};
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  return path;
+  return WriteTestFile(*dir_, name, bytes);
 }
 
 void MainWindowTest::Load(const QString& path) {

@@ -3,13 +3,13 @@
 // written into another template only when it has exactly the same
 // conversions.
 
+#include "imaging/error.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
 #include <string>
-
-#include "imaging/error.h"
 
 namespace vestrin {
 namespace {
@@ -27,7 +27,8 @@ TEST(Error, TextIsWhatPrintfWrites) {
     std::string printf;
   };
   const Case cases[] = {
-      {Error("%lld x %lld (%lld)", 1LL << 40, -3LL, LLONG_MIN), Format("%lld x %lld (%lld)", 1LL << 40, -3LL, LLONG_MIN)},
+      {Error("%lld x %lld (%lld)", 1LL << 40, -3LL, LLONG_MIN),
+       Format("%lld x %lld (%lld)", 1LL << 40, -3LL, LLONG_MIN)},
       {Error("%d%% of %u", -5, 4000000000u), Format("%d%% of %u", -5, 4000000000u)},
       {Error("[%-6d|%06d|%+d|% d]", 42, -42, 7, 7), Format("[%-6d|%06d|%+d|% d]", 42, -42, 7, 7)},
       {Error("%08X %x %o %#x", 0xABCDu, 255u, 8u, 16u), Format("%08X %x %o %#x", 0xABCDu, 255u, 8u, 16u)},
@@ -93,12 +94,12 @@ TEST(Error, ReformatFallsBackToTheOwnTextWhenTheConversionsDiffer) {
   const Error error("Файл %s не содержит ни одного кадра", std::string("/x/a.gif"));
   const std::string own = error.what();
   for (const char* wrong : {
-           "File has no frame",               // a conversion lost
-           "File %s %s has no frame",          // one too many
-           "File %d has no frame",             // another kind: would read a number from a text
-           "File %.3s has no frame",           // another precision
-           "File %s has no frame: 100%",      // not a template at all
-           "File %n%s",                        // would write through an argument
+           "File has no frame",           // a conversion lost
+           "File %s %s has no frame",     // one too many
+           "File %d has no frame",        // another kind: would read a number from a text
+           "File %.3s has no frame",      // another precision
+           "File %s has no frame: 100%",  // not a template at all
+           "File %n%s",                   // would write through an argument
        }) {
     EXPECT_EQ(error.Reformat(wrong), own) << wrong;
   }

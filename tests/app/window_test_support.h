@@ -1,13 +1,16 @@
 #pragma once
-// Window dialogs for tests: every dialog is answered from a script and what
-// was asked is recorded.
+// What the window tests share: dialogs answered from a script, and test
+// files written into a temporary folder.
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <optional>
 #include <vector>
 
 #include "app/window_dialogs.h"
+#include "tests/support/gif_builder.h"
 
 namespace vestrin::app {
 
@@ -52,5 +55,15 @@ class ScriptedDialogs final : public WindowDialogs {
     errors << text;
   }
 };
+
+// Writes `bytes` as the file `name` in `dir`; its path, or empty when it
+// cannot be written.
+inline QString WriteTestFile(const QTemporaryDir& dir, const QString& name, const test::Bytes& bytes) {
+  const QString path = dir.filePath(name);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+  return path;
+}
 
 }  // namespace vestrin::app
