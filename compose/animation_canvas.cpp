@@ -67,19 +67,26 @@ void AnimationCanvas::Show(TGIFImage& image, int index) {
 TRect AnimationCanvas::FrameRect(TGIFFrame& frame) {
   const TPoint at = frame.TopLeft();
   const TRect rect{at.X, at.Y, at.X + frame.Width(), at.Y + frame.Height()};
-  return {std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, width_),
-          std::min(rect.Bottom, height_)};
+  const TRect clipped{std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, width_),
+                      std::min(rect.Bottom, height_)};
+  // A frame wholly off the screen covers nothing.
+  if (clipped.Left >= clipped.Right || clipped.Top >= clipped.Bottom) return {};
+  return clipped;
 }
 
 void AnimationCanvas::Draw(TGIFFrame& frame) {
+  saved_.clear();
+  savedRect_ = {};
+  // A frame without pixels is not asked for its picture: asking a frame that
+  // has none at all gives it an empty one, which the document then reports
+  // as not empty.
+  if (frame.Width() <= 0 || frame.Height() <= 0) return;
   const TBitmap& bitmap = frame.Bitmap();
   const TRect rect = FrameRect(frame);
   const TPoint at = frame.TopLeft();
   const bool hasTransparent = frame.TransparentColor() != clNone;
   const TColor transparent = frame.TransparentColor() & kColorRgbMask;
 
-  saved_.clear();
-  savedRect_ = {};
   if (frame.DisposalMethod() == dmRestorePrevious && rect.Right > rect.Left && rect.Bottom > rect.Top) {
     savedRect_ = rect;
     for (int y = rect.Top; y < rect.Bottom; ++y) {

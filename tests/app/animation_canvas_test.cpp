@@ -133,6 +133,30 @@ TEST(AnimationCanvas, FramesReachingPastTheScreenAreClipped) {
   EXPECT_EQ(At(canvas, 1, 1), kGreen);
 }
 
+TEST(AnimationCanvas, FramesWhollyOffTheScreenChangeNothing) {
+  // Patches that restore their area, beside and below the 3 × 2 screen: as
+  // a file may place them, before any screen size recomputation.
+  for (const TPoint at : {TPoint{5, 0}, TPoint{0, 4}, TPoint{6, 6}}) {
+    const auto bytes = GifBuilder()
+                           .Screen(3, 2, kPalette)
+                           .GraphicControl(dmLeave, 10)
+                           .Image(3, 2, Filled(6, 0))
+                           .GraphicControl(dmRestoreBackground, 10)
+                           .Image(2, 2, Filled(4, 1), ImageOptions().At(at.X, at.Y))
+                           .GraphicControl(dmLeave, 10)
+                           .Image(1, 1, {2}, ImageOptions().At(2, 1))
+                           .Trailer()
+                           .Result();
+    TGIFImage image;
+    test::LoadGif(image, bytes);
+    AnimationCanvas canvas;
+    canvas.Show(image, 2);
+    ASSERT_EQ(canvas.Width(), 3) << at.X << "," << at.Y;
+    EXPECT_EQ(At(canvas, 0, 0), kRed) << at.X << "," << at.Y;
+    EXPECT_EQ(At(canvas, 2, 1), kBlue) << at.X << "," << at.Y;
+  }
+}
+
 TEST(AnimationCanvas, IndexOutsideTheFramesLeavesAnEmptyPicture) {
   TGIFImage image;
   AnimationCanvas canvas;

@@ -11,9 +11,11 @@
 #include <random>
 #include <string>
 
+#include "compose/animation_canvas.h"
 #include "compose/result_compositor.h"
 #include "compose/unpack.h"
 #include "tests/compose/literal_compose.h"
+#include "tests/compose/literal_player.h"
 #include "tests/compose/random_animation.h"
 
 namespace vestrin::test {
@@ -241,6 +243,35 @@ TEST_F(ComposeEquivalence, UnpackGivesTheLiteralRebuild) {
     for (int i = 0; i < mine.Count(); ++i) {
       CompareCall(compositor, literal, i, mineBitmap, literalBitmap, s, animation.description + ", unpacked");
       if (HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST_F(ComposeEquivalence, AnimationViewShowsTheLiteralPicture) {
+  for (int a = 0; a < kAnimations; ++a) {
+    const RandomAnimation animation = gen_.Next();
+    TGIFImage image;
+    TGIFImage twin;
+    animation.build(image);
+    animation.build(twin);
+    AnimationCanvas canvas;
+    int index = 0;
+    for (int call = 0; call < 10; ++call) {
+      // Mostly the next frame, as the view plays; else any, past the end too.
+      index = gen_.Chance(60) ? index + 1 : gen_.Int(-1, image.Count());
+      if (index > image.Count()) index = 0;
+      canvas.Show(image, index);
+      const std::string where = animation.description + Format(", frame %d", index);
+      if (index < 0 || index >= image.Count()) {
+        ASSERT_EQ(canvas.Shown(), -1) << where;
+        ASSERT_TRUE(canvas.Pixels().empty()) << where;
+        continue;
+      }
+      const LiteralPicture literal = LiteralAnimationPicture(twin, index);
+      ASSERT_EQ(canvas.Shown(), index) << where;
+      ASSERT_EQ(canvas.Width(), literal.width) << where;
+      ASSERT_EQ(canvas.Height(), literal.height) << where;
+      ASSERT_EQ(canvas.Pixels(), literal.pixels) << where;
     }
   }
 }
