@@ -1,14 +1,14 @@
 #include "compose/color_reduction.h"
 
+#include "compose/frame_draw.h"
 #include "compose/pixel_reducer.h"
 
 namespace vestrin {
 
 TColor ReduceColor(TColor color, int colorMode, TColor transparent, TColor background, bool* isTransparent) {
-  const PixelReducer reducer(colorMode, transparent, background);
-  const bool transparentPixel = reducer.IsTransparent(color);
+  const bool transparentPixel = TransparentTest(transparent, TransparencyMatch::kLow24Bits)(color);
   if (isTransparent != nullptr) *isTransparent = transparentPixel;
-  return transparentPixel ? reducer.ReducedBackground() : reducer.ReduceOpaque(color);
+  return ReduceWorkingColor(transparentPixel ? background : DrawnColor(color), colorMode);
 }
 
 int ColorCode(TColor color, int packingMode) {

@@ -2,19 +2,11 @@
 
 #include <algorithm>
 
-#include "compose/reduced_draw.h"
-
 namespace vestrin {
 
-namespace {
-
-std::size_t Count(std::int64_t n) { return static_cast<std::size_t>(n); }
-
-}  // namespace
-
-void ReplayLayer::Reset(const Area& region, TColor background) {
+void ReplayLayer::Reset(const Area& region, TColor uncovered) {
   region_ = region;
-  background_ = background;
+  uncovered_ = uncovered;
   Clear();
 }
 
@@ -23,45 +15,37 @@ void ReplayLayer::Clear() {
   pixels_.clear();
 }
 
-TColor* ReplayLayer::At(std::int64_t x, std::int64_t y) {
-  return pixels_.data() + Count((y - stored_.top) * stored_.Width() + (x - stored_.left));
-}
-
 void ReplayLayer::Cover(const Area& rect) {
   if (rect.Empty() || stored_.Contains(rect)) return;
   const Area grown = stored_.Empty() ? rect : stored_.Span(rect);
-  std::vector<TColor> pixels(Count(grown.Width() * grown.Height()), background_);
+  std::vector<TColor> pixels(Count(grown.Width() * grown.Height()), uncovered_);
   for (std::int64_t y = stored_.top; y < stored_.bottom; ++y) {
-    const TColor* from = At(stored_.left, y);
-    std::copy_n(from, Count(stored_.Width()),
+    std::copy_n(At(stored_.left, y), Count(stored_.Width()),
                 pixels.data() + Count((y - grown.top) * grown.Width() + (stored_.left - grown.left)));
   }
   pixels_ = std::move(pixels);
   stored_ = grown;
 }
 
-void ReplayLayer::DrawFrame(const TBitmap& raster, std::int64_t originX, std::int64_t originY,
-                            const PixelReducer& reducer) {
-  const Placement placement = Placement::Of(raster.Width(), raster.Height(), originX, originY, region_);
-  if (placement.Empty()) return;
-  Cover(placement.Covered());
-  DrawReduced(raster, placement, reducer, true, [&](std::int64_t y) { return At(placement.targetX, y); });
-}
-
-void ReplayLayer::FillBackground(const Area& rect) {
+void ReplayLayer::Fill(const Area& rect, TColor value) {
+  // Uncovering needs nothing beyond what is stored: the rest is uncovered.
+  if (value != uncovered_) Cover(rect.Intersect(region_));
   const Area filled = rect.Intersect(stored_);
   if (filled.Empty()) return;
   for (std::int64_t y = filled.top; y < filled.bottom; ++y) {
-    std::fill_n(At(filled.left, y), Count(filled.Width()), background_);
+    std::fill_n(At(filled.left, y), Count(filled.Width()), value);
   }
 }
 
-void ReplayLayer::CopyTo(TBitmap& target) const {
-  for (std::int64_t y = stored_.top; y < stored_.bottom; ++y) {
-    const TColor* from = pixels_.data() + Count((y - stored_.top) * stored_.Width());
-    TColor* to = target.Row(static_cast<int>(y - region_.top)) + (stored_.left - region_.left);
-    std::copy_n(from, Count(stored_.Width()), to);
+void ReplayLayer::CopyRow(std::int64_t y, TColor uncoveredAs, TColor* to) const {
+  const TColor* from = At(stored_.left, y);
+  const std::size_t count = Count(stored_.Width());
+  if (uncoveredAs == uncovered_) {
+    std::copy_n(from, count, to);
+    return;
   }
+  std::transform(from, from + count, to,
+                 [this, uncoveredAs](TColor pixel) { return pixel == uncovered_ ? uncoveredAs : pixel; });
 }
 
 }  // namespace vestrin

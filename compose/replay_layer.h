@@ -1,12 +1,14 @@
 #pragma once
-// What replaying the frames before the wanted one leaves in one rectangle of
-// the result. Only the part that replayed frames have touched is stored;
-// everywhere else the layer is the reduced background colour, as the fill
-// left it.
+// What replaying frames leaves in one rectangle of a picture. Only the part
+// that replayed frames have touched is stored; everywhere else the layer is
+// uncovered, and what "uncovered" shows is the owner's choice (the reduced
+// background colour, the rebuilt frame's transparent colour, transparent).
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
-#include "compose/pixel_reducer.h"
+#include "compose/frame_draw.h"
 #include "compose/result_area.h"
 #include "imaging/bitmap.h"
 
@@ -14,33 +16,72 @@ namespace vestrin {
 
 class ReplayLayer {
  public:
-  // An untouched layer over `region` (result coordinates) whose background
-  // is `background`, as a pixel holds it.
-  void Reset(const Area& region, TColor background);
-  // Back to the background all over, the region kept.
+  // An untouched layer over `region` (picture coordinates); `uncovered` is
+  // the value that stored pixels hold where nothing was drawn.
+  void Reset(const Area& region, TColor uncovered);
+  // Uncovered all over again, the region kept.
   void Clear();
 
-  // Draws the raster's pixels that are not transparent, reduced, with its
+  // Draws the raster's pixels that are not transparent, mapped, with its
   // top-left pixel on `origin`.
-  void DrawFrame(const TBitmap& raster, std::int64_t originX, std::int64_t originY, const PixelReducer& reducer);
-  // Fills a rectangle with the background colour.
-  void FillBackground(const Area& rect);
+  template <typename Map>
+  void DrawFrame(const TBitmap& raster, std::int64_t originX, std::int64_t originY,
+                 const TransparentTest& transparent, Map& map) {
+    const Placement placement = Placement::Of(raster.Width(), raster.Height(), originX, originY, region_);
+    if (placement.Empty()) return;
+    Cover(placement.Covered());
+    DrawPlacedRows(raster, placement, transparent, std::nullopt, map,
+                   [this](std::int64_t x, std::int64_t y) { return At(x, y); });
+  }
+  // Fills a rectangle with a value.
+  void Fill(const Area& rect, TColor value);
+  // Makes a rectangle uncovered again.
+  void Uncover(const Area& rect) { Fill(rect, uncovered_); }
 
-  // Copies the touched part onto a target whose pixel (0, 0) is the region's
-  // top-left corner and which already holds the background colour.
-  void CopyTo(TBitmap& target) const;
+  // Copies the stored part onto a picture of the region that holds
+  // `uncoveredAs` everywhere else; stored pixels that are uncovered become
+  // `uncoveredAs`. pixelAt(x, y) gives the picture's pixel (x, y) in the
+  // region's coordinates.
+  template <typename PixelAt>
+  void CopyTo(TColor uncoveredAs, PixelAt pixelAt) const {
+    for (std::int64_t y = stored_.top; y < stored_.bottom; ++y) CopyRow(y, uncoveredAs, pixelAt(stored_.left, y));
+  }
+  // Paints the whole region onto a picture: the stored part as CopyTo does,
+  // `uncoveredAs` everywhere else.
+  template <typename PixelAt>
+  void PaintTo(TColor uncoveredAs, PixelAt pixelAt) const {
+    for (std::int64_t y = region_.top; y < region_.bottom; ++y) {
+      TColor* row = pixelAt(region_.left, y);
+      if (stored_.Empty() || y < stored_.top || y >= stored_.bottom) {
+        std::fill_n(row, Count(region_.Width()), uncoveredAs);
+        continue;
+      }
+      std::fill_n(row, Count(stored_.left - region_.left), uncoveredAs);
+      CopyRow(y, uncoveredAs, row + (stored_.left - region_.left));
+      std::fill_n(row + (stored_.right - region_.left), Count(region_.right - stored_.right), uncoveredAs);
+    }
+  }
 
   const Area& Region() const { return region_; }
+  TColor Uncovered() const { return uncovered_; }
 
  private:
+  static std::size_t Count(std::int64_t n) { return static_cast<std::size_t>(n); }
   // Makes sure that `rect` (within the region) is stored.
   void Cover(const Area& rect);
-  TColor* At(std::int64_t x, std::int64_t y);
+  TColor* At(std::int64_t x, std::int64_t y) {
+    return pixels_.data() + Count((y - stored_.top) * stored_.Width() + (x - stored_.left));
+  }
+  const TColor* At(std::int64_t x, std::int64_t y) const {
+    return pixels_.data() + Count((y - stored_.top) * stored_.Width() + (x - stored_.left));
+  }
+  // Stored row y onto `to`, uncovered pixels as `uncoveredAs`.
+  void CopyRow(std::int64_t y, TColor uncoveredAs, TColor* to) const;
 
   Area region_;
   Area stored_;
   std::vector<TColor> pixels_;
-  TColor background_ = clWhite;
+  TColor uncovered_ = clWhite;
 };
 
 }  // namespace vestrin

@@ -3,10 +3,9 @@
 #include <climits>
 
 #include "compose/color_reduction.h"
-#include "compose/key_frame.h"
+#include "compose/frame_draw.h"
 #include "compose/pixel_reducer.h"
-#include "compose/reduced_draw.h"
-#include "compose/replay_layer.h"
+#include "compose/replay_walk.h"
 #include "imaging/error.h"
 #include "imaging/limits.h"
 
@@ -85,14 +84,26 @@ void DrawWanted(TBitmap& target, const Area& region, const Subject& subject, con
       Placement::Of(subject.frameWidth, subject.frameHeight, std::int64_t{settings.left} + subject.topLeft.X,
                     std::int64_t{settings.top} + subject.topLeft.Y, region);
   if (placement.Empty()) return;
-  const PixelReducer reducer(settings.colorMode, subject.Reference(settings), settings.background);
   // Asked for again: replaying the frames before it may have let go of its
   // decoded picture (Limits().maxDecodedPixels), which then decodes anew.
   const TBitmap& raster = subject.frame->Bitmap();
   // With optimization support its transparent pixels let the replayed
   // picture show through; without, they take the reduced background colour.
-  DrawReduced(raster, placement, reducer, settings.optimization, [&](std::int64_t y) {
-    return target.Row(static_cast<int>(y - region.top)) + (placement.targetX - region.left);
+  const std::optional<TColor> transparentAs =
+      settings.optimization ? std::nullopt
+                            : std::optional<TColor>(DrawnColor(ReduceWorkingColor(settings.background, settings.colorMode)));
+  ReducedPixels reduced(settings.colorMode);
+  DrawPlacedRows(raster, placement, TransparentTest(subject.Reference(settings), kCompositorReplay.match),
+                 transparentAs, reduced, [&](std::int64_t x, std::int64_t y) {
+                   return target.Row(static_cast<int>(y - region.top)) + (x - region.left);
+                 });
+}
+
+// The replayed layer onto a target whose pixel (0, 0) is the top-left corner
+// of `region`, already filled with the reduced background colour.
+void CopyLayer(const ReplayLayer& layer, TBitmap& target, const Area& region) {
+  layer.CopyTo(layer.Uncovered(), [&](std::int64_t x, std::int64_t y) {
+    return target.Row(static_cast<int>(y - region.top)) + (x - region.left);
   });
 }
 
@@ -118,83 +129,35 @@ struct ResultCompositor::Cache {
 
   bool valid = false;
   Key key;
-  int index = 0;  // the frame whose replay the layer holds
-  ReplayLayer layer;
+  ReplayWalk<ReducedPixels> walk{kCompositorReplay};
 };
 
 ResultCompositor::ResultCompositor(TGIFImage& image) : image_(image), cache_(std::make_unique<Cache>()) {}
 
 ResultCompositor::~ResultCompositor() = default;
 
-namespace {
-
-// One replay step of frame j, which is the first of the replay or not.
-void ReplayStep(ReplayLayer& layer, TGIFFrame& frame, bool first, const ComposeSettings& settings) {
-  const TPoint topLeft = frame.TopLeft();
-  const std::int64_t x = std::int64_t{settings.left} + topLeft.X;
-  const std::int64_t y = std::int64_t{settings.top} + topLeft.Y;
-  switch (frame.DisposalMethod()) {
-    case dmUndefined:
-    case dmLeave:
-      // A frame without pixels is not asked for its bitmap: asking a frame
-      // that has no picture at all gives it an empty one, which the document
-      // then reports as not empty.
-      if (frame.Width() > 0 && frame.Height() > 0) {
-        layer.DrawFrame(frame.Bitmap(), x, y,
-                        PixelReducer(settings.colorMode, frame.TransparentColor(), settings.background));
-      }
-      break;
-    case dmRestoreBackground:
-      // Its area ends as background; the first frame of the replay leaves the
-      // fill as it is.
-      if (!first) layer.FillBackground({x, y, x + frame.Width(), y + frame.Height()});
-      break;
-    default:
-      // dmRestorePrevious and the reserved methods leave the picture as it was.
-      break;
-  }
-}
-
-}  // namespace
-
 const ReplayLayer& ResultCompositor::Replay(int frameIndex, const Area& region, const ComposeSettings& settings,
                                             int screenWidth, int screenHeight) {
   Cache& cache = *cache_;
   const Cache::Key key{settings.left,   settings.top, settings.right, settings.bottom, settings.colorMode,
                        settings.background, screenWidth, screenHeight, image_.Count(), region};
-  if (!cache.valid || !(cache.key == key) || cache.index > frameIndex) {
+  if (!cache.valid || !(cache.key == key) || cache.walk.Next() > frameIndex) {
     cache.valid = false;
-    // Key frame search: the highest index from frameIndex - 1 down to 1 of a
-    // key frame, else 0; frame 0 is never tested.
-    int start = frameIndex;
-    while (start > 0) {
-      if (start != frameIndex && IsKeyFrame(image_.Frames(start), screenWidth, screenHeight)) break;
-      --start;
-    }
-    cache.layer.Reset(region, DrawnColor(FillColor(settings, settings.background)));
+    const int start = ReplayStart(image_, frameIndex, kCompositorReplay, screenWidth, screenHeight);
+    // Uncovered pixels show the fill: the background colour, reduced.
+    const TColor uncovered = DrawnColor(FillColor(settings, settings.background));
+    cache.walk.Start(image_, {region, settings.left, settings.top, screenWidth, screenHeight}, uncovered,
+                     ReducedPixels(settings.colorMode), start);
     cache.key = key;
-    cache.index = start;
     cache.valid = true;
   }
   try {
-    while (cache.index < frameIndex) {
-      const int j = cache.index;
-      TGIFFrame& frame = image_.Frames(j);
-      // A key frame starts the replay afresh; the layer of the frames after it
-      // is what that fresh replay gives.
-      bool first = j == 0;
-      if (j > 0 && IsKeyFrame(frame, screenWidth, screenHeight)) {
-        cache.layer.Clear();
-        first = true;
-      }
-      ReplayStep(cache.layer, frame, first, settings);
-      cache.index = j + 1;
-    }
+    cache.walk.StepTo(frameIndex);
   } catch (...) {
     cache.valid = false;
     throw;
   }
-  return cache.layer;
+  return cache.walk.Layer();
 }
 
 std::unique_ptr<TBitmap> ResultCompositor::ComposeResultFrame(int frameIndex, std::unique_ptr<TBitmap> bitmap,
@@ -218,7 +181,7 @@ std::unique_ptr<TBitmap> ResultCompositor::ComposeResultFrame(int frameIndex, st
 
   const Area result = subject.Result();
   if (settings.optimization && frameIndex > 0) {
-    Replay(frameIndex, result, settings, subject.screenWidth, subject.screenHeight).CopyTo(*bitmap);
+    CopyLayer(Replay(frameIndex, result, settings, subject.screenWidth, subject.screenHeight), *bitmap, result);
   }
   DrawWanted(*bitmap, result, subject, settings);
   return bitmap;
@@ -240,7 +203,7 @@ std::unique_ptr<TBitmap> ResultCompositor::ComposeResultRegion(int frameIndex, c
   if (subject.frame == nullptr) return bitmap;
 
   if (settings.optimization && frameIndex > 0) {
-    Replay(frameIndex, region, settings, subject.screenWidth, subject.screenHeight).CopyTo(*bitmap);
+    CopyLayer(Replay(frameIndex, region, settings, subject.screenWidth, subject.screenHeight), *bitmap, region);
   }
   DrawWanted(*bitmap, region, subject, settings);
   return bitmap;

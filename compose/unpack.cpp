@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "compose/key_frame.h"
+#include "compose/replay_walk.h"
 #include "compose/result_area.h"
 #include "imaging/error.h"
 #include "imaging/limits.h"
