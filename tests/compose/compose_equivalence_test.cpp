@@ -247,6 +247,37 @@ TEST_F(ComposeEquivalence, UnpackGivesTheLiteralRebuild) {
   }
 }
 
+TEST_F(ComposeEquivalence, UnpackWalkBuildsEachPictureInOneBitmap) {
+  // What a streaming writer does: every picture in turn into the same
+  // bitmap, each taken before the next is built.
+  for (int a = 0; a < kAnimations; ++a) {
+    const RandomAnimation animation = gen_.Next();
+    TGIFImage image;
+    TGIFImage unpacked;
+    animation.build(image);
+    animation.build(unpacked);
+    BUPackGifClick(unpacked);
+    UnpackWalk walk(image);
+    TBitmap picture;
+    for (int i = 0; i < image.Count(); ++i) {
+      ASSERT_FALSE(walk.Done()) << animation.description;
+      ASSERT_EQ(walk.NextFrame(), i) << animation.description;
+      const TColor transparent = walk.Next(picture);
+      TGIFFrame& frame = unpacked.Frames(i);
+      ASSERT_EQ(transparent, frame.TransparentColor()) << animation.description << ", frame " << i;
+      const TBitmap* expected = frame.CachedBitmap();
+      if (expected == nullptr) {
+        // An empty screen: the frame was left without a picture.
+        ASSERT_TRUE(picture.Empty()) << animation.description << ", frame " << i;
+        continue;
+      }
+      ASSERT_EQ(picture.Width(), expected->Width()) << animation.description << ", frame " << i;
+      ASSERT_EQ(picture.Pixels(), expected->Pixels()) << animation.description << ", frame " << i;
+    }
+    ASSERT_TRUE(walk.Done()) << animation.description;
+  }
+}
+
 TEST_F(ComposeEquivalence, AnimationViewShowsTheLiteralPicture) {
   for (int a = 0; a < kAnimations; ++a) {
     const RandomAnimation animation = gen_.Next();
