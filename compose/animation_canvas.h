@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "compose/replay_walk.h"
 #include "gif/gif_image.h"
 
 namespace vestrin {
@@ -32,18 +33,22 @@ class AnimationCanvas {
   const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
 
  private:
+  // A frame's pixels as opaque display colours, 0xFFRRGGBB.
+  struct OpaquePixels {
+    std::uint32_t operator()(TColor color) const {
+      return 0xFF000000u | ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+    }
+  };
+
   void Start(TGIFImage& image);
-  void Draw(TGIFFrame& frame);
-  void Dispose(TGIFFrame& frame);
-  TRect FrameRect(TGIFFrame& frame);
+  // The steps so far, with `frame` drawn on top.
+  void Paint(TGIFFrame& frame);
 
   int width_ = 0;
   int height_ = 0;
   int shown_ = -1;
   std::vector<std::uint32_t> pixels_;
-  // What a dmRestorePrevious frame covered before it was drawn.
-  TRect savedRect_;
-  std::vector<std::uint32_t> saved_;
+  ReplayWalk<OpaquePixels> walk_{kAnimationViewReplay};
 };
 
 }  // namespace vestrin
