@@ -29,14 +29,19 @@ class TransparentTest {
   TransparentTest(TColor transparent, TransparencyMatch match)
       : mask_(match == TransparencyMatch::kLow24Bits ? kColorRgbMask : ~TColor{0}),
         value_(transparent & mask_),
-        matches_(match == TransparencyMatch::kWholeValue || transparent != clNone) {}
+        matchesAny_(match == TransparencyMatch::kWholeValue || transparent != clNone) {}
 
-  bool operator()(TColor pixel) const { return matches_ && (pixel & mask_) == value_; }
+  bool operator()(TColor pixel) const { return matchesAny_ && (pixel & mask_) == value_; }
+
+  // The parts of the test, for loops that keep them in registers.
+  bool MatchesAny() const { return matchesAny_; }
+  TColor Mask() const { return mask_; }
+  TColor Value() const { return value_; }
 
  private:
   TColor mask_;
   TColor value_;
-  bool matches_;
+  bool matchesAny_;
 };
 
 // A pixel map that keeps the colours as they are.
@@ -44,23 +49,21 @@ struct PixelsAsTheyAre {
   TColor operator()(TColor pixel) const { return pixel; }
 };
 
-// Draws the placed part of the raster. A transparent pixel is left out, or
-// becomes *transparentAs when given; every other pixel becomes map(pixel).
-// pixelAt(x, y) gives the picture's pixel (x, y), in the coordinates of the
-// area the placement was clipped to.
-template <typename Map, typename PixelAt>
-void DrawPlacedRows(const TBitmap& raster, const Placement& placement, const TransparentTest& transparent,
-                    std::optional<TColor> transparentAs, Map& map, PixelAt pixelAt) {
-  const bool fillTransparent = transparentAs.has_value();
-  const TColor fill = transparentAs.value_or(0);
+namespace frame_draw_detail {
+
+// The row loop, with the choices that do not change within a draw made at
+// compile time.
+template <bool kTestTransparent, bool kFillTransparent, typename Map, typename PixelAt>
+void DrawRows(const TBitmap& raster, const Placement& placement, TColor mask, TColor value, TColor fill, Map map,
+              PixelAt pixelAt) {
   const int count = placement.lastX - placement.firstX;
   for (int y = placement.firstY; y < placement.lastY; ++y) {
     const TColor* source = raster.Row(y) + placement.firstX;
     TColor* target = pixelAt(placement.targetX, placement.targetY + (y - placement.firstY));
     for (int x = 0; x < count; ++x) {
       const TColor pixel = source[x];
-      if (transparent(pixel)) {
-        if (fillTransparent) target[x] = fill;
+      if (kTestTransparent && (pixel & mask) == value) {
+        if (kFillTransparent) target[x] = fill;
         continue;
       }
       target[x] = map(pixel);
@@ -68,11 +71,33 @@ void DrawPlacedRows(const TBitmap& raster, const Placement& placement, const Tra
   }
 }
 
+}  // namespace frame_draw_detail
+
+// Draws the placed part of the raster. A transparent pixel is left out, or
+// becomes *transparentAs when given; every other pixel becomes map(pixel).
+// pixelAt(x, y) gives the picture's pixel (x, y), in the coordinates of the
+// area the placement was clipped to. The map is copied: as a local it stays
+// in registers while the rows are written.
+template <typename Map, typename PixelAt>
+void DrawPlacedRows(const TBitmap& raster, const Placement& placement, const TransparentTest& transparent,
+                    std::optional<TColor> transparentAs, const Map& map, PixelAt pixelAt) {
+  using frame_draw_detail::DrawRows;
+  const TColor mask = transparent.Mask();
+  const TColor value = transparent.Value();
+  if (!transparent.MatchesAny()) {
+    DrawRows<false, false>(raster, placement, mask, value, 0, map, pixelAt);
+  } else if (transparentAs) {
+    DrawRows<true, true>(raster, placement, mask, value, *transparentAs, map, pixelAt);
+  } else {
+    DrawRows<true, false>(raster, placement, mask, value, 0, map, pixelAt);
+  }
+}
+
 // The same for a raster whose pixel (0, 0) lands on `origin`, clipped to
 // `clip`.
 template <typename Map, typename PixelAt>
 void DrawFrameRaster(const TBitmap& raster, std::int64_t originX, std::int64_t originY, const Area& clip,
-                     const TransparentTest& transparent, std::optional<TColor> transparentAs, Map& map,
+                     const TransparentTest& transparent, std::optional<TColor> transparentAs, const Map& map,
                      PixelAt pixelAt) {
   const Placement placement = Placement::Of(raster.Width(), raster.Height(), originX, originY, clip);
   if (placement.Empty()) return;

@@ -44,8 +44,9 @@ void ReplayLayer::CopyRow(std::int64_t y, TColor uncoveredAs, TColor* to) const 
     std::copy_n(from, count, to);
     return;
   }
+  const TColor uncovered = uncovered_;
   std::transform(from, from + count, to,
-                 [this, uncoveredAs](TColor pixel) { return pixel == uncovered_ ? uncoveredAs : pixel; });
+                 [uncovered, uncoveredAs](TColor pixel) { return pixel == uncovered ? uncoveredAs : pixel; });
 }
 
 }  // namespace vestrin

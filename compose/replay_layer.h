@@ -26,7 +26,7 @@ class ReplayLayer {
   // top-left pixel on `origin`.
   template <typename Map>
   void DrawFrame(const TBitmap& raster, std::int64_t originX, std::int64_t originY,
-                 const TransparentTest& transparent, Map& map) {
+                 const TransparentTest& transparent, const Map& map) {
     const Placement placement = Placement::Of(raster.Width(), raster.Height(), originX, originY, region_);
     if (placement.Empty()) return;
     Cover(placement.Covered());

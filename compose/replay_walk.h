@@ -121,7 +121,7 @@ class ReplayWalk {
   int Next() const { return next_; }
   const ReplayLayer& Layer() const { return layer_; }
   const ReplayRules& Rules() const { return rules_; }
-  Map& PixelMap() { return map_; }
+  const Map& PixelMap() const { return map_; }
   // The transparency test of a frame under the walk's match.
   TransparentTest TransparencyOf(const TGIFFrame& frame) const {
     return TransparentTest(frame.TransparentColor(), rules_.match);
