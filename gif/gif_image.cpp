@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "gif/frame_decoder.h"
+#include "gif/pinned_picture.h"
 #include "imaging/error.h"
 #include "imaging/limits.h"
 
@@ -36,12 +37,13 @@ TBitmap& TGIFFrame::Bitmap() {
   if (owner_ != nullptr) lastUse_ = ++owner_->useClock_;
   if (bitmap_ && !bitmap_->Empty()) return *bitmap_;
   // A new empty bitmap, in the same object when there is one, so that a
-  // reference from an earlier request stays valid. A failed decoding leaves
-  // it behind empty, and the next request decodes again.
-  if (bitmap_) {
+  // reference from an earlier request stays valid; a pinned one is left as
+  // its handles hold it. A failed decoding leaves the bitmap behind empty,
+  // and the next request decodes again.
+  if (bitmap_ && !Pinned()) {
     *bitmap_ = TBitmap();
   } else {
-    bitmap_ = std::make_unique<TBitmap>();
+    bitmap_ = std::make_shared<TBitmap>();
   }
   if (!HasEncodedData()) return *bitmap_;
   if (owner_ != nullptr) {
@@ -112,6 +114,13 @@ const std::vector<TColor>* TGIFFrame::Palette() const {
   return nullptr;
 }
 
+// --- PinnedPicture -------------------------------------------------------
+
+PinnedPicture::PinnedPicture(TGIFFrame& frame) {
+  frame.Bitmap();
+  bitmap_ = frame.bitmap_;
+}
+
 // --- TGIFImage -----------------------------------------------------------
 
 namespace {
@@ -138,7 +147,8 @@ void TGIFImage::MakeRoomForDecoding(const TGIFFrame& frame) {
     const std::int64_t pixels = DecodedPixels(*other);
     if (other.get() == &frame || pixels == 0) continue;
     held += pixels;
-    cached.push_back(other.get());
+    // A pinned picture is in use: it stays, and its pixels stay counted.
+    if (!other->Pinned()) cached.push_back(other.get());
   }
   if (held + wanted > limit) {
     // Down to half the limit at once, so that the next decodings do not each

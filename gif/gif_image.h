@@ -31,14 +31,20 @@ class TGIFFrame final : public TPersistent {
 
   // The cached bitmap when there is one and it is not empty; otherwise the
   // encoded data is decoded, cached and returned. A frame with neither gives
-  // an empty bitmap. Decoding errors pass to the caller.
+  // an empty bitmap. Decoding errors pass to the caller. The reference holds
+  // until another frame of the document decodes, which may let go of this
+  // picture (Limits().maxDecodedPixels): code that draws from a picture
+  // while others decode holds a PinnedPicture (gif/pinned_picture.h).
   TBitmap& Bitmap();
   // The cached bitmap without decoding, or nullptr.
   const TBitmap* CachedBitmap() const { return bitmap_.get(); }
   // Forgets the decoded bitmap of a frame read from a file so that its memory
-  // goes back; the next request decodes again. A frame without encoded data
-  // keeps its bitmap, which is then its only picture.
+  // goes back (once no PinnedPicture holds it); the next request decodes
+  // again. A frame without encoded data keeps its bitmap, which is then its
+  // only picture.
   void DropBitmap();
+  // Whether a PinnedPicture holds the cached picture.
+  bool Pinned() const { return bitmap_.use_count() > 1; }
   // Whether the item holds an encoded picture (a frame read from a file).
   bool HasEncodedData() const;
 
@@ -94,9 +100,11 @@ class TGIFFrame final : public TPersistent {
   friend class GifReader;
   friend class FrameDecoder;
   friend class FrameEditing;
+  friend class PinnedPicture;
 
   TGIFImage* owner_;
-  std::unique_ptr<TBitmap> bitmap_;
+  // Shared only with the PinnedPicture handles that hold it.
+  std::shared_ptr<TBitmap> bitmap_;
   std::shared_ptr<TGIFItem> item_;
   std::unique_ptr<TExtensionList> extensions_;
   TPoint topLeft_;
@@ -198,7 +206,8 @@ class TGIFImage final : public TGraphic {
   FrameDecoder& Decoder();
   // Before `frame` decodes: when the cached pictures of the frames and the
   // new one would pass Limits().maxDecodedPixels, drops the pictures used
-  // longest ago (never the frame's own) until they take half the limit.
+  // longest ago (never the frame's own, never a pinned one) until they take
+  // half the limit.
   void MakeRoomForDecoding(const TGIFFrame& frame);
 
   std::unique_ptr<FrameDecoder> decoder_;

@@ -12,6 +12,7 @@
 #include "compose/result_compositor.h"
 #include "compose/unpack.h"
 #include "gif/gif_image.h"
+#include "gif/pinned_picture.h"
 #include "imaging/limits.h"
 #include "tests/support/gif_builder.h"
 #include "tests/support/limits_guard.h"
@@ -119,6 +120,62 @@ TEST_F(DecodedPixels, PicturesUsedLongestAgoGoFirstAndDecodeAgainTheSame) {
   const TBitmap* last = image.Frames(image.Count() - 1).CachedBitmap();
   ASSERT_NE(last, nullptr);
   EXPECT_FALSE(last->Empty());
+}
+
+// Reaching a picture's pixels through a PinnedPicture needs a named handle.
+template <typename Handle>
+concept ReachableFromATemporary = requires(Handle&& handle) { *std::move(handle); } ||
+                                  requires(Handle&& handle) { std::move(handle)->Pixels(); };
+template <typename Handle>
+concept ReachableFromANamedHandle = requires(const Handle& handle) {
+  *handle;
+  handle->Pixels();
+};
+static_assert(!ReachableFromATemporary<PinnedPicture>);
+static_assert(ReachableFromANamedHandle<PinnedPicture>);
+
+TEST_F(DecodedPixels, APinnedPictureStaysWhileOtherFramesDecode) {
+  TGIFImage reference;
+  Load(reference);
+  TGIFImage image;
+  Load(image);
+  Tighten();
+  for (const int held : {0, 5, 11}) {
+    const PinnedPicture picture(image.Frames(held));
+    const TColor* row = picture->Row(0);
+    // Every other frame decodes, twice over: room for two pictures only.
+    for (int round = 0; round < 2; ++round) {
+      for (int i = 0; i < image.Count(); ++i) {
+        if (i != held) image.Frames(i).Bitmap();
+      }
+    }
+    EXPECT_EQ(picture->Pixels(), reference.Frames(held).Bitmap().Pixels()) << "frame " << held;
+    EXPECT_EQ(picture->Row(0), row) << "frame " << held << ": the same memory";
+    EXPECT_TRUE(image.Frames(held).Pinned());
+    EXPECT_EQ(image.Frames(held).CachedBitmap(), &*picture) << "still the frame's cached picture";
+    EXPECT_LE(CachedPixels(image), Limits().maxDecodedPixels) << "frame " << held;
+  }
+  // Once the handles are gone, the picture may go like any other.
+  EXPECT_FALSE(image.Frames(0).Pinned());
+  for (int i = 1; i < image.Count(); ++i) image.Frames(i).Bitmap();
+  EXPECT_TRUE(image.Frames(0).CachedBitmap()->Empty());
+}
+
+TEST_F(DecodedPixels, APinnedPictureOutlivesTheFramesOwnChanges) {
+  TGIFImage image;
+  Load(image);
+  TGIFFrame& frame = image.Frames(3);
+  const PinnedPicture picture(frame);
+  const std::vector<TColor> pixels = picture->Pixels();
+  // Dropped, then decoded again into a new bitmap; the handle keeps its own.
+  frame.DropBitmap();
+  EXPECT_EQ(frame.Bitmap().Pixels(), pixels);
+  EXPECT_NE(&frame.Bitmap(), &*picture);
+  // Replaced by an assignment.
+  TBitmap other(2, 2, clBlack);
+  frame.Assign(&other);
+  EXPECT_EQ(picture->Pixels(), pixels);
+  EXPECT_EQ(frame.Bitmap().Width(), 2);
 }
 
 TEST_F(DecodedPixels, ResultsUnpackingAndPlaybackDoNotChange) {
