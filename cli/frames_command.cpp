@@ -2,6 +2,7 @@
 
 #include "compose/unpack.h"
 #include "export/output_check.h"
+#include "gif/pinned_picture.h"
 #include "imaging/error.h"
 
 namespace vestrin::cli {
@@ -32,14 +33,17 @@ int RunFrames(const FramesOptions& options) {
   // of its file. Only one decoded frame is held at a time.
   std::vector<PlannedFile> files;
   for (int i = 0; i < image.Count(); ++i) {
-    const TBitmap& bitmap = image.Frames(i).Bitmap();
-    files.push_back({FrameFileName(options.outputBase, i), TBitmap::BmpFileSize(bitmap.Width(), bitmap.Height())});
-    image.Frames(i).DropBitmap();
+    TGIFFrame& frame = image.Frames(i);
+    files.push_back({FrameFileName(options.outputBase, i), TBitmap::BmpFileSize(frame.Width(), frame.Height())});
+    frame.DropBitmap();
   }
   CheckOutputFiles(files, image.SourceFile());
   for (int i = 0; i < image.Count(); ++i) {
     TGIFFrame& frame = image.Frames(i);
-    frame.Bitmap().SaveToFile(FrameFileName(options.outputBase, i));
+    {
+      const PinnedPicture picture(frame);
+      picture->SaveToFile(FrameFileName(options.outputBase, i));
+    }
     frame.DropBitmap();
   }
   return kExitOk;

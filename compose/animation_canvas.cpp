@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "gif/pinned_picture.h"
 #include "imaging/bitmap.h"
 
 namespace vestrin {
@@ -60,7 +61,8 @@ void AnimationCanvas::Paint(TGIFFrame& frame) {
   // A frame without pixels is not asked for its picture.
   if (frame.Width() <= 0 || frame.Height() <= 0) return;
   const TPoint at = frame.TopLeft();
-  DrawFrameRaster(frame.Bitmap(), at.X, at.Y, walk_.Layer().Region(), walk_.TransparencyOf(frame), std::nullopt,
+  const PinnedPicture raster(frame);
+  DrawFrameRaster(*raster, at.X, at.Y, walk_.Layer().Region(), walk_.TransparencyOf(frame), std::nullopt,
                   walk_.PixelMap(), pixelAt);
 }
 

@@ -23,6 +23,7 @@
 #include "compose/frame_draw.h"
 #include "compose/replay_layer.h"
 #include "gif/gif_image.h"
+#include "gif/pinned_picture.h"
 
 namespace vestrin {
 
@@ -144,7 +145,10 @@ class ReplayWalk {
         // A frame without pixels is not asked for its picture: asking a frame
         // that has none at all gives it an empty one, which the document then
         // reports as not empty.
-        if (width > 0 && height > 0) layer_.DrawFrame(frame.Bitmap(), x, y, TransparencyOf(frame), map_);
+        if (width > 0 && height > 0) {
+          const PinnedPicture picture(frame);
+          layer_.DrawFrame(*picture, x, y, TransparencyOf(frame), map_);
+        }
         break;
       case StepEffect::kAreaRestored: {
         const Area area{x, y, x + width, y + height};

@@ -1,11 +1,13 @@
 #include "compose/result_compositor.h"
 
 #include <climits>
+#include <optional>
 
 #include "compose/color_reduction.h"
 #include "compose/frame_draw.h"
 #include "compose/pixel_reducer.h"
 #include "compose/replay_walk.h"
+#include "gif/pinned_picture.h"
 #include "imaging/error.h"
 #include "imaging/limits.h"
 
@@ -22,6 +24,9 @@ struct Subject {
   std::int64_t width = 0;   // of the result: L + SW + R
   std::int64_t height = 0;  // U + SH + D
   TGIFFrame* frame = nullptr;
+  // The frame's picture, held through the replay: decoding the frames before
+  // it never lets it go.
+  std::optional<PinnedPicture> picture;
   TPoint topLeft;
   int frameWidth = 0;
   int frameHeight = 0;
@@ -36,9 +41,8 @@ struct Subject {
       topLeft = frame->TopLeft();
       frameWidth = frame->Width();
       frameHeight = frame->Height();
-      // Decoded here, before any bitmap is made; DrawWanted asks for the
-      // picture again.
-      frame->Bitmap();
+      // Decoded here, before any bitmap is made.
+      picture.emplace(*frame);
     }
     width = std::int64_t{settings.left} + screenWidth + settings.right;
     height = std::int64_t{settings.top} + screenHeight + settings.bottom;
@@ -84,9 +88,7 @@ void DrawWanted(TBitmap& target, const Area& region, const Subject& subject, con
       Placement::Of(subject.frameWidth, subject.frameHeight, std::int64_t{settings.left} + subject.topLeft.X,
                     std::int64_t{settings.top} + subject.topLeft.Y, region);
   if (placement.Empty()) return;
-  // Asked for again: replaying the frames before it may have let go of its
-  // decoded picture (Limits().maxDecodedPixels), which then decodes anew.
-  const TBitmap& raster = subject.frame->Bitmap();
+  const TBitmap& raster = **subject.picture;
   // With optimization support its transparent pixels let the replayed
   // picture show through; without, they take the reduced background colour.
   const std::optional<TColor> transparentAs =

@@ -46,7 +46,8 @@ TColor UnpackWalk::Next(TBitmap& picture) {
     walk_.Layer().PaintTo(DrawnColor(reported), pixelAt);
     if (frame.Width() > 0 && frame.Height() > 0) {
       const TPoint at = frame.TopLeft();
-      DrawFrameRaster(frame.Bitmap(), at.X, at.Y, walk_.Layer().Region(), walk_.TransparencyOf(frame), std::nullopt,
+      const PinnedPicture raster(frame);
+      DrawFrameRaster(*raster, at.X, at.Y, walk_.Layer().Region(), walk_.TransparencyOf(frame), std::nullopt,
                       walk_.PixelMap(), pixelAt);
     }
   }
