@@ -154,6 +154,10 @@ class TGIFImage final : public TGraphic {
   bool Empty() const override;
   bool Transparent() const override;
   TColor TransparentColor() const;
+  // The current frame's size and palette. They decode that frame when its
+  // picture is not cached: the decoded pictures are a cache, so these stay
+  // const, and like any decoding they may let go of pictures that no
+  // PinnedPicture holds.
   int Width() const override;
   int Height() const override;
   // Fails with "Невозможно изменить размер изображения GIF".
@@ -161,6 +165,7 @@ class TGIFImage final : public TGraphic {
   void SetHeight(int height);
 
   TBitmap& GetBitmap();
+  // See Width().
   const std::vector<TColor>* Palette() const;
   int GlobalColorCount() const;
   const std::vector<std::string>& Comment() const;
