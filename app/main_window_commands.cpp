@@ -3,6 +3,7 @@
 // exit and About, and loading a dropped file.
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,21 @@ class WindowExportDialogs final : public ExportDialogs {
   WindowDialogs& dialogs_;
 };
 
+// The items of "Цветность" (RGColor) in order: "Как есть", "64", "4", "2".
+constexpr std::array<ColorMode, 4> kColorItems = {ColorMode::kAsIs, ColorMode::k64, ColorMode::k4, ColorMode::k2};
+// The items of "Формат" (RGFmt) in order: "EMS (M)", "EMA (M)", "BMP",
+// "WBMP", "EMS (SE)".
+constexpr std::array<ExportFormat, 5> kFormatItems = {ExportFormat::kEmsM, ExportFormat::kEmaM, ExportFormat::kBmp,
+                                                      ExportFormat::kWbmp, ExportFormat::kEmsSe};
+
+// The setting of a radio group's item; with no item selected, a value that
+// is no setting at all, for which the core does nothing.
+template <typename Setting, std::size_t N>
+Setting SettingOfItem(const std::array<Setting, N>& items, int itemIndex) {
+  if (itemIndex < 0 || itemIndex >= static_cast<int>(N)) return static_cast<Setting>(0xFF);
+  return items[static_cast<std::size_t>(itemIndex)];
+}
+
 bool IsGifFile(const QUrl& url) {
   return url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive);
 }
@@ -88,6 +104,9 @@ void TFormM7Main::MoveInfoMenuRight() {
   cornerBar->show();
 }
 
+// The composition settings as the controls hold them at this moment: the
+// margin spins, "Поддерживать оптимизацию", "Цветность" and the colour of
+// "&Цвет фона".
 ComposeSettings TFormM7Main::CurrentComposeSettings() {
   ComposeSettings settings;
   settings.left = CSELeft->Value();
@@ -95,14 +114,17 @@ ComposeSettings TFormM7Main::CurrentComposeSettings() {
   settings.top = CSEUp->Value();
   settings.bottom = CSEDown->Value();
   settings.optimization = CBFull->isChecked();
-  settings.colorMode = RGColor->ItemIndex();
+  settings.colorMode = SettingOfItem(kColorItems, RGColor->ItemIndex());
   settings.background = DlgColor->Color;
   return settings;
 }
 
+// The export settings: "Формат", "Кадры" ("Один" is the frame of "Кадр:",
+// "Все" every frame), "Плавная ширина", "Циклы:", "Пауза:", and the
+// composition settings.
 ExportSettings TFormM7Main::CurrentExportSettings() {
   ExportSettings settings;
-  settings.format = RGFmt->ItemIndex();
+  settings.format = SettingOfItem(kFormatItems, RGFmt->ItemIndex());
   settings.allFrames = RGPack->ItemIndex() != 0;
   settings.frameSpin = SpinEit->Value();
   settings.smoothWidth = CBGoodL->isChecked();

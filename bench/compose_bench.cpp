@@ -83,7 +83,7 @@ void BM_ComposeAllFrames(benchmark::State& state) {
   const auto image = Loaded(OptimizedAnimation(frames));
   ComposeSettings settings;
   settings.optimization = optimization;
-  settings.colorMode = vestrin::kColor4;
+  settings.colorMode = vestrin::ColorMode::k4;
   for (auto _ : state) {
     ResultCompositor compositor(*image);
     std::unique_ptr<TBitmap> bitmap;
@@ -149,7 +149,7 @@ void BM_PreviewRegion(benchmark::State& state) {
   const auto image = Loaded(OptimizedAnimation(kFrames));
   ComposeSettings settings;
   settings.left = settings.right = settings.top = settings.bottom = margin;
-  settings.colorMode = vestrin::kColor2;
+  settings.colorMode = vestrin::ColorMode::k2;
   // The box over the screen's top-left corner, as the scroll bars may put it.
   const vestrin::TRect box{margin, margin, margin + kPreviewBox, margin + kPreviewBox};
   for (auto _ : state) {
@@ -165,7 +165,7 @@ void BM_PreviewWholeResult(benchmark::State& state) {
   constexpr int kFrames = 1000;
   const auto image = Loaded(OptimizedAnimation(kFrames));
   ComposeSettings settings;
-  settings.colorMode = vestrin::kColor2;
+  settings.colorMode = vestrin::ColorMode::k2;
   for (auto _ : state) {
     ResultCompositor compositor(*image);
     auto result = compositor.ComposeResultFrame(kFrames - 1, nullptr, settings, nullptr);

@@ -49,7 +49,8 @@ const std::filesystem::path& OutputDir() {
 // either side, 240 × 240.
 constexpr int kPhoneCut = -40;
 
-void ExportAll(benchmark::State& state, int format, int colorMode, int sideMargins = 0) {
+void ExportAll(benchmark::State& state, vestrin::ExportFormat format, vestrin::ColorMode colorMode,
+               int sideMargins = 0) {
   const int frames = static_cast<int>(state.range(0));
   vestrin::TGIFImage& image = Animation(frames);
   ExportSettings settings;
@@ -66,9 +67,11 @@ void ExportAll(benchmark::State& state, int format, int colorMode, int sideMargi
   state.counters["frames"] = frames;
 }
 
-void BM_ExportEmaM(benchmark::State& state) { ExportAll(state, vestrin::kFormatEmaM, vestrin::kColor2, kPhoneCut); }
-void BM_ExportBmp(benchmark::State& state) { ExportAll(state, vestrin::kFormatBmp, vestrin::kColorAsIs); }
-void BM_ExportWbmp(benchmark::State& state) { ExportAll(state, vestrin::kFormatWbmp, vestrin::kColor2); }
+void BM_ExportEmaM(benchmark::State& state) {
+  ExportAll(state, vestrin::ExportFormat::kEmaM, vestrin::ColorMode::k2, kPhoneCut);
+}
+void BM_ExportBmp(benchmark::State& state) { ExportAll(state, vestrin::ExportFormat::kBmp, vestrin::ColorMode::kAsIs); }
+void BM_ExportWbmp(benchmark::State& state) { ExportAll(state, vestrin::ExportFormat::kWbmp, vestrin::ColorMode::k2); }
 
 // The write path of "EMA (M)" without the command's frame limit: one
 // compositor, one bitmap, the header once and each frame appended. The
@@ -78,7 +81,7 @@ void BM_EmaMWritePath(benchmark::State& state) {
   const int frames = static_cast<int>(state.range(0));
   vestrin::TGIFImage& image = Animation(frames);
   vestrin::ComposeSettings compose;
-  compose.colorMode = vestrin::kColor2;
+  compose.colorMode = vestrin::ColorMode::k2;
   compose.left = kPhoneCut;
   compose.right = kPhoneCut;
   const std::string name = (OutputDir() / "long.ema").string();
@@ -87,8 +90,14 @@ void BM_EmaMWritePath(benchmark::State& state) {
     std::unique_ptr<vestrin::TBitmap> work;
     for (int i = 0; i < frames; ++i) {
       work = compositor.ComposeResultFrame(i, std::move(work), compose, nullptr);
-      if (i == 0) vestrin::WritePictureHeader(name, *work, 3, vestrin::kFormatEmaM, frames, work->Width(), 0, 10);
-      vestrin::AppendPackedRaster(name, *work, 3);
+      constexpr auto kPacking = vestrin::PackingMode::k2Colors;
+      bool written = true;
+      if (i == 0) {
+        written = vestrin::WritePictureHeader(name, *work, kPacking, vestrin::ExportFormat::kEmaM, frames,
+                                              work->Width(), 0, 10);
+      }
+      written = written && vestrin::AppendPackedRaster(name, *work, kPacking);
+      if (!written) state.SkipWithError("nothing written");
     }
   }
   state.SetItemsProcessed(state.iterations() * frames);

@@ -16,20 +16,40 @@ namespace vestrin::cli {
 
 namespace {
 
-// The option values of --format, in the order of the window's "Формат".
-constexpr std::array<const char*, 5> kFormatNames = {"ems-m", "ema-m", "bmp", "wbmp", "ems-se"};
-// The option values of --colors, in the order of "Цветность".
-constexpr std::array<const char*, 4> kColorNames = {"asis", "64", "4", "2"};
+template <typename Value>
+struct OptionValue {
+  const char* name;
+  Value value;
+};
+
+// The option values of --format, in the order of the window's formats.
+constexpr std::array<OptionValue<ExportFormat>, 5> kFormats = {{{"ems-m", ExportFormat::kEmsM},
+                                                                {"ema-m", ExportFormat::kEmaM},
+                                                                {"bmp", ExportFormat::kBmp},
+                                                                {"wbmp", ExportFormat::kWbmp},
+                                                                {"ems-se", ExportFormat::kEmsSe}}};
+// The option values of --colors, in the order of the window's colour modes.
+constexpr std::array<OptionValue<ColorMode>, 4> kColors = {
+    {{"asis", ColorMode::kAsIs}, {"64", ColorMode::k64}, {"4", ColorMode::k4}, {"2", ColorMode::k2}}};
 
 constexpr int kMaxMargin = 30000;  // the range of the margin spin edits
 
-int IndexOf(const std::string& value, const char* option, const auto& names) {
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (value == names[i]) return static_cast<int>(i);
+template <typename Value, std::size_t N>
+Value ValueOf(const std::string& text, const char* option, const std::array<OptionValue<Value>, N>& values) {
+  for (const OptionValue<Value>& value : values) {
+    if (text == value.name) return value.value;
   }
   std::string list;
-  for (const char* name : names) list += (list.empty() ? "" : "|") + std::string(name);
-  throw UsageError(std::string(option) + " must be one of " + list + ", not \"" + value + "\"");
+  for (const OptionValue<Value>& value : values) list += (list.empty() ? "" : "|") + std::string(value.name);
+  throw UsageError(std::string(option) + " must be one of " + list + ", not \"" + text + "\"");
+}
+
+template <typename Value, std::size_t N>
+const char* NameOf(Value value, const std::array<OptionValue<Value>, N>& values) {
+  for (const OptionValue<Value>& entry : values) {
+    if (entry.value == value) return entry.name;
+  }
+  return "";
 }
 
 // A whole decimal number min..max, or a UsageError naming the option.
@@ -78,16 +98,14 @@ TColor ParseBackground(const std::string& text) {
 
 // Where the window's "Сохранить" silently does nothing, the command line
 // says so.
-void CheckFormatFitsColors(int format, int colorMode) {
+void CheckFormatFitsColors(ExportFormat format, ColorMode colorMode) {
   if (ExportFormatFits(format, colorMode)) return;
   std::string fitting;
-  for (int mode = 0; mode < static_cast<int>(kColorNames.size()); ++mode) {
-    if (ExportFormatFits(format, mode))
-      fitting += (fitting.empty() ? "" : ", ") + std::string(kColorNames[static_cast<std::size_t>(mode)]);
+  for (const OptionValue<ColorMode>& colors : kColors) {
+    if (ExportFormatFits(format, colors.value)) fitting += (fitting.empty() ? "" : ", ") + std::string(colors.name);
   }
-  throw UsageError(std::string("--format ") + kFormatNames[static_cast<std::size_t>(format)] +
-                   " does not take --colors " + kColorNames[static_cast<std::size_t>(colorMode)] + " (it takes " +
-                   fitting + "); nothing is written");
+  throw UsageError(std::string("--format ") + NameOf(format, kFormats) + " does not take --colors " +
+                   NameOf(colorMode, kColors) + " (it takes " + fitting + "); nothing is written");
 }
 
 // The save dialog answers with -o BASE, the width question with
@@ -126,10 +144,9 @@ ExportOptions ParseExportOptions(const std::vector<std::string>& args) {
   if (!found || options.outputBase.empty()) throw UsageError("expected -o BASE");
 
   ExportSettings& s = options.settings;
-  if (const std::string v = arguments.Value({"--format"}, &found); found)
-    s.format = IndexOf(v, "--format", kFormatNames);
+  if (const std::string v = arguments.Value({"--format"}, &found); found) s.format = ValueOf(v, "--format", kFormats);
   if (const std::string v = arguments.Value({"--colors"}, &found); found) {
-    s.compose.colorMode = IndexOf(v, "--colors", kColorNames);
+    s.compose.colorMode = ValueOf(v, "--colors", kColors);
   }
   if (const std::string v = arguments.Value({"--frames"}, &found); found && v != "all") {
     s.allFrames = false;

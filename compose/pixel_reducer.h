@@ -12,23 +12,23 @@ namespace vestrin {
 // The working colour (a transparent pixel's background colour with all its
 // bits, else a pixel's low 24 bits) mapped to the palette of the colour mode;
 // "Как есть" and unknown modes keep it as it is.
-inline TColor ReduceWorkingColor(TColor working, int colorMode) {
+inline TColor ReduceWorkingColor(TColor working, ColorMode colorMode) {
   const int r = GetRValue(working);
   const int g = GetGValue(working);
   const int b = GetBValue(working);
   const auto level64 = [](int channel) { return static_cast<std::uint8_t>(channel / 85 * 85); };
   switch (colorMode) {
-    case kColor64:
+    case ColorMode::k64:
       // Each channel rounded down to a multiple of 85: 0x00, 0x55, 0xAA, 0xFF.
       return RGB(level64(r), level64(g), level64(b));
-    case kColor4: {
+    case ColorMode::k4: {
       const int mean = (r + g + b) / 3;
       if (mean > 190) return 0xFFFFFF;
       if (mean > 127) return 0xC0C0C0;
       if (mean > 63) return 0x808080;
       return 0x000000;
     }
-    case kColor2:
+    case ColorMode::k2:
       return (r + g + b) / 3 > 127 ? 0xFFFFFF : 0x000000;
     default:
       return working;
@@ -40,7 +40,7 @@ inline TColor ReduceWorkingColor(TColor working, int colorMode) {
 // reduction is remembered.
 class ReducedPixels {
  public:
-  explicit ReducedPixels(int colorMode = kColorAsIs)
+  explicit ReducedPixels(ColorMode colorMode = ColorMode::kAsIs)
       : colorMode_(colorMode), lastOut_(ReduceWorkingColor(DrawnColor(lastIn_), colorMode)) {}
 
   TColor operator()(TColor pixel) {
@@ -52,7 +52,7 @@ class ReducedPixels {
   }
 
  private:
-  int colorMode_;
+  ColorMode colorMode_;
   TColor lastIn_ = kOutsidePixel;
   TColor lastOut_;
 };

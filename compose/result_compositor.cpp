@@ -120,7 +120,7 @@ struct ResultCompositor::Cache {
     int top = 0;
     int right = 0;
     int bottom = 0;
-    int colorMode = 0;
+    ColorMode colorMode = ColorMode::kAsIs;
     TColor background = 0;
     int screenWidth = 0;
     int screenHeight = 0;

@@ -45,10 +45,6 @@ std::string OutputFileName(const ExportFormatInfo& format, const std::string& ba
   return Format("%s%04d%s", baseName.c_str(), frameIndex, format.extension);
 }
 
-// The items of "Цветность", as the refusals name them ("Как есть" has
-// refusals of its own).
-constexpr std::array<const char*, 4> kColorModeNames = {"", "64", "4", "2"};
-
 // The largest pause that the four bits of an "EMA (M)" header hold.
 constexpr int kMaxEmaPause = 15;
 
@@ -65,7 +61,7 @@ ResultSize ResultSizeOf(const TGIFImage& image, const ComposeSettings& c) {
 // The width the pixel data has: corrected to whole groups when the colour
 // mode packs pixels in groups (the width question's Yes, or "Плавная
 // ширина", which keeps only the header's width).
-std::int64_t DataWidth(std::int64_t width, int colorMode) {
+std::int64_t DataWidth(std::int64_t width, ColorMode colorMode) {
   const int group = PixelGroupWidth(colorMode);
   return (group != 0 && width % group != 0) ? CorrectedWidth(width, group) : width;
 }
@@ -77,10 +73,12 @@ std::int64_t HeaderWidth(std::int64_t width, const ExportSettings& settings) {
 
 // Why the format does not keep the colour mode. Only "2" fits every
 // format; the formats that do not take "64" take "2" alone.
-Error ColorModeRefusal(int format, const char* formatName, int colorMode) {
-  const bool twoColorsOnly = !ExportFormatFits(format, kColor64);
-  if (colorMode == kColorAsIs) return Error(twoColorsOnly ? kAsIsNotForTwoColorFormat : kAsIsNotForFormat, formatName);
-  return Error(kColorsNotForTwoColorFormat, formatName, kColorModeNames[static_cast<std::size_t>(colorMode)]);
+Error ColorModeRefusal(ExportFormat format, const char* formatName, ColorMode colorMode) {
+  const bool twoColorsOnly = !ExportFormatFits(format, ColorMode::k64);
+  if (colorMode == ColorMode::kAsIs) {
+    return Error(twoColorsOnly ? kAsIsNotForTwoColorFormat : kAsIsNotForFormat, formatName);
+  }
+  return Error(kColorsNotForTwoColorFormat, formatName, ColorModeName(colorMode));
 }
 
 // "EMS (M)", "EMA (M)" and "EMS (SE)" keep width, height and frame count in
@@ -106,15 +104,17 @@ std::vector<PlannedFile> PlannedFiles(const TGIFImage& image, const ExportSettin
                                       const ExportFormatInfo& format, const std::string& baseName, FrameRange range) {
   const ResultSize size = ResultSizeOf(image, settings.compose);
   const std::int64_t dataWidth = DataWidth(size.width, settings.compose.colorMode);
-  const int packingMode = ExportPackingMode(settings.format, settings.compose.colorMode);
+  const std::optional<PackingMode> packingMode = ExportPackingMode(settings.format, settings.compose.colorMode);
   const int frameCount = format.singleFile ? range.Count() : 0;
-  const std::optional<std::vector<std::uint8_t>> header = PictureHeaderBytes(
-      {packingMode, settings.format, frameCount, static_cast<int>(HeaderWidth(size.width, settings)),
-       static_cast<int>(size.height), settings.cycles, settings.pause});
-  const auto headerBytes = static_cast<std::int64_t>(header ? header->size() : 0);
-  const std::int64_t frameBytes = settings.format == kFormatBmp
-                                      ? TBitmap::BmpFileSize(dataWidth, size.height)
-                                      : PackedRasterBytes(dataWidth, size.height, packingMode);
+  std::int64_t headerBytes = 0;
+  std::int64_t frameBytes = TBitmap::BmpFileSize(dataWidth, size.height);
+  if (packingMode) {
+    const std::optional<std::vector<std::uint8_t>> header = PictureHeaderBytes(
+        {*packingMode, settings.format, frameCount, static_cast<int>(HeaderWidth(size.width, settings)),
+         static_cast<int>(size.height), settings.cycles, settings.pause});
+    headerBytes = static_cast<std::int64_t>(header ? header->size() : 0);
+    frameBytes = PackedRasterBytes(dataWidth, size.height, *packingMode);
+  }
   if (format.singleFile) return {{OutputFileName(format, baseName, 0), headerBytes + range.Count() * frameBytes}};
   std::vector<PlannedFile> files;
   files.reserve(static_cast<std::size_t>(range.Count()));
@@ -127,26 +127,28 @@ std::vector<PlannedFile> PlannedFiles(const TGIFImage& image, const ExportSettin
 // Writes one result frame: a per-frame file named "%s%04d%s", or the next
 // frame of the single animation file, whose header goes in with the first.
 // Each file is built in a FileCommit; the animation file replaces the old
-// one in Finish(), once every frame its header counts is in.
+// one in Finish(), once every frame its header counts is in. Without a
+// packing mode the frames are bitmap files.
 class FrameWriter {
  public:
-  FrameWriter(const ExportSettings& settings, const ExportFormatInfo& format, std::string baseName, FrameRange range)
+  FrameWriter(const ExportSettings& settings, const ExportFormatInfo& format, std::string baseName, FrameRange range,
+              std::optional<PackingMode> packingMode)
       : settings_(settings),
         format_(format),
         baseName_(std::move(baseName)),
         frameCount_(range.Count()),
-        packingMode_(ExportPackingMode(settings.format, settings.compose.colorMode)) {}
+        packingMode_(packingMode) {}
 
   void Write(const TBitmap& bitmap, int frameIndex, int headerWidth, bool firstFrame) {
     const std::string name = OutputFileName(format_, baseName_, frameIndex);
-    if (settings_.format == kFormatBmp) {
+    if (!packingMode_) {
       bitmap.SaveToFile(name);
       return;
     }
     if (!format_.singleFile) {
       FileCommit file(name);
       WriteHeader(file, bitmap, 0, headerWidth);
-      AppendPackedRaster(file, bitmap, packingMode_);
+      AppendRaster(file, bitmap);
       file.Commit();
       return;
     }
@@ -154,7 +156,7 @@ class FrameWriter {
       animation_ = std::make_unique<FileCommit>(name);
       WriteHeader(*animation_, bitmap, frameCount_, headerWidth);
     }
-    AppendPackedRaster(*animation_, bitmap, packingMode_);
+    AppendRaster(*animation_, bitmap);
     ++framesWritten_;
   }
 
@@ -166,16 +168,24 @@ class FrameWriter {
   }
 
  private:
+  // The export checked the format and packing mode before its dialog, so a
+  // header or raster that is not written is a fault of this program: the
+  // file is then left out rather than written without it.
   void WriteHeader(TStream& file, const TBitmap& bitmap, int frameCount, int headerWidth) const {
-    WritePictureHeader(file, bitmap, packingMode_, settings_.format, frameCount, headerWidth, settings_.cycles,
-                       settings_.pause);
+    if (!WritePictureHeader(file, bitmap, *packingMode_, settings_.format, frameCount, headerWidth, settings_.cycles,
+                            settings_.pause)) {
+      throw Error(Format(kNothingWrittenFor, format_.name));
+    }
+  }
+  void AppendRaster(TStream& file, const TBitmap& bitmap) const {
+    if (!AppendPackedRaster(file, bitmap, *packingMode_)) throw Error(Format(kNothingWrittenFor, format_.name));
   }
 
   const ExportSettings& settings_;
   const ExportFormatInfo& format_;
   std::string baseName_;
   int frameCount_;
-  int packingMode_;
+  std::optional<PackingMode> packingMode_;
   std::unique_ptr<FileCommit> animation_;
   int framesWritten_ = 0;
 };
@@ -184,8 +194,8 @@ class FrameWriter {
 
 std::optional<Error> ExportRefusal(const TGIFImage& image, const ExportSettings& settings) {
   const ExportFormatInfo* format = FindExportFormat(settings.format);
-  const int colorMode = settings.compose.colorMode;
-  if (format == nullptr || colorMode < kColorAsIs || colorMode > kColor2) return std::nullopt;
+  const ColorMode colorMode = settings.compose.colorMode;
+  if (format == nullptr || *ColorModeName(colorMode) == '\0') return std::nullopt;
   if (!ExportFormatFits(settings.format, colorMode)) {
     return ColorModeRefusal(settings.format, format->name, colorMode);
   }
@@ -197,7 +207,7 @@ std::optional<Error> ExportRefusal(const TGIFImage& image, const ExportSettings&
   if (std::optional<Error> refusal = OneByteRefusal(image, settings, *format, RangeOf(image, settings))) {
     return refusal;
   }
-  if (settings.format == kFormatEmaM && (settings.pause < 0 || settings.pause > kMaxEmaPause)) {
+  if (settings.format == ExportFormat::kEmaM && (settings.pause < 0 || settings.pause > kMaxEmaPause)) {
     return Error(kPauseOutOfRange, settings.pause, format->name);
   }
   return std::nullopt;
@@ -205,9 +215,9 @@ std::optional<Error> ExportRefusal(const TGIFImage& image, const ExportSettings&
 
 ExportOutcome BSavFrameClick(TGIFImage& image, const ExportSettings& settings, ExportDialogs& dialogs,
                              std::string* debugLine) {
-  const int colorMode = settings.compose.colorMode;
+  const ColorMode colorMode = settings.compose.colorMode;
   if (std::optional<Error> refusal = ExportRefusal(image, settings)) throw *refusal;
-  // What is left not fitting are values outside the radio groups.
+  // What is left not fitting are values that are no format or colour mode.
   if (!ExportFormatFits(settings.format, colorMode)) return ExportOutcome::kNotApplicable;
   const ExportFormatInfo& format = *FindExportFormat(settings.format);
 
@@ -217,7 +227,7 @@ ExportOutcome BSavFrameClick(TGIFImage& image, const ExportSettings& settings, E
   const FrameRange range = RangeOf(image, settings);
   CheckOutputFiles(PlannedFiles(image, settings, format, *baseName, range), image.SourceFile());
 
-  FrameWriter writer(settings, format, *baseName, range);
+  FrameWriter writer(settings, format, *baseName, range, ExportPackingMode(settings.format, colorMode));
   const int group = PixelGroupWidth(colorMode);
   // The colour the compositor fills the result with; the columns that the
   // width correction adds take it.

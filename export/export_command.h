@@ -49,6 +49,12 @@ inline constexpr const char* kOutputIsInput =
 inline constexpr const char* kNotEnoughSpace =
     VESTRIN_MESSAGE("Недостаточно места на диске в %s: для экспорта нужно %lld байт, свободно %lld байт!");
 
+// A header or packed raster that the writers refused for the export's own
+// format and packing mode: a fault of the program (the command checks the
+// pair before its dialog), never of the input. The file it was meant for is
+// left out. Argument: the format name.
+inline constexpr const char* kNothingWrittenFor = "Формат %s не записан: у него нет упаковки для выбранной цветности!";
+
 // What a run of the export command did.
 enum class ExportOutcome {
   kNotApplicable,  // a format or colour mode outside the radio groups: nothing shown

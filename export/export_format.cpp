@@ -2,9 +2,6 @@
 
 #include <array>
 
-#include "compose/compose_settings.h"
-#include "export/export_settings.h"
-
 namespace vestrin {
 
 namespace {
@@ -17,52 +14,76 @@ constexpr std::array<ExportFormatInfo, 5> kFormats = {{
     {"EMS (SE)", "EMS(WBMP)|*.ems", ".ems", true, true},
 }};
 
-bool IsColorMode(int colorMode) { return colorMode >= kColorAsIs && colorMode <= kColor2; }
+bool IsColorMode(ColorMode colorMode) {
+  switch (colorMode) {
+    case ColorMode::kAsIs:
+    case ColorMode::k64:
+    case ColorMode::k4:
+    case ColorMode::k2:
+      return true;
+  }
+  return false;
+}
 
 }  // namespace
 
-const ExportFormatInfo* FindExportFormat(int exportFormat) {
-  if (exportFormat < 0 || exportFormat >= static_cast<int>(kFormats.size())) return nullptr;
-  return &kFormats[static_cast<std::size_t>(exportFormat)];
+const ExportFormatInfo* FindExportFormat(ExportFormat format) {
+  const auto index = static_cast<std::size_t>(format);
+  if (index >= kFormats.size()) return nullptr;
+  return &kFormats[index];
 }
 
-bool ExportFormatFits(int exportFormat, int colorMode) {
+bool ExportFormatFits(ExportFormat format, ColorMode colorMode) {
   if (!IsColorMode(colorMode)) return false;
-  switch (exportFormat) {
-    case kFormatBmp:
+  switch (format) {
+    case ExportFormat::kBmp:
       return true;
-    case kFormatEmsM:
-    case kFormatEmaM:
-      return colorMode != kColorAsIs;
-    case kFormatWbmp:
-    case kFormatEmsSe:
-      return colorMode == kColor2;
+    case ExportFormat::kEmsM:
+    case ExportFormat::kEmaM:
+      return colorMode != ColorMode::kAsIs;
+    case ExportFormat::kWbmp:
+    case ExportFormat::kEmsSe:
+      return colorMode == ColorMode::k2;
+  }
+  return false;
+}
+
+std::optional<PackingMode> ExportPackingMode(ExportFormat format, ColorMode colorMode) {
+  if (!ExportFormatFits(format, colorMode)) return std::nullopt;
+  switch (format) {
+    case ExportFormat::kBmp:
+      return std::nullopt;
+    case ExportFormat::kWbmp:
+      return PackingMode::k2ColorsWbmp;
     default:
-      return false;
+      return PackingModeFor(colorMode);
   }
 }
 
-int ExportPackingMode(int exportFormat, int colorMode) {
-  switch (exportFormat) {
-    case kFormatBmp:
-      return 0;
-    case kFormatWbmp:
-      return 4;
-    default:
-      return colorMode;
-  }
-}
-
-int PixelGroupWidth(int colorMode) {
+int PixelGroupWidth(ColorMode colorMode) {
   switch (colorMode) {
-    case kColor64:
-    case kColor4:
+    case ColorMode::k64:
+    case ColorMode::k4:
       return 4;
-    case kColor2:
+    case ColorMode::k2:
       return 8;
     default:
       return 0;
   }
+}
+
+const char* ColorModeName(ColorMode colorMode) {
+  switch (colorMode) {
+    case ColorMode::kAsIs:
+      return "Как есть";
+    case ColorMode::k64:
+      return "64";
+    case ColorMode::k4:
+      return "4";
+    case ColorMode::k2:
+      return "2";
+  }
+  return "";
 }
 
 }  // namespace vestrin

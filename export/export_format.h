@@ -1,32 +1,43 @@
 #pragma once
-// The five export formats of "Формат": their save-dialog filters, file name
-// extensions, which colour modes they take and how they pack pixels.
+// The five export formats: their save-dialog filters, file name extensions,
+// which colour modes they take and how they pack pixels.
+
+#include <optional>
+
+#include "compose/color_reduction.h"
+#include "compose/compose_settings.h"
+#include "export/export_settings.h"
 
 namespace vestrin {
 
 struct ExportFormatInfo {
-  const char* name;       // the item of "Формат", e.g. "EMA (M)"
+  const char* name;       // as messages name it, e.g. "EMA (M)"
   const char* filter;     // the one entry of the save dialog, e.g. "EMA(WBMP)|*.ema"
   const char* extension;  // appended to the chosen name, e.g. ".ema"
   bool singleFile;        // one file for the whole range (the animation formats)
   bool oneByteSizes;      // width, height and frame count are single bytes
 };
 
-// The description of an export format 0..4; nullptr for any other value.
-const ExportFormatInfo* FindExportFormat(int exportFormat);
+// The description of an export format; nullptr for a value that is none.
+[[nodiscard]] const ExportFormatInfo* FindExportFormat(ExportFormat format);
 
 // Whether the export command acts for this format and colour mode: "BMP"
 // takes every colour mode, "EMS (M)" and "EMA (M)" the reduced ones, "WBMP"
-// and "EMS (SE)" only "2". False for values outside the radio groups.
-bool ExportFormatFits(int exportFormat, int colorMode);
+// and "EMS (SE)" only "2". False for values that are no format or mode.
+[[nodiscard]] bool ExportFormatFits(ExportFormat format, ColorMode colorMode);
 
-// The packing mode that the export command passes for a format and colour
-// mode that fit: 4 for "WBMP", the colour mode for the other phone formats,
-// 0 for "BMP" (the platform bitmap writes it).
-int ExportPackingMode(int exportFormat, int colorMode);
+// How the export command packs the pixels of a format and colour mode that
+// fit: "WBMP" in WBMP polarity, the other phone formats in the packing mode
+// of the colour mode. None for "BMP" (the bitmap writes its own file) and
+// for a pair that does not fit.
+[[nodiscard]] std::optional<PackingMode> ExportPackingMode(ExportFormat format, ColorMode colorMode);
 
 // Pixels in one packing group of a colour mode: 4 for "64" and "4", 8 for
-// "2", 0 for "Как есть" (no width correction at all).
-int PixelGroupWidth(int colorMode);
+// "2", 0 for "as is" (no width correction at all).
+[[nodiscard]] int PixelGroupWidth(ColorMode colorMode);
+
+// The colour mode as messages name it: "Как есть", "64", "4", "2"; empty
+// for an unknown mode.
+[[nodiscard]] const char* ColorModeName(ColorMode colorMode);
 
 }  // namespace vestrin

@@ -1,6 +1,7 @@
 #pragma once
 // What the export command reads from the window, and the two dialogs it runs.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -8,17 +9,28 @@
 
 namespace vestrin {
 
-// Export formats: the items of "Формат".
-enum ExportFormat : int { kFormatEmsM = 0, kFormatEmaM = 1, kFormatBmp = 2, kFormatWbmp = 3, kFormatEmsSe = 4 };
+// The file formats of the export.
+enum class ExportFormat : std::uint8_t {
+  kEmsM = 0,   // "EMS (M)": a picture file per frame
+  kEmaM = 1,   // "EMA (M)": one animation file
+  kBmp = 2,    // "BMP": a 24-bit bitmap file per frame
+  kWbmp = 3,   // "WBMP": a wireless bitmap file per frame
+  kEmsSe = 4,  // "EMS (SE)": one black-and-white animation file
+};
 
 struct ExportSettings {
-  int format = kFormatEmaM;    // RGFmt item index
-  bool allFrames = true;       // RGPack: false "Один", true "Все"
-  int frameSpin = 0;           // SpinEit value, the frame for "Один"
-  bool smoothWidth = false;    // CBGoodL, "Плавная ширина"
-  int cycles = 0;              // CSECycles, 0..15
-  int pause = 10;              // CSEPause, 0..255
-  ComposeSettings compose;     // margins, optimization, colour mode, background
+  ExportFormat format = ExportFormat::kEmaM;
+  // All frames, or the frame `frameSpin` alone.
+  bool allFrames = true;
+  int frameSpin = 0;
+  // Keep the composed width in the headers and never ask about the width:
+  // the pixel data are widened to whole pixel groups all the same.
+  bool smoothWidth = false;
+  // Animation cycles (0..15) and the pause between frames (0..255), as the
+  // animation headers store them.
+  int cycles = 0;
+  int pause = 10;
+  ComposeSettings compose;  // margins, optimization, colour mode, background
 };
 
 // The dialogs of the export command; the window shows real ones, tests and

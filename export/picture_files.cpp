@@ -9,19 +9,19 @@
 
 namespace vestrin {
 
-bool WritePictureHeader(const std::string& fileName, const TBitmap& bitmap, int packingMode, int exportFormat,
-                        int frameCount, int headerWidth, int cycles, int pause) {
-  if (!PictureHeaderBytes({packingMode, exportFormat, frameCount, headerWidth, bitmap.Height(), cycles, pause})) {
-    return false;
-  }
+bool WritePictureHeader(const std::string& fileName, const TBitmap& bitmap, PackingMode packingMode,
+                        ExportFormat exportFormat, int frameCount, int headerWidth, int cycles, int pause) {
+  const std::optional<std::vector<std::uint8_t>> header =
+      PictureHeaderBytes({packingMode, exportFormat, frameCount, headerWidth, bitmap.Height(), cycles, pause});
+  if (!header) return false;
   TFileStream file(fileName, TFileStream::fmCreate);
-  WritePictureHeader(file, bitmap, packingMode, exportFormat, frameCount, headerWidth, cycles, pause);
+  file.WriteBuffer(header->data(), header->size());
   file.Close();  // a failed flush (a full disk) is reported here
   return true;
 }
 
-bool WritePictureHeader(TStream& stream, const TBitmap& bitmap, int packingMode, int exportFormat, int frameCount,
-                        int headerWidth, int cycles, int pause) {
+bool WritePictureHeader(TStream& stream, const TBitmap& bitmap, PackingMode packingMode, ExportFormat exportFormat,
+                        int frameCount, int headerWidth, int cycles, int pause) {
   const std::optional<std::vector<std::uint8_t>> header =
       PictureHeaderBytes({packingMode, exportFormat, frameCount, headerWidth, bitmap.Height(), cycles, pause});
   if (!header) return false;
@@ -37,16 +37,17 @@ TColor PixelAtIndex(const TBitmap& bitmap, long long index) {
   return bitmap.Canvas().Pixel(static_cast<int>(index % width), static_cast<int>(row));
 }
 
-bool AppendPackedRaster(const std::string& fileName, const TBitmap& bitmap, int packingMode) {
-  if (!PackingGroupOf(packingMode)) return false;
+bool AppendPackedRaster(const std::string& fileName, const TBitmap& bitmap, PackingMode packingMode) {
+  std::vector<std::uint8_t> data;
+  if (!PackRaster(bitmap, packingMode, data)) return false;
   TFileStream file(fileName, TFileStream::fmOpenWrite);
   file.SetPosition(file.Size());
-  AppendPackedRaster(file, bitmap, packingMode);
+  file.WriteBuffer(data.data(), data.size());
   file.Close();
   return true;
 }
 
-bool AppendPackedRaster(TStream& stream, const TBitmap& bitmap, int packingMode) {
+bool AppendPackedRaster(TStream& stream, const TBitmap& bitmap, PackingMode packingMode) {
   std::vector<std::uint8_t> data;
   if (!PackRaster(bitmap, packingMode, data)) return false;
   stream.WriteBuffer(data.data(), data.size());

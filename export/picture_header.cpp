@@ -1,7 +1,5 @@
 #include "export/picture_header.h"
 
-#include "export/export_settings.h"
-
 namespace vestrin {
 
 namespace {
@@ -9,19 +7,35 @@ namespace {
 std::uint8_t LowByte(int value) { return static_cast<std::uint8_t>(static_cast<unsigned>(value) & 0xFFu); }
 std::uint8_t LowNibble(int value) { return static_cast<std::uint8_t>(static_cast<unsigned>(value) & 0x0Fu); }
 
-bool IsPhonePackingMode(int mode) { return mode >= 1 && mode <= 3; }
-
-// "EMS (M)": picture type 4, 3, 2 for packing modes 1, 2, 3; width; height.
-std::vector<std::uint8_t> EmsMHeader(const PictureHeaderFields& f) {
-  return {static_cast<std::uint8_t>(5 - f.packingMode), LowByte(f.headerWidth), LowByte(f.height)};
+// The picture and animation types of "EMS (M)" and "EMA (M)" for the
+// packing modes of the colour modes; none for any other packing mode.
+struct PhoneTypes {
+  std::uint8_t picture;
+  std::uint8_t animation;
+};
+std::optional<PhoneTypes> PhoneTypesOf(PackingMode mode) {
+  switch (mode) {
+    case PackingMode::k64Colors:
+      return PhoneTypes{4, 8};
+    case PackingMode::k4Colors:
+      return PhoneTypes{3, 7};
+    case PackingMode::k2Colors:
+      return PhoneTypes{2, 6};
+    default:
+      return std::nullopt;
+  }
 }
 
-// "EMA (M)": animation type 8, 7, 6; width; height; frame count; then cycles
-// in the low and pause in the high half of one byte.
-std::vector<std::uint8_t> EmaMHeader(const PictureHeaderFields& f) {
+// "EMS (M)": picture type; width; height.
+std::vector<std::uint8_t> EmsMHeader(const PictureHeaderFields& f, PhoneTypes types) {
+  return {types.picture, LowByte(f.headerWidth), LowByte(f.height)};
+}
+
+// "EMA (M)": animation type; width; height; frame count; then cycles in the
+// low and pause in the high half of one byte.
+std::vector<std::uint8_t> EmaMHeader(const PictureHeaderFields& f, PhoneTypes types) {
   const auto timing = static_cast<std::uint8_t>(LowNibble(f.cycles) | (LowNibble(f.pause) << 4));
-  return {static_cast<std::uint8_t>(9 - f.packingMode), LowByte(f.headerWidth), LowByte(f.height),
-          LowByte(f.frameCount), timing};
+  return {types.animation, LowByte(f.headerWidth), LowByte(f.height), LowByte(f.frameCount), timing};
 }
 
 // "WBMP": type 0, fixed header 0, then width and height as multi-byte integers.
@@ -53,17 +67,18 @@ void AppendWbmpInteger(std::vector<std::uint8_t>& out, int value) {
 }
 
 std::optional<std::vector<std::uint8_t>> PictureHeaderBytes(const PictureHeaderFields& fields) {
+  const std::optional<PhoneTypes> types = PhoneTypesOf(fields.packingMode);
   switch (fields.exportFormat) {
-    case kFormatEmsM:
-      if (!IsPhonePackingMode(fields.packingMode)) return std::nullopt;
-      return EmsMHeader(fields);
-    case kFormatEmaM:
-      if (!IsPhonePackingMode(fields.packingMode)) return std::nullopt;
-      return EmaMHeader(fields);
-    case kFormatWbmp:
-      if (fields.packingMode != 4) return std::nullopt;
+    case ExportFormat::kEmsM:
+      if (!types) return std::nullopt;
+      return EmsMHeader(fields, *types);
+    case ExportFormat::kEmaM:
+      if (!types) return std::nullopt;
+      return EmaMHeader(fields, *types);
+    case ExportFormat::kWbmp:
+      if (fields.packingMode != PackingMode::k2ColorsWbmp) return std::nullopt;
       return WbmpHeader(fields);
-    case kFormatEmsSe:
+    case ExportFormat::kEmsSe:
       return EmsSeHeader(fields);
     default:
       return std::nullopt;

@@ -12,7 +12,7 @@ namespace {
 using Codes = std::array<unsigned, 8>;
 
 // Codes c0 c1 c2 c3 of 6 bits as one 24-bit run, c0 in the top bits.
-void PackMode1(const Codes& c, std::vector<std::uint8_t>& out) {
+void Pack64Colors(const Codes& c, std::vector<std::uint8_t>& out) {
   const unsigned run = (c[0] << 18) | (c[1] << 12) | (c[2] << 6) | c[3];
   out.push_back(static_cast<std::uint8_t>(run >> 16));
   out.push_back(static_cast<std::uint8_t>(run >> 8));
@@ -20,7 +20,7 @@ void PackMode1(const Codes& c, std::vector<std::uint8_t>& out) {
 }
 
 // Codes c0..c3 of 2 bits, c0 in bits 7-6.
-std::uint8_t PackMode2(const Codes& c) {
+std::uint8_t Pack4Colors(const Codes& c) {
   return static_cast<std::uint8_t>((c[0] << 6) | (c[1] << 4) | (c[2] << 2) | c[3]);
 }
 
@@ -33,27 +33,26 @@ std::uint8_t PackBits(const Codes& c) {
 
 }  // namespace
 
-std::optional<PackingGroup> PackingGroupOf(int packingMode) {
+std::optional<PackingGroup> PackingGroupOf(PackingMode packingMode) {
   switch (packingMode) {
-    case 1:
+    case PackingMode::k64Colors:
       return PackingGroup{4, 3};
-    case 2:
+    case PackingMode::k4Colors:
       return PackingGroup{4, 1};
-    case 3:
-    case 4:
+    case PackingMode::k2Colors:
+    case PackingMode::k2ColorsWbmp:
       return PackingGroup{8, 1};
-    default:
-      return std::nullopt;
   }
+  return std::nullopt;
 }
 
-std::int64_t PackedRasterBytes(std::int64_t width, std::int64_t height, int packingMode) {
+std::int64_t PackedRasterBytes(std::int64_t width, std::int64_t height, PackingMode packingMode) {
   const std::optional<PackingGroup> group = PackingGroupOf(packingMode);
   if (!group || width <= 0 || height <= 0) return 0;
   return (width * height + group->pixels - 1) / group->pixels * group->bytes;
 }
 
-bool PackRaster(const TBitmap& bitmap, int packingMode, std::vector<std::uint8_t>& out) {
+bool PackRaster(const TBitmap& bitmap, PackingMode packingMode, std::vector<std::uint8_t>& out) {
   const std::optional<PackingGroup> group = PackingGroupOf(packingMode);
   if (!group) return false;
 
@@ -72,16 +71,17 @@ bool PackRaster(const TBitmap& bitmap, int packingMode, std::vector<std::uint8_t
       codes[i] = static_cast<unsigned>(ColorCode(color, packingMode));
     }
     switch (packingMode) {
-      case 1:
-        PackMode1(codes, out);
+      case PackingMode::k64Colors:
+        Pack64Colors(codes, out);
         break;
-      case 2:
-        out.push_back(PackMode2(codes));
+      case PackingMode::k4Colors:
+        out.push_back(Pack4Colors(codes));
         break;
-      case 3:
+      case PackingMode::k2Colors:
         out.push_back(PackBits(codes));
         break;
-      default:  // 4: WBMP polarity, white is 1
+      case PackingMode::k2ColorsWbmp:
+        // White is 1.
         out.push_back(static_cast<std::uint8_t>(PackBits(codes) ^ 0xFFu));
         break;
     }

@@ -114,7 +114,7 @@ RunSettings SettingsFrom(const std::uint8_t* data, std::size_t size) {
 
   RunSettings run;
   ComposeSettings& c = run.exportSettings.compose;
-  c.colorMode = t[0] & 3;
+  c.colorMode = std::array{ColorMode::kAsIs, ColorMode::k64, ColorMode::k4, ColorMode::k2}[t[0] & 3];
   c.optimization = (t[0] & 0x04) != 0;
   run.exportSettings.allFrames = (t[0] & 0x08) != 0;
   run.exportSettings.smoothWidth = (t[0] & 0x10) != 0;
@@ -233,7 +233,8 @@ void ExportEveryFormat(TGIFImage& image, const RunSettings& run, const std::stri
   FolderDialogs dialogs((std::filesystem::path(folder) / "out").string(), run.answerYes);
   ExportSettings settings = run.exportSettings;
   std::string line;
-  for (int format = kFormatEmsM; format <= kFormatEmsSe; ++format) {
+  for (const ExportFormat format :
+       {ExportFormat::kEmsM, ExportFormat::kEmaM, ExportFormat::kBmp, ExportFormat::kWbmp, ExportFormat::kEmsSe}) {
     settings.format = format;
     try {
       BSavFrameClick(image, settings, dialogs, &line);

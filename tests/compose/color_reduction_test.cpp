@@ -9,111 +9,111 @@ namespace {
 
 struct Example {
   TColor source;
-  int mode;
+  ColorMode mode;
   TColor reduced;
-  int code;  // in the packing mode of the same number
+  int code;  // in the packing mode of the colour mode
 };
 
 // The worked examples, then each threshold from both sides.
 const Example kExamples[] = {
-    {RGB(100, 200, 30), kColor64, RGB(85, 170, 0), 24},
-    {RGB(200, 200, 100), kColor4, 0xC0C0C0, 2},
-    {RGB(64, 64, 63), kColor4, 0x000000, 0},
-    {RGB(190, 190, 191), kColor4, 0xC0C0C0, 2},
-    {RGB(127, 128, 129), kColor2, 0xFFFFFF, 0},
+    {RGB(100, 200, 30), ColorMode::k64, RGB(85, 170, 0), 24},
+    {RGB(200, 200, 100), ColorMode::k4, 0xC0C0C0, 2},
+    {RGB(64, 64, 63), ColorMode::k4, 0x000000, 0},
+    {RGB(190, 190, 191), ColorMode::k4, 0xC0C0C0, 2},
+    {RGB(127, 128, 129), ColorMode::k2, 0xFFFFFF, 0},
     // Mode 64 rounds each channel down: 84, 85, 169, 170, 254, 255.
-    {RGB(84, 85, 169), kColor64, RGB(0, 85, 85), 0 * 16 + 1 * 4 + 1},
-    {RGB(170, 254, 255), kColor64, RGB(170, 170, 255), 2 * 16 + 2 * 4 + 3},
+    {RGB(84, 85, 169), ColorMode::k64, RGB(0, 85, 85), 0 * 16 + 1 * 4 + 1},
+    {RGB(170, 254, 255), ColorMode::k64, RGB(170, 170, 255), 2 * 16 + 2 * 4 + 3},
     // Mode 4: means 191, 190, 128, 127, 64, 63.
-    {RGB(191, 191, 191), kColor4, 0xFFFFFF, 3},
-    {RGB(190, 190, 190), kColor4, 0xC0C0C0, 2},
-    {RGB(128, 128, 128), kColor4, 0xC0C0C0, 2},
-    {RGB(127, 127, 127), kColor4, 0x808080, 1},
-    {RGB(64, 64, 64), kColor4, 0x808080, 1},
-    {RGB(63, 63, 63), kColor4, 0x000000, 0},
+    {RGB(191, 191, 191), ColorMode::k4, 0xFFFFFF, 3},
+    {RGB(190, 190, 190), ColorMode::k4, 0xC0C0C0, 2},
+    {RGB(128, 128, 128), ColorMode::k4, 0xC0C0C0, 2},
+    {RGB(127, 127, 127), ColorMode::k4, 0x808080, 1},
+    {RGB(64, 64, 64), ColorMode::k4, 0x808080, 1},
+    {RGB(63, 63, 63), ColorMode::k4, 0x000000, 0},
     // The mean drops the remainder: (255 + 255 + 64) / 3 = 191.
-    {RGB(255, 255, 64), kColor4, 0xFFFFFF, 3},
+    {RGB(255, 255, 64), ColorMode::k4, 0xFFFFFF, 3},
     // Mode 2: means 127 and 128.
-    {RGB(127, 127, 127), kColor2, 0x000000, 1},
-    {RGB(128, 128, 128), kColor2, 0xFFFFFF, 0},
-    {RGB(0, 0, 255), kColor2, 0x000000, 1},
+    {RGB(127, 127, 127), ColorMode::k2, 0x000000, 1},
+    {RGB(128, 128, 128), ColorMode::k2, 0xFFFFFF, 0},
+    {RGB(0, 0, 255), ColorMode::k2, 0x000000, 1},
 };
 
 TEST(ColorReduction, WorkedExamplesAndThresholds) {
   for (const Example& e : kExamples) {
-    SCOPED_TRACE(testing::Message() << std::hex << "source " << e.source << " mode " << e.mode);
+    SCOPED_TRACE(testing::Message() << std::hex << "source " << e.source << " mode " << static_cast<int>(e.mode));
     bool transparent = true;
     const TColor reduced = ReduceColor(e.source, e.mode, clNone, clWhite, &transparent);
     EXPECT_EQ(reduced, e.reduced);
     EXPECT_FALSE(transparent);
-    EXPECT_EQ(ColorCode(reduced, e.mode), e.code);
+    EXPECT_EQ(ColorCode(reduced, *PackingModeFor(e.mode)), e.code);
   }
 }
 
 TEST(ColorReduction, AsIsKeepsTheLow24BitsOfAnyColour) {
-  EXPECT_EQ(ReduceColor(0x00123456, kColorAsIs, clNone, clWhite), 0x00123456u);
-  EXPECT_EQ(ReduceColor(0x7F123456, kColorAsIs, clNone, clWhite), 0x00123456u);
-  // A mode outside 0..3 works as "as is".
-  EXPECT_EQ(ReduceColor(0x00123456, 9, clNone, clWhite), 0x00123456u);
+  EXPECT_EQ(ReduceColor(0x00123456, ColorMode::kAsIs, clNone, clWhite), 0x00123456u);
+  EXPECT_EQ(ReduceColor(0x7F123456, ColorMode::kAsIs, clNone, clWhite), 0x00123456u);
+  // A value that is no colour mode works as "as is".
+  EXPECT_EQ(ReduceColor(0x00123456, static_cast<ColorMode>(9), clNone, clWhite), 0x00123456u);
 }
 
 TEST(ColorReduction, TransparencyComparesTheLow24Bits) {
   const TColor background = RGB(10, 200, 90);
   bool transparent = false;
   // The worked example: a colour with bit 25 set, mode 64.
-  EXPECT_EQ(ReduceColor(RGB(255, 0, 255), kColor64, 0x02FF00FF, background, &transparent), RGB(0, 170, 85));
+  EXPECT_EQ(ReduceColor(RGB(255, 0, 255), ColorMode::k64, 0x02FF00FF, background, &transparent), RGB(0, 170, 85));
   EXPECT_TRUE(transparent);
   // Flag bits of the pixel take no part either.
-  EXPECT_EQ(ReduceColor(0xFFFF00FF, kColor64, 0x00FF00FF, background, &transparent), RGB(0, 170, 85));
+  EXPECT_EQ(ReduceColor(0xFFFF00FF, ColorMode::k64, 0x00FF00FF, background, &transparent), RGB(0, 170, 85));
   EXPECT_TRUE(transparent);
   // In mode "as is" the background comes out with all its bits.
-  EXPECT_EQ(ReduceColor(0x00FF00FF, kColorAsIs, 0x00FF00FF, 0x01ABCDEF, &transparent), 0x01ABCDEFu);
+  EXPECT_EQ(ReduceColor(0x00FF00FF, ColorMode::kAsIs, 0x00FF00FF, 0x01ABCDEF, &transparent), 0x01ABCDEFu);
   EXPECT_TRUE(transparent);
   // Another colour is not transparent and keeps its own reduction.
-  EXPECT_EQ(ReduceColor(RGB(255, 0, 254), kColor64, 0x02FF00FF, background, &transparent), RGB(255, 0, 170));
+  EXPECT_EQ(ReduceColor(RGB(255, 0, 254), ColorMode::k64, 0x02FF00FF, background, &transparent), RGB(255, 0, 170));
   EXPECT_FALSE(transparent);
 }
 
 TEST(ColorReduction, NoneNeverMatchesNotEvenWhite) {
   bool transparent = true;
-  EXPECT_EQ(ReduceColor(clWhite, kColor2, clNone, clBlack, &transparent), clWhite);
+  EXPECT_EQ(ReduceColor(clWhite, ColorMode::k2, clNone, clBlack, &transparent), clWhite);
   EXPECT_FALSE(transparent);
-  EXPECT_EQ(ReduceColor(0x1FFFFFFF, kColorAsIs, clNone, clBlack, &transparent), clWhite);
+  EXPECT_EQ(ReduceColor(0x1FFFFFFF, ColorMode::kAsIs, clNone, clBlack, &transparent), clWhite);
   EXPECT_FALSE(transparent);
 }
 
 TEST(ColorReduction, BackgroundEqualToTheTransparentColourChangesNothing) {
-  for (int mode = 0; mode <= 3; ++mode) {
+  for (const ColorMode mode : {ColorMode::kAsIs, ColorMode::k64, ColorMode::k4, ColorMode::k2}) {
     const TColor background = RGB(200, 100, 50);
-    EXPECT_EQ(ReduceColor(background, mode, background, background),
-              ReduceColor(background, mode, clNone, background))
-        << "mode " << mode;
+    EXPECT_EQ(ReduceColor(background, mode, background, background), ReduceColor(background, mode, clNone, background))
+        << "mode " << static_cast<int>(mode);
   }
 }
 
 TEST(ColorCode, ValuesOutsideThePalettes) {
   // Packing mode 2 knows the three greys and white only, by their whole value.
-  EXPECT_EQ(ColorCode(RGB(127, 127, 127), 2), 0);
-  EXPECT_EQ(ColorCode(0x01808080, 2), 0);
-  EXPECT_EQ(ColorCode(clBlack, 2), 0);
+  EXPECT_EQ(ColorCode(RGB(127, 127, 127), PackingMode::k4Colors), 0);
+  EXPECT_EQ(ColorCode(0x01808080, PackingMode::k4Colors), 0);
+  EXPECT_EQ(ColorCode(clBlack, PackingMode::k4Colors), 0);
   // Packing modes 3 and 4: anything but exact white is 1.
-  for (int mode : {3, 4}) {
+  for (const PackingMode mode : {PackingMode::k2Colors, PackingMode::k2ColorsWbmp}) {
     EXPECT_EQ(ColorCode(clWhite, mode), 0);
     EXPECT_EQ(ColorCode(0xFEFFFF, mode), 1);
     EXPECT_EQ(ColorCode(0x02FFFFFF, mode), 1);
   }
   // What a read outside a bitmap gives.
-  EXPECT_EQ(ColorCode(kOutsidePixel, 1), 63);
-  EXPECT_EQ(ColorCode(kOutsidePixel, 2), 0);
-  EXPECT_EQ(ColorCode(kOutsidePixel, 3), 1);
-  EXPECT_EQ(ColorCode(kOutsidePixel, 4), 1);
+  EXPECT_EQ(ColorCode(kOutsidePixel, PackingMode::k64Colors), 63);
+  EXPECT_EQ(ColorCode(kOutsidePixel, PackingMode::k4Colors), 0);
+  EXPECT_EQ(ColorCode(kOutsidePixel, PackingMode::k2Colors), 1);
+  EXPECT_EQ(ColorCode(kOutsidePixel, PackingMode::k2ColorsWbmp), 1);
 }
 
 TEST(ColorCode, EveryLevelOfMode64HasItsCode) {
   const std::uint8_t levels[] = {0x00, 0x55, 0xAA, 0xFF};
   for (int r = 0; r < 4; ++r) {
     for (int g = 0; g < 4; ++g) {
-      for (int b = 0; b < 4; ++b) EXPECT_EQ(ColorCode(RGB(levels[r], levels[g], levels[b]), 1), r * 16 + g * 4 + b);
+      for (int b = 0; b < 4; ++b)
+        EXPECT_EQ(ColorCode(RGB(levels[r], levels[g], levels[b]), PackingMode::k64Colors), r * 16 + g * 4 + b);
     }
   }
 }

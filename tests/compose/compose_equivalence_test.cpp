@@ -24,8 +24,8 @@ namespace {
 constexpr int kAnimations = 3000;
 
 std::string Describe(const ComposeSettings& s) {
-  return Format("margins L%d R%d U%d D%d, optimization %d, mode %d, background %06X", s.left, s.right, s.top,
-                s.bottom, s.optimization ? 1 : 0, s.colorMode, s.background);
+  return Format("margins L%d R%d U%d D%d, optimization %d, mode %d, background %06X", s.left, s.right, s.top, s.bottom,
+                s.optimization ? 1 : 0, static_cast<int>(s.colorMode), s.background);
 }
 
 // Empty when the two agree, else what differs first.
@@ -61,7 +61,7 @@ class ComposeEquivalence : public ::testing::Test {
     s.top = margin();
     s.bottom = margin();
     s.optimization = gen_.Chance(65);
-    s.colorMode = gen_.Int(0, 3);
+    s.colorMode = static_cast<ColorMode>(gen_.Int(0, 3));
     s.background = gen_.Chance(30) ? (gen_.Chance(50) ? clWhite : clBlack) : ColorOf(gen_.RandomRgb());
     return s;
   }

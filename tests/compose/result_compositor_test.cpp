@@ -54,7 +54,7 @@ void Load(TGIFImage& image, int screenWidth, int screenHeight, const std::vector
 
 ComposeSettings AsIs(bool optimization = true, TColor background = clWhite) {
   ComposeSettings s;
-  s.colorMode = kColorAsIs;
+  s.colorMode = ColorMode::kAsIs;
   s.optimization = optimization;
   s.background = background;
   return s;
@@ -103,7 +103,7 @@ TEST(ResultCompositor, PastTheLastFrameTheResultIsAllBackground) {
   TGIFImage image;
   Load(image, 3, 2, {{0, 0, 3, 2, 1, -1, All(3, 2, R)}});
   ComposeSettings s = AsIs(true, RGB(0, 255, 1));
-  s.colorMode = kColor4;  // mean 85: 0x808080
+  s.colorMode = ColorMode::k4;  // mean 85: 0x808080
   std::string line;
   const auto result = ComposeResultFrame(image, 1, nullptr, s, &line);
   ASSERT_NE(result, nullptr);

@@ -29,12 +29,17 @@ constexpr TColor W = clWhite;
 constexpr TColor B = clBlack;
 constexpr const char* kQuestionText = "Ширина изображения должна быть кратна 4м или 8ми!\nСкорректировать?";
 
-ExportSettings Settings(int format, int colorMode) {
+// Colour modes as the tables write them: 0 "Как есть", 1 "64", 2 "4", 3 "2";
+// other numbers are none.
+ExportSettings Settings(ExportFormat format, int colorMode) {
   ExportSettings s;
   s.format = format;
-  s.compose.colorMode = colorMode;
+  s.compose.colorMode = static_cast<ColorMode>(colorMode);
   return s;
 }
+
+// A number that is no export format.
+constexpr ExportFormat NoFormat(int value) { return static_cast<ExportFormat>(value); }
 
 // n frames of width × height, frame i black with one white column at x = i
 // (mod width), so every frame packs differently.
@@ -58,12 +63,14 @@ TBitmap LoadBmp(const std::string& name) {
 // --- Where the command acts ---------------------------------------------
 
 struct FitCase {
-  int format;
+  ExportFormat format;
   int colorMode;
   const char* refusal;  // nullptr: the command goes on to its dialog
 };
 
-void PrintTo(const FitCase& c, std::ostream* os) { *os << "format " << c.format << ", colour mode " << c.colorMode; }
+void PrintTo(const FitCase& c, std::ostream* os) {
+  *os << "format " << static_cast<int>(c.format) << ", colour mode " << c.colorMode;
+}
 
 class ExportFitTest : public ::testing::TestWithParam<FitCase> {};
 
@@ -76,7 +83,7 @@ TEST_P(ExportFitTest, ActsOnlyWhereTheFormatFitsTheColourMode) {
   ExportOutcome outcome = ExportOutcome::kWritten;
   const std::string message =
       ErrorMessageOf([&] { outcome = BSavFrameClick(*image, Settings(c.format, c.colorMode), dialogs, nullptr); });
-  const bool inRange = c.format >= 0 && c.format <= 4 && c.colorMode >= 0 && c.colorMode <= 3;
+  const bool inRange = static_cast<int>(c.format) <= 4 && c.colorMode >= 0 && c.colorMode <= 3;
   if (c.refusal != nullptr) {
     EXPECT_EQ(message, c.refusal);
     const std::optional<Error> refusal = ExportRefusal(*image, Settings(c.format, c.colorMode));
@@ -100,26 +107,28 @@ constexpr const char* kEmsSeAsIs = "Формат EMS (SE) не сохраняе�
 constexpr const char* kEmsSe64 = "Формат EMS (SE) не сохраняет цветность \"64\": выберите цветность \"2\"!";
 constexpr const char* kEmsSe4 = "Формат EMS (SE) не сохраняет цветность \"4\": выберите цветность \"2\"!";
 
-INSTANTIATE_TEST_SUITE_P(
-    FormatByColourMode, ExportFitTest,
-    ::testing::Values(
-        // colour modes: 0 "Как есть", 1 "64", 2 "4", 3 "2"
-        FitCase{kFormatEmsM, 0, kEmsMAsIs}, FitCase{kFormatEmsM, 1, nullptr}, FitCase{kFormatEmsM, 2, nullptr},
-        FitCase{kFormatEmsM, 3, nullptr}, FitCase{kFormatEmaM, 0, kEmaMAsIs}, FitCase{kFormatEmaM, 1, nullptr},
-        FitCase{kFormatEmaM, 2, nullptr}, FitCase{kFormatEmaM, 3, nullptr}, FitCase{kFormatBmp, 0, nullptr},
-        FitCase{kFormatBmp, 1, nullptr}, FitCase{kFormatBmp, 2, nullptr}, FitCase{kFormatBmp, 3, nullptr},
-        FitCase{kFormatWbmp, 0, kWbmpAsIs}, FitCase{kFormatWbmp, 1, kWbmp64}, FitCase{kFormatWbmp, 2, kWbmp4},
-        FitCase{kFormatWbmp, 3, nullptr}, FitCase{kFormatEmsSe, 0, kEmsSeAsIs}, FitCase{kFormatEmsSe, 1, kEmsSe64},
-        FitCase{kFormatEmsSe, 2, kEmsSe4}, FitCase{kFormatEmsSe, 3, nullptr},
-        // values no radio group holds
-        FitCase{5, 3, nullptr}, FitCase{-1, 3, nullptr}, FitCase{kFormatBmp, 4, nullptr},
-        FitCase{kFormatBmp, -1, nullptr}));
+INSTANTIATE_TEST_SUITE_P(FormatByColourMode, ExportFitTest,
+                         ::testing::Values(
+                             // colour modes: 0 "Как есть", 1 "64", 2 "4", 3 "2"
+                             FitCase{ExportFormat::kEmsM, 0, kEmsMAsIs}, FitCase{ExportFormat::kEmsM, 1, nullptr},
+                             FitCase{ExportFormat::kEmsM, 2, nullptr}, FitCase{ExportFormat::kEmsM, 3, nullptr},
+                             FitCase{ExportFormat::kEmaM, 0, kEmaMAsIs}, FitCase{ExportFormat::kEmaM, 1, nullptr},
+                             FitCase{ExportFormat::kEmaM, 2, nullptr}, FitCase{ExportFormat::kEmaM, 3, nullptr},
+                             FitCase{ExportFormat::kBmp, 0, nullptr}, FitCase{ExportFormat::kBmp, 1, nullptr},
+                             FitCase{ExportFormat::kBmp, 2, nullptr}, FitCase{ExportFormat::kBmp, 3, nullptr},
+                             FitCase{ExportFormat::kWbmp, 0, kWbmpAsIs}, FitCase{ExportFormat::kWbmp, 1, kWbmp64},
+                             FitCase{ExportFormat::kWbmp, 2, kWbmp4}, FitCase{ExportFormat::kWbmp, 3, nullptr},
+                             FitCase{ExportFormat::kEmsSe, 0, kEmsSeAsIs}, FitCase{ExportFormat::kEmsSe, 1, kEmsSe64},
+                             FitCase{ExportFormat::kEmsSe, 2, kEmsSe4}, FitCase{ExportFormat::kEmsSe, 3, nullptr},
+                             // values no radio group holds
+                             FitCase{NoFormat(5), 3, nullptr}, FitCase{NoFormat(-1), 3, nullptr},
+                             FitCase{ExportFormat::kBmp, 4, nullptr}, FitCase{ExportFormat::kBmp, -1, nullptr}));
 
 // --- Dialog filters and file names ---------------------------------------
 
 struct NamingCase {
   const char* what;
-  int format;
+  ExportFormat format;
   int colorMode;
   int documentFrames;
   bool allFrames;
@@ -153,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, ExportNamingTest,
     ::testing::Values(
         NamingCase{"EmsMAll",
-                   kFormatEmsM,
+                   ExportFormat::kEmsM,
                    3,
                    3,
                    true,
@@ -162,14 +171,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "EMS(WBMP)|*.ems",
                    ".ems",
                    {"pic0000.ems", "pic0001.ems", "pic0002.ems"}},
-        NamingCase{"EmsMOne", kFormatEmsM, 2, 9, false, 7, "pic", "EMS(WBMP)|*.ems", ".ems", {"pic0007.ems"}},
-        NamingCase{"EmaMAll", kFormatEmaM, 1, 5, true, 0, "anim", "EMA(WBMP)|*.ema", ".ema", {"anim.ema"}},
-        NamingCase{"BmpAll", kFormatBmp, 0, 2, true, 0, "pic", "BMP|*.bmp", ".bmp", {"pic0000.bmp", "pic0001.bmp"}},
-        NamingCase{"WbmpOneAtTwelve", kFormatWbmp, 3, 13, false, 12, "pic", "WBMP|*.wbmp", ".wbmp", {"pic0012.wbmp"}},
-        NamingCase{"EmsSeAll", kFormatEmsSe, 3, 4, true, 0, "anim", "EMS(WBMP)|*.ems", ".ems", {"anim.ems"}},
+        NamingCase{"EmsMOne", ExportFormat::kEmsM, 2, 9, false, 7, "pic", "EMS(WBMP)|*.ems", ".ems", {"pic0007.ems"}},
+        NamingCase{"EmaMAll", ExportFormat::kEmaM, 1, 5, true, 0, "anim", "EMA(WBMP)|*.ema", ".ema", {"anim.ema"}},
+        NamingCase{
+            "BmpAll", ExportFormat::kBmp, 0, 2, true, 0, "pic", "BMP|*.bmp", ".bmp", {"pic0000.bmp", "pic0001.bmp"}},
+        NamingCase{
+            "WbmpOneAtTwelve", ExportFormat::kWbmp, 3, 13, false, 12, "pic", "WBMP|*.wbmp", ".wbmp", {"pic0012.wbmp"}},
+        NamingCase{"EmsSeAll", ExportFormat::kEmsSe, 3, 4, true, 0, "anim", "EMS(WBMP)|*.ems", ".ems", {"anim.ems"}},
         // A base name that already ends in the extension keeps it.
         NamingCase{"EmaKeepsChosenExtension",
-                   kFormatEmaM,
+                   ExportFormat::kEmaM,
                    3,
                    2,
                    true,
@@ -179,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                    ".ema",
                    {"pic.ema.ema"}},
         NamingCase{"EmsMKeepsChosenExtension",
-                   kFormatEmsM,
+                   ExportFormat::kEmsM,
                    3,
                    2,
                    true,
@@ -195,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ExportNaming, FrameNumbersGrowPastFourDigits) {
   ScratchDir dir;
   auto image = Frames(1, 8, 1);
-  ExportSettings s = Settings(kFormatWbmp, 3);
+  ExportSettings s = Settings(ExportFormat::kWbmp, 3);
   s.allFrames = false;
   s.frameSpin = 10000;
   FakeExportDialogs dialogs(dir.File("pic"));
@@ -208,7 +219,7 @@ TEST(ExportCommand, CancelOrNoFramesWritesNothing) {
   ScratchDir dir;
   auto image = Frames(2, 13, 2);  // 13 would need the question
   FakeExportDialogs cancel(std::nullopt);
-  EXPECT_EQ(BSavFrameClick(*image, Settings(kFormatEmsM, 3), cancel, nullptr), ExportOutcome::kCancelled);
+  EXPECT_EQ(BSavFrameClick(*image, Settings(ExportFormat::kEmsM, 3), cancel, nullptr), ExportOutcome::kCancelled);
   EXPECT_TRUE(cancel.questions.empty());
 
   // Nothing loaded, or the last frame deleted: the reason, before the dialog.
@@ -217,7 +228,7 @@ TEST(ExportCommand, CancelOrNoFramesWritesNothing) {
   deleted->DeleteFrame(0);
   for (TGIFImage* empty : {&nothing, deleted.get()}) {
     FakeExportDialogs named(dir.File("pic"));
-    EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*empty, Settings(kFormatEmsM, 3), named, nullptr); }),
+    EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*empty, Settings(ExportFormat::kEmsM, 3), named, nullptr); }),
               "Нет кадров для экспорта: загрузите файл GIF!");
     EXPECT_TRUE(named.saveDialogs.empty());
   }
@@ -247,7 +258,7 @@ TEST_P(WidthCorrectionTest, HeaderAndRowWidths) {
   const WidthCase& c = GetParam();
   ScratchDir dir;
   auto image = Frames(3, c.composedWidth, 2);
-  ExportSettings s = Settings(kFormatEmsM, c.colorMode);
+  ExportSettings s = Settings(ExportFormat::kEmsM, c.colorMode);
   s.smoothWidth = c.smoothWidth;
   FakeExportDialogs dialogs(dir.File("pic"), c.answer);
   const ExportOutcome outcome = BSavFrameClick(*image, s, dialogs, nullptr);
@@ -290,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WidthCorrectionTest,
 TEST(WidthCorrection, BmpWidenedWithTheReducedBackground) {
   ScratchDir dir;
   auto image = Frames(2, 10, 3);
-  ExportSettings s = Settings(kFormatBmp, 2);
+  ExportSettings s = Settings(ExportFormat::kBmp, 2);
   s.compose.background = RGB(100, 100, 100);  // mean 100: 0x808080 in "4"
   FakeExportDialogs dialogs(dir.File("pic"), true);
   ASSERT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
@@ -311,7 +322,7 @@ TEST(WidthCorrection, AsIsNeverChangesTheWidth) {
   ScratchDir dir;
   auto image = Frames(1, 10, 3);
   FakeExportDialogs dialogs(dir.File("pic"), true);
-  ASSERT_EQ(BSavFrameClick(*image, Settings(kFormatBmp, 0), dialogs, nullptr), ExportOutcome::kWritten);
+  ASSERT_EQ(BSavFrameClick(*image, Settings(ExportFormat::kBmp, 0), dialogs, nullptr), ExportOutcome::kWritten);
   EXPECT_TRUE(dialogs.questions.empty());
   EXPECT_EQ(LoadBmp(dir.File("pic0000.bmp")).Width(), 10);
 }
@@ -323,7 +334,7 @@ TEST(WidthCorrection, AsIsNeverChangesTheWidth) {
 TEST(AnimationFiles, EmaAllFramesIsOneHeaderThenEveryFrame) {
   ScratchDir dir;
   auto image = Frames(5, 8, 1);
-  ExportSettings s = Settings(kFormatEmaM, 3);
+  ExportSettings s = Settings(ExportFormat::kEmaM, 3);
   s.cycles = 3;
   s.pause = 10;
   FakeExportDialogs dialogs(dir.File("anim"));
@@ -336,7 +347,7 @@ TEST(AnimationFiles, EmaAllFramesIsOneHeaderThenEveryFrame) {
 TEST(AnimationFiles, EmaOneFrameHasCountOne) {
   ScratchDir dir;
   auto image = Frames(5, 8, 1);
-  ExportSettings s = Settings(kFormatEmaM, 3);
+  ExportSettings s = Settings(ExportFormat::kEmaM, 3);
   s.allFrames = false;
   s.frameSpin = 2;
   FakeExportDialogs dialogs(dir.File("anim"));
@@ -347,7 +358,7 @@ TEST(AnimationFiles, EmaOneFrameHasCountOne) {
 TEST(AnimationFiles, EmsSeStoresPauseThenCyclesAndEveryFrame) {
   ScratchDir dir;
   auto image = Frames(3, 8, 1);
-  ExportSettings s = Settings(kFormatEmsSe, 3);
+  ExportSettings s = Settings(ExportFormat::kEmsSe, 3);
   s.cycles = 3;
   s.pause = 20;
   FakeExportDialogs dialogs(dir.File("anim"));
@@ -361,7 +372,7 @@ TEST(AnimationFiles, WbmpFilesEachHaveTheirHeader) {
   ScratchDir dir;
   auto image = Frames(2, 8, 1);
   FakeExportDialogs dialogs(dir.File("pic"));
-  ASSERT_EQ(BSavFrameClick(*image, Settings(kFormatWbmp, 3), dialogs, nullptr), ExportOutcome::kWritten);
+  ASSERT_EQ(BSavFrameClick(*image, Settings(ExportFormat::kWbmp, 3), dialogs, nullptr), ExportOutcome::kWritten);
   // White is 1 in WBMP.
   EXPECT_EQ(HexOf(ReadBytes(dir.File("pic0000.wbmp"))), HexOf({0x00, 0x00, 0x08, 0x01, 0b1000'0000}));
   EXPECT_EQ(HexOf(ReadBytes(dir.File("pic0001.wbmp"))), HexOf({0x00, 0x00, 0x08, 0x01, 0b0100'0000}));
@@ -374,13 +385,13 @@ TEST(AnimationFiles, SecondExportOverwrites) {
   WriteBytes(dir.File("pic0000.ems"), Bytes(100, 0xEE));
   auto five = Frames(5, 8, 1);
   FakeExportDialogs dialogs(dir.File("anim"));
-  BSavFrameClick(*five, Settings(kFormatEmaM, 3), dialogs, nullptr);
+  BSavFrameClick(*five, Settings(ExportFormat::kEmaM, 3), dialogs, nullptr);
   auto two = Frames(2, 8, 1);
-  BSavFrameClick(*two, Settings(kFormatEmaM, 3), dialogs, nullptr);
+  BSavFrameClick(*two, Settings(ExportFormat::kEmaM, 3), dialogs, nullptr);
   EXPECT_EQ(HexOf(ReadBytes(dir.File("anim.ema"))), HexOf({0x06, 0x08, 0x01, 0x02, 0xA0, 0b0111'1111, 0b1011'1111}));
 
   FakeExportDialogs perFrame(dir.File("pic"));
-  BSavFrameClick(*two, Settings(kFormatEmsM, 3), perFrame, nullptr);
+  BSavFrameClick(*two, Settings(ExportFormat::kEmsM, 3), perFrame, nullptr);
   EXPECT_EQ(HexOf(ReadBytes(dir.File("pic0000.ems"))), HexOf({0x02, 0x08, 0x01, 0b0111'1111}));
 }
 
@@ -391,7 +402,7 @@ TEST(AnimationFiles, SecondExportOverwrites) {
 TEST(ExportCommand, FramesAreComposedIntoTheBitmapOfTheFrameBefore) {
   ScratchDir dir;
   auto image = DocumentOf(std::vector<FramePicture>{{TBitmap(8, 1, clBlack)}, {TBitmap(2, 1, clWhite)}});
-  ExportSettings s = Settings(kFormatEmaM, 3);
+  ExportSettings s = Settings(ExportFormat::kEmaM, 3);
   s.compose.optimization = false;
   FakeExportDialogs dialogs(dir.File("anim"));
   std::string debugLine;
@@ -409,7 +420,7 @@ TEST(ExportErrors, FileThatCannotBeCreatedStopsAndKeepsEarlierFiles) {
   std::filesystem::create_directory(dir.File("pic0001.ems"));  // in the way of the second file
   auto image = Frames(3, 8, 1);
   FakeExportDialogs dialogs(dir.File("pic"));
-  EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*image, Settings(kFormatEmsM, 3), dialogs, nullptr); }),
+  EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*image, Settings(ExportFormat::kEmsM, 3), dialogs, nullptr); }),
             "Cannot create file " + dir.File("pic0001.ems") + ": Is a directory");
   EXPECT_EQ(HexOf(ReadBytes(dir.File("pic0000.ems"))), HexOf({0x02, 0x08, 0x01, 0b0111'1111}));
   EXPECT_FALSE(std::filesystem::exists(dir.File("pic0002.ems")));
@@ -419,11 +430,12 @@ TEST(ExportErrors, FileThatCannotBeCreatedStopsAndKeepsEarlierFiles) {
 TEST(ExportErrors, FullDiskIsReportedForEveryFormat) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "/dev/full is missing: no full device to write to";
   struct Case {
-    int format;
+    ExportFormat format;
     const char* file;
   };
-  for (const Case c : {Case{kFormatEmsM, "pic0000.ems"}, Case{kFormatEmaM, "pic.ema"}, Case{kFormatBmp, "pic0000.bmp"},
-                       Case{kFormatWbmp, "pic0000.wbmp"}, Case{kFormatEmsSe, "pic.ems"}}) {
+  for (const Case c : {Case{ExportFormat::kEmsM, "pic0000.ems"}, Case{ExportFormat::kEmaM, "pic.ema"},
+                       Case{ExportFormat::kBmp, "pic0000.bmp"}, Case{ExportFormat::kWbmp, "pic0000.wbmp"},
+                       Case{ExportFormat::kEmsSe, "pic.ems"}}) {
     SCOPED_TRACE(c.file);
     ScratchDir dir;
     std::filesystem::create_symlink("/dev/full", dir.File(c.file));
@@ -438,7 +450,7 @@ TEST(ExportErrors, FullDiskIsReportedForEveryFormat) {
 
 struct LimitCase {
   const char* what;
-  int format;
+  ExportFormat format;
   int colorMode;
   int screenWidth;
   int screenHeight;
@@ -478,39 +490,40 @@ TEST_P(OneByteLimitTest, RefusedBeforeAnyFileIsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OneByteLimitTest,
     ::testing::Values(
-        LimitCase{"EmsMWidth256", kFormatEmsM, 3, 256, 1, 1, true, false,
+        LimitCase{"EmsMWidth256", ExportFormat::kEmsM, 3, 256, 1, 1, true, false,
                   "Изображение 256x1 слишком велико для формата EMS (M): ширина и высота должны быть не больше 255!"},
-        LimitCase{"EmaMHeight256", kFormatEmaM, 2, 4, 256, 1, true, false,
+        LimitCase{"EmaMHeight256", ExportFormat::kEmaM, 2, 4, 256, 1, true, false,
                   "Изображение 4x256 слишком велико для формата EMA (M): ширина и высота должны быть не больше 255!"},
         // 250 is corrected to 256 in "2" unless "Плавная ширина" keeps 250.
-        LimitCase{"EmsSeWidth250Corrected", kFormatEmsSe, 3, 250, 1, 1, true, false,
+        LimitCase{"EmsSeWidth250Corrected", ExportFormat::kEmsSe, 3, 250, 1, 1, true, false,
                   "Изображение 256x1 слишком велико для формата EMS (SE): ширина и высота должны быть не больше 255!"},
-        LimitCase{"EmsSeWidth250Smooth", kFormatEmsSe, 3, 250, 1, 1, true, true, nullptr},
-        LimitCase{"EmaMFrames256", kFormatEmaM, 3, 8, 1, 256, true, false,
+        LimitCase{"EmsSeWidth250Smooth", ExportFormat::kEmsSe, 3, 250, 1, 1, true, true, nullptr},
+        LimitCase{"EmaMFrames256", ExportFormat::kEmaM, 3, 8, 1, 256, true, false,
                   "Слишком много кадров для одного файла EMA (M): 256, допустимо не больше 255!"},
-        LimitCase{"EmsSeFrames256", kFormatEmsSe, 3, 8, 1, 256, true, false,
+        LimitCase{"EmsSeFrames256", ExportFormat::kEmsSe, 3, 8, 1, 256, true, false,
                   "Слишком много кадров для одного файла EMS (SE): 256, допустимо не больше 255!"},
         // The limits themselves, and the formats without them.
-        LimitCase{"EmaM252x255", kFormatEmaM, 2, 252, 255, 1, true, false, nullptr},
-        LimitCase{"EmaM255Frames", kFormatEmaM, 3, 8, 1, 255, true, false, nullptr},
-        LimitCase{"EmaMOneOf256Frames", kFormatEmaM, 3, 8, 1, 256, false, false, nullptr},
-        LimitCase{"EmsM256Frames", kFormatEmsM, 3, 8, 1, 256, true, false, nullptr},
-        LimitCase{"Wbmp256x256", kFormatWbmp, 3, 256, 256, 1, true, false, nullptr},
-        LimitCase{"Bmp300x2", kFormatBmp, 0, 300, 2, 1, true, false, nullptr}),
+        LimitCase{"EmaM252x255", ExportFormat::kEmaM, 2, 252, 255, 1, true, false, nullptr},
+        LimitCase{"EmaM255Frames", ExportFormat::kEmaM, 3, 8, 1, 255, true, false, nullptr},
+        LimitCase{"EmaMOneOf256Frames", ExportFormat::kEmaM, 3, 8, 1, 256, false, false, nullptr},
+        LimitCase{"EmsM256Frames", ExportFormat::kEmsM, 3, 8, 1, 256, true, false, nullptr},
+        LimitCase{"Wbmp256x256", ExportFormat::kWbmp, 3, 256, 256, 1, true, false, nullptr},
+        LimitCase{"Bmp300x2", ExportFormat::kBmp, 0, 300, 2, 1, true, false, nullptr}),
     testing::CaseName());
 
 // "EMA (M)" keeps the pause in four bits: a larger one is refused, with the
 // range, before the dialog; "EMS (SE)" keeps a whole byte.
 TEST(PauseLimit, EmaTakesZeroToFifteen) {
   struct Case {
-    int format;
+    ExportFormat format;
     int pause;
     bool refused;
   };
-  for (const Case c : {Case{kFormatEmaM, 0, false}, Case{kFormatEmaM, 15, false}, Case{kFormatEmaM, 16, true},
-                       Case{kFormatEmaM, 20, true}, Case{kFormatEmaM, 255, true}, Case{kFormatEmsSe, 255, false},
-                       Case{kFormatEmsM, 255, false}}) {
-    SCOPED_TRACE(std::to_string(c.format) + ", pause " + std::to_string(c.pause));
+  for (const Case c :
+       {Case{ExportFormat::kEmaM, 0, false}, Case{ExportFormat::kEmaM, 15, false}, Case{ExportFormat::kEmaM, 16, true},
+        Case{ExportFormat::kEmaM, 20, true}, Case{ExportFormat::kEmaM, 255, true},
+        Case{ExportFormat::kEmsSe, 255, false}, Case{ExportFormat::kEmsM, 255, false}}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.format)) + ", pause " + std::to_string(c.pause));
     ScratchDir dir;
     auto image = Frames(2, 8, 1);
     ExportSettings s = Settings(c.format, 3);
@@ -528,7 +541,7 @@ TEST(PauseLimit, EmaTakesZeroToFifteen) {
   }
   ScratchDir dir;
   auto image = Frames(1, 8, 1);
-  ExportSettings s = Settings(kFormatEmaM, 3);
+  ExportSettings s = Settings(ExportFormat::kEmaM, 3);
   s.pause = 15;
   s.cycles = 2;
   FakeExportDialogs dialogs(dir.File("anim"));
@@ -541,7 +554,7 @@ TEST(PauseLimit, EmaTakesZeroToFifteen) {
 TEST(OneByteLimit, MarginsAndCorrectionCount) {
   ScratchDir dir;
   auto image = Frames(1, 248, 4);
-  ExportSettings s = Settings(kFormatEmsM, 2);
+  ExportSettings s = Settings(ExportFormat::kEmsM, 2);
   FakeExportDialogs dialogs(dir.File("pic"));
   const std::string tooLarge =
       "Изображение 256x4 слишком велико для формата EMS (M): ширина и высота должны быть не больше 255!";
@@ -562,7 +575,7 @@ TEST(OneByteLimit, MarginsAndCorrectionCount) {
 TEST(ExportCommand, NoResultWritesNothing) {
   ScratchDir dir;
   auto image = Frames(2, 8, 2);
-  ExportSettings s = Settings(kFormatEmsM, 3);
+  ExportSettings s = Settings(ExportFormat::kEmsM, 3);
   s.compose.left = -8;
   s.compose.bottom = -5;
   FakeExportDialogs dialogs(dir.File("pic"));

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "compose/color_reduction.h"
 #include "export/export_settings.h"
 #include "gif/gif_image.h"
 #include "imaging/bitmap.h"
@@ -20,6 +21,10 @@
 namespace vestrin::testing {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// A packing mode as the tables write it: 1 = 64 colours, 2 = 4 colours,
+// 3 = 2 colours, 4 = 2 colours in WBMP polarity; other numbers are none.
+inline PackingMode Packing(int mode) { return static_cast<PackingMode>(mode); }
 
 // A fresh folder under the system's temporary folder, removed with
 // everything in it at the end of the test.

@@ -62,14 +62,27 @@ std::vector<TBitmap> ComposedFrames(TGIFImage& image, const ComposeSettings& set
 
 struct RoundTripCase {
   const char* what;
-  int format;
-  int colorMode;
+  ExportFormat format;
+  ColorMode colorMode;
   int left, top, right, bottom;
   bool optimization;
   bool smoothWidth;
 };
 
 void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.what; }
+
+// The packing number that the type byte of the files gives for a colour
+// mode: 1 for 64 colours, 2 for 4 greys, 3 for 2 colours.
+int PackingNumberOf(ColorMode colorMode) {
+  switch (colorMode) {
+    case ColorMode::k64:
+      return 1;
+    case ColorMode::k4:
+      return 2;
+    default:
+      return 3;
+  }
+}
 
 class PhoneRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
@@ -82,23 +95,23 @@ TEST_P(PhoneRoundTripTest, DecodedFramesEqualTheComposedOnes) {
   s.smoothWidth = c.smoothWidth;
   s.cycles = 7;
   // "EMA (M)" holds pauses up to 15 in its four bits; "EMS (SE)" a whole byte.
-  s.pause = c.format == kFormatEmaM ? 13 : 25;
+  s.pause = c.format == ExportFormat::kEmaM ? 13 : 25;
 
   ScratchDir dir;
   FakeExportDialogs dialogs(dir.File("out"), true);
   ASSERT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
 
-  const int group = c.colorMode == kColor2 ? 8 : 4;
+  const int group = c.colorMode == ColorMode::k2 ? 8 : 4;
   const std::vector<TBitmap> expected = ComposedFrames(*image, s.compose, group);
   const int composedWidth = c.left + image->ScreenWidth() + c.right;
   const int height = c.top + image->ScreenHeight() + c.bottom;
 
   std::vector<PhonePicture> files;
-  if (c.format == kFormatEmsM) {
+  if (c.format == ExportFormat::kEmsM) {
     for (int i = 0; i < image->Count(); ++i) {
       files.push_back(testing::DecodeEmsM(ReadBytes(dir.File("out000" + std::to_string(i) + ".ems"))));
     }
-  } else if (c.format == kFormatEmaM) {
+  } else if (c.format == ExportFormat::kEmaM) {
     files.push_back(testing::DecodeEmaM(ReadBytes(dir.File("out.ema"))));
     EXPECT_EQ(files[0].cycles, 7);
     EXPECT_EQ(files[0].pause, 13);
@@ -110,7 +123,7 @@ TEST_P(PhoneRoundTripTest, DecodedFramesEqualTheComposedOnes) {
 
   std::vector<TBitmap> decoded;
   for (const PhonePicture& file : files) {
-    EXPECT_EQ(file.packingMode, c.colorMode);
+    EXPECT_EQ(file.packingMode, PackingNumberOf(c.colorMode));
     EXPECT_EQ(file.headerWidth, c.smoothWidth ? composedWidth : expected[0].Width());
     EXPECT_EQ(file.height, height);
     EXPECT_EQ(file.rowWidth, expected[0].Width());
@@ -122,18 +135,19 @@ TEST_P(PhoneRoundTripTest, DecodedFramesEqualTheComposedOnes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, PhoneRoundTripTest,
-                         ::testing::Values(
-                             // format, colour mode, margins L T R B, optimization, smooth width
-                             RoundTripCase{"EmsM64", kFormatEmsM, kColor64, 0, 0, 0, 0, true, false},
-                             RoundTripCase{"EmsM4Margins", kFormatEmsM, kColor4, 2, 1, -1, 3, true, false},
-                             RoundTripCase{"EmsM2Smooth", kFormatEmsM, kColor2, 0, 0, 0, 0, true, true},
-                             RoundTripCase{"EmaM64Margins", kFormatEmaM, kColor64, -3, -1, 4, 0, true, false},
-                             RoundTripCase{"EmaM4NoOptimization", kFormatEmaM, kColor4, 0, 0, 1, 0, false, false},
-                             RoundTripCase{"EmaM2Smooth", kFormatEmaM, kColor2, 1, 0, 1, 0, true, true},
-                             RoundTripCase{"EmsSe2", kFormatEmsSe, kColor2, 0, 2, 0, 0, true, false},
-                             RoundTripCase{"EmsSe2NoOptimization", kFormatEmsSe, kColor2, 0, 0, 5, 0, false, true}),
-                         testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PhoneRoundTripTest,
+    ::testing::Values(
+        // format, colour mode, margins L T R B, optimization, smooth width
+        RoundTripCase{"EmsM64", ExportFormat::kEmsM, ColorMode::k64, 0, 0, 0, 0, true, false},
+        RoundTripCase{"EmsM4Margins", ExportFormat::kEmsM, ColorMode::k4, 2, 1, -1, 3, true, false},
+        RoundTripCase{"EmsM2Smooth", ExportFormat::kEmsM, ColorMode::k2, 0, 0, 0, 0, true, true},
+        RoundTripCase{"EmaM64Margins", ExportFormat::kEmaM, ColorMode::k64, -3, -1, 4, 0, true, false},
+        RoundTripCase{"EmaM4NoOptimization", ExportFormat::kEmaM, ColorMode::k4, 0, 0, 1, 0, false, false},
+        RoundTripCase{"EmaM2Smooth", ExportFormat::kEmaM, ColorMode::k2, 1, 0, 1, 0, true, true},
+        RoundTripCase{"EmsSe2", ExportFormat::kEmsSe, ColorMode::k2, 0, 2, 0, 0, true, false},
+        RoundTripCase{"EmsSe2NoOptimization", ExportFormat::kEmsSe, ColorMode::k2, 0, 0, 5, 0, false, true}),
+    testing::CaseName());
 
 }  // namespace
 }  // namespace vestrin

@@ -16,6 +16,7 @@ using testing::BitmapOfRows;
 using testing::Bytes;
 using testing::ErrorMessageOf;
 using testing::HexOf;
+using testing::Packing;
 using testing::ReadBytes;
 using testing::ScratchDir;
 using testing::WriteBytes;
@@ -31,7 +32,7 @@ Bytes Packed(const TBitmap& bitmap, int packingMode) {
   ScratchDir dir;
   const std::string name = dir.File("raster");
   WriteBytes(name, {0x5A});
-  EXPECT_TRUE(AppendPackedRaster(name, bitmap, packingMode));
+  EXPECT_TRUE(AppendPackedRaster(name, bitmap, Packing(packingMode)));
   const Bytes all = ReadBytes(name);
   EXPECT_EQ(all.at(0), 0x5A) << "the append must not change what was there";
   return Bytes(all.begin() + 1, all.end());
@@ -135,30 +136,30 @@ TEST(PictureFiles, WorkedExampleFiles) {
     const char* name;
     const TBitmap* frames[2];
     int packingMode;
-    int exportFormat;
+    ExportFormat exportFormat;
     int frameCount;
     Bytes expected;
   };
   const FileCase cases[] = {
-      {"m1.ems", {&mode1, nullptr}, 1, kFormatEmsM, 0, {0x04, 0x04, 0x02, 0xC0, 0xC0, 0xFF, 0x01, 0x5A, 0xA4}},
-      {"m2.ems", {&mode2, nullptr}, 2, kFormatEmsM, 0, {0x03, 0x04, 0x02, 0x1B, 0xF0}},
-      {"m3.ems", {&twoColour, nullptr}, 3, kFormatEmsM, 0, {0x02, 0x08, 0x02, 0xA1, 0x00}},
-      {"m4.wbmp", {&twoColour, nullptr}, 4, kFormatWbmp, 0, {0x00, 0x00, 0x08, 0x02, 0x5E, 0xFF}},
+      {"m1.ems", {&mode1, nullptr}, 1, ExportFormat::kEmsM, 0, {0x04, 0x04, 0x02, 0xC0, 0xC0, 0xFF, 0x01, 0x5A, 0xA4}},
+      {"m2.ems", {&mode2, nullptr}, 2, ExportFormat::kEmsM, 0, {0x03, 0x04, 0x02, 0x1B, 0xF0}},
+      {"m3.ems", {&twoColour, nullptr}, 3, ExportFormat::kEmsM, 0, {0x02, 0x08, 0x02, 0xA1, 0x00}},
+      {"m4.wbmp", {&twoColour, nullptr}, 4, ExportFormat::kWbmp, 0, {0x00, 0x00, 0x08, 0x02, 0x5E, 0xFF}},
       {"anim.ema",
        {&twoColour, &black},
        3,
-       kFormatEmaM,
+       ExportFormat::kEmaM,
        2,
        {0x06, 0x08, 0x02, 0x02, 0xA0, /* frame 0 */ 0xA1, 0x00, /* frame 1 */ 0xFF, 0xFF}},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string name = dir.File(c.name);
-    ASSERT_TRUE(WritePictureHeader(name, *c.frames[0], c.packingMode, c.exportFormat, c.frameCount,
+    ASSERT_TRUE(WritePictureHeader(name, *c.frames[0], Packing(c.packingMode), c.exportFormat, c.frameCount,
                                    c.frames[0]->Width(), 0, 10));
     for (const TBitmap* frame : c.frames) {
       if (frame != nullptr) {
-        ASSERT_TRUE(AppendPackedRaster(name, *frame, c.packingMode));
+        ASSERT_TRUE(AppendPackedRaster(name, *frame, Packing(c.packingMode)));
       }
     }
     EXPECT_EQ(HexOf(ReadBytes(name)), HexOf(c.expected));
@@ -171,11 +172,11 @@ TEST(PictureFiles, PackingModeOutsideOneToFourOpensNoFile) {
   for (int mode : {0, 5, -1, 64}) {
     SCOPED_TRACE(mode);
     // A missing file would fail to open: false instead shows it is not opened.
-    EXPECT_FALSE(AppendPackedRaster(dir.File("missing"), bitmap, mode));
+    EXPECT_FALSE(AppendPackedRaster(dir.File("missing"), bitmap, Packing(mode)));
     EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
     const std::string existing = dir.File("existing");
     WriteBytes(existing, {1, 2, 3});
-    EXPECT_FALSE(AppendPackedRaster(existing, bitmap, mode));
+    EXPECT_FALSE(AppendPackedRaster(existing, bitmap, Packing(mode)));
     EXPECT_EQ(ReadBytes(existing), (Bytes{1, 2, 3}));
   }
 }
@@ -183,14 +184,14 @@ TEST(PictureFiles, PackingModeOutsideOneToFourOpensNoFile) {
 TEST(PictureFiles, AppendToAMissingFileNamesIt) {
   ScratchDir dir;
   const std::string name = dir.File("pic0000.ems");
-  EXPECT_EQ(ErrorMessageOf([&] { AppendPackedRaster(name, TBitmap(8, 2), 3); }),
+  EXPECT_EQ(ErrorMessageOf([&] { (void)AppendPackedRaster(name, TBitmap(8, 2), Packing(3)); }),
             "Cannot open file " + name + ": No such file or directory");
   EXPECT_FALSE(std::filesystem::exists(name));
 }
 
 TEST(PictureFiles, FullDiskIsAnErrorNotSuccess) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "/dev/full is missing: no full device to write to";
-  EXPECT_EQ(ErrorMessageOf([] { AppendPackedRaster("/dev/full", TBitmap(16, 2), 3); }),
+  EXPECT_EQ(ErrorMessageOf([] { (void)AppendPackedRaster("/dev/full", TBitmap(16, 2), Packing(3)); }),
             "Cannot write file /dev/full: No space left on device");
 }
 

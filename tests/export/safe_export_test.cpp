@@ -29,7 +29,7 @@ using testing::ReadBytes;
 using testing::ScratchDir;
 using testing::WriteBytes;
 
-ExportSettings Settings(int format, int colorMode) {
+ExportSettings Settings(ExportFormat format, ColorMode colorMode) {
   ExportSettings s;
   s.format = format;
   s.compose.colorMode = colorMode;
@@ -51,17 +51,17 @@ std::map<std::string, Bytes> Contents(const ScratchDir& dir) {
 }
 
 struct FormatCase {
-  int format;
-  int colorMode;
+  ExportFormat format;
+  ColorMode colorMode;
   std::vector<std::string> files;
 };
 
 const FormatCase kFormats[] = {
-    {kFormatEmsM, kColor4, {"pic0000.ems", "pic0001.ems", "pic0002.ems"}},
-    {kFormatEmaM, kColor64, {"pic.ema"}},
-    {kFormatBmp, kColorAsIs, {"pic0000.bmp", "pic0001.bmp", "pic0002.bmp"}},
-    {kFormatWbmp, kColor2, {"pic0000.wbmp", "pic0001.wbmp", "pic0002.wbmp"}},
-    {kFormatEmsSe, kColor2, {"pic.ems"}},
+    {ExportFormat::kEmsM, ColorMode::k4, {"pic0000.ems", "pic0001.ems", "pic0002.ems"}},
+    {ExportFormat::kEmaM, ColorMode::k64, {"pic.ema"}},
+    {ExportFormat::kBmp, ColorMode::kAsIs, {"pic0000.bmp", "pic0001.bmp", "pic0002.bmp"}},
+    {ExportFormat::kWbmp, ColorMode::k2, {"pic0000.wbmp", "pic0001.wbmp", "pic0002.wbmp"}},
+    {ExportFormat::kEmsSe, ColorMode::k2, {"pic.ems"}},
 };
 
 // Old files under every name the export writes, each with its own bytes.
@@ -121,15 +121,17 @@ TEST(SafeExport, AFailureAtFrameKKeepsTheFilesNotReached) {
   const auto before = Contents(dir);
   FakeExportDialogs dialogs(dir.File("pic"));
   const std::string badColours = "Неверное число цветов; должно быть степенью числа 2";
-  EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(image, Settings(kFormatWbmp, kColor2), dialogs, nullptr); }),
-            badColours);
+  EXPECT_EQ(
+      ErrorMessageOf([&] { BSavFrameClick(image, Settings(ExportFormat::kWbmp, ColorMode::k2), dialogs, nullptr); }),
+      badColours);
   EXPECT_EQ(ReadBytes(dir.File("pic0000.wbmp")), (Bytes{0x00, 0x00, 0x08, 0x02, 0x00, 0x00}));  // black
   EXPECT_EQ(ReadBytes(dir.File("pic0001.wbmp")), (Bytes{0x00, 0x00, 0x08, 0x02, 0xFF, 0xFF}));  // white
   EXPECT_EQ(ReadBytes(dir.File("pic0002.wbmp")), before.at("pic0002.wbmp"));
   EXPECT_EQ(ReadBytes(dir.File("pic0003.wbmp")), before.at("pic0003.wbmp"));
 
-  EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(image, Settings(kFormatEmsSe, kColor2), dialogs, nullptr); }),
-            badColours);
+  EXPECT_EQ(
+      ErrorMessageOf([&] { BSavFrameClick(image, Settings(ExportFormat::kEmsSe, ColorMode::k2), dialogs, nullptr); }),
+      badColours);
   EXPECT_EQ(ReadBytes(dir.File("pic.ems")), before.at("pic.ems"));
   EXPECT_EQ(dir.FileNames().size(), 5u) << "no temporary file";
 }
@@ -166,16 +168,17 @@ TEST(SafeExport, AnOutputThatIsTheSourceFileIsRefused) {
   const Bytes source = gif.Trailer().Result();
   struct Case {
     const char* what;
-    int format;
+    ExportFormat format;
     std::function<void()> prepare;
     const char* refused;  // the output name that leads to the source
   };
   const std::string input = dir.File("in.gif");
   const Case cases[] = {
-      {"the source named like a frame file", kFormatEmsM, [&] { fs::rename(input, dir.File("pic0001.ems")); },
+      {"the source named like a frame file", ExportFormat::kEmsM, [&] { fs::rename(input, dir.File("pic0001.ems")); },
        "pic0001.ems"},
-      {"a symbolic link", kFormatEmaM, [&] { fs::create_symlink(input, dir.File("pic.ema")); }, "pic.ema"},
-      {"a hard link", kFormatWbmp, [&] { fs::create_hard_link(input, dir.File("pic0002.wbmp")); }, "pic0002.wbmp"},
+      {"a symbolic link", ExportFormat::kEmaM, [&] { fs::create_symlink(input, dir.File("pic.ema")); }, "pic.ema"},
+      {"a hard link", ExportFormat::kWbmp, [&] { fs::create_hard_link(input, dir.File("pic0002.wbmp")); },
+       "pic0002.wbmp"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -187,7 +190,7 @@ TEST(SafeExport, AnOutputThatIsTheSourceFileIsRefused) {
     image.LoadFromFile(loaded);
     const auto before = Contents(dir);
     FakeExportDialogs dialogs(dir.File("pic"));
-    EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(image, Settings(c.format, kColor2), dialogs, nullptr); }),
+    EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(image, Settings(c.format, ColorMode::k2), dialogs, nullptr); }),
               "Файл " + dir.File(c.refused) + " - это исходный файл GIF: экспорт записал бы поверх него!");
     EXPECT_EQ(Contents(dir), before);
   }
@@ -205,7 +208,7 @@ TEST(SafeExport, TooLittleRoomIsRefusedWithBothFigures) {
   if (frames > 5000) GTEST_SKIP() << "the disk has more room than a test can ask for";
   std::vector<TBitmap> pictures(static_cast<std::size_t>(frames), TBitmap(8, 1, clBlack));
   auto image = DocumentOf(pictures);
-  ExportSettings s = Settings(kFormatBmp, kColorAsIs);
+  ExportSettings s = Settings(ExportFormat::kBmp, ColorMode::kAsIs);
   s.compose.right = 30000;
   s.compose.bottom = 30000;
   FakeExportDialogs dialogs(dir.File("pic"));
@@ -236,7 +239,8 @@ TEST(SafeExport, LinksStayLinksAndModesStay) {
   fs::create_symlink("real/anim.ema", dir.File("anim.ema"));
   auto image = ThreeFrames();
   FakeExportDialogs dialogs(dir.File("anim"));
-  ASSERT_EQ(BSavFrameClick(*image, Settings(kFormatEmaM, kColor2), dialogs, nullptr), ExportOutcome::kWritten);
+  ASSERT_EQ(BSavFrameClick(*image, Settings(ExportFormat::kEmaM, ColorMode::k2), dialogs, nullptr),
+            ExportOutcome::kWritten);
   EXPECT_TRUE(fs::is_symlink(dir.File("anim.ema")));
   EXPECT_EQ(ReadBytes(dir.File("real/anim.ema")).size(), 5u + 3u * 8u);
   EXPECT_EQ(fs::status(dir.File("real/anim.ema")).permissions(), fs::perms::owner_read | fs::perms::owner_write);

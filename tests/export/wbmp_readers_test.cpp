@@ -182,8 +182,8 @@ TEST_P(WbmpReadersTest, ReadersSeeTheComposedFrames) {
 
   ScratchDir dir;
   ExportSettings s;
-  s.format = kFormatWbmp;
-  s.compose.colorMode = kColor2;
+  s.format = ExportFormat::kWbmp;
+  s.compose.colorMode = ColorMode::k2;
   s.smoothWidth = c.smoothWidth;
   FakeExportDialogs dialogs(dir.File("pic"), true);
   ASSERT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);

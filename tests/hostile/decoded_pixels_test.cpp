@@ -186,7 +186,7 @@ TEST_F(DecodedPixels, ResultsUnpackingAndPlaybackDoNotChange) {
   Tighten();
   for (const bool optimization : {true, false}) {
     ComposeSettings settings;
-    settings.colorMode = kColorAsIs;
+    settings.colorMode = ColorMode::kAsIs;
     settings.optimization = optimization;
     settings.left = 3;
     settings.top = -2;
@@ -222,7 +222,7 @@ TEST_F(DecodedPixels, AWantedFrameLetGoDuringTheReplayIsDrawnAllTheSame) {
   gif.GraphicControl(dmLeave, 0, 0).Image(16, 12, Pattern(16, 12, 5));
   const Bytes bytes = gif.Trailer().Result();
   ComposeSettings settings;
-  settings.colorMode = kColorAsIs;
+  settings.colorMode = ColorMode::kAsIs;
   settings.optimization = true;
   TGIFImage reference;
   LoadGif(reference, bytes);
@@ -244,7 +244,7 @@ TEST_F(DecodedPixels, ManyLargeFramesOfAFewBytesEachStayWithinTheLimit) {
   LoadGif(image, LargeFrames(24, 500));
   Limits().maxDecodedPixels = 1'000'000;
   ComposeSettings settings;
-  settings.colorMode = kColor2;
+  settings.colorMode = ColorMode::k2;
   ResultCompositor compositor(image);
   std::unique_ptr<TBitmap> work;
   for (int i = 0; i < image.Count(); ++i) {

@@ -101,8 +101,8 @@ TEST(Limits, ALoadThatHitsOneFailsAsAnyFailedLoad) {
     TempFolder folder;
     FolderDialogs dialogs(folder.Path());
     ExportSettings settings;
-    settings.format = kFormatBmp;
-    settings.compose.colorMode = kColorAsIs;
+    settings.format = ExportFormat::kBmp;
+    settings.compose.colorMode = ColorMode::kAsIs;
     try {
       EXPECT_NE(BSavFrameClick(image, settings, dialogs, nullptr), ExportOutcome::kDeclined);
       EXPECT_EQ(folder.Files(), static_cast<std::size_t>(c.framesLeft));
@@ -121,13 +121,14 @@ TEST(Limits, AWidthCorrectionPastThePixelLimitWritesNothing) {
   TGIFImage image;
   LoadGif(image, GifBuilder().Screen(13, 10, kTable).Image(13, 10, std::vector<std::uint8_t>(130, 1)).Trailer().Result());
   Limits().maxBitmapPixels = 130;
-  for (const int format : {kFormatEmsM, kFormatEmaM, kFormatBmp, kFormatWbmp, kFormatEmsSe}) {
-    SCOPED_TRACE(format);
+  for (const ExportFormat format :
+       {ExportFormat::kEmsM, ExportFormat::kEmaM, ExportFormat::kBmp, ExportFormat::kWbmp, ExportFormat::kEmsSe}) {
+    SCOPED_TRACE(static_cast<int>(format));
     TempFolder folder;
     FolderDialogs dialogs(folder.Path());
     ExportSettings settings;
     settings.format = format;
-    settings.compose.colorMode = kColor2;
+    settings.compose.colorMode = ColorMode::k2;
     try {
       BSavFrameClick(image, settings, dialogs, nullptr);
       ADD_FAILURE() << "no error";
