@@ -66,12 +66,12 @@ inline constexpr ReplayRules kAnimationViewReplay{KeyFrameRestart::kNever, AreaR
 // A frame of the whole screen's size that either has no transparent colour
 // or clears itself to the background: nothing before it shows through after
 // it. Asking for its size decodes it.
-bool IsKeyFrame(TGIFFrame& frame, int screenWidth, int screenHeight);
+[[nodiscard]] bool IsKeyFrame(TGIFFrame& frame, int screenWidth, int screenHeight);
 
 // The frame that a walk to frame `index` starts at: with restarts at key
 // frames the highest index from index - 1 down to 1 of a key frame, else 0
 // (frame 0 is never tested); without, 0.
-int ReplayStart(TGIFImage& image, int index, const ReplayRules& rules, int screenWidth, int screenHeight);
+[[nodiscard]] int ReplayStart(TGIFImage& image, int index, const ReplayRules& rules, int screenWidth, int screenHeight);
 
 // What one step of a frame does to the layer.
 enum class StepEffect { kStaysDrawn, kAreaRestored, kNothing };

@@ -70,7 +70,7 @@ enum class ExportOutcome {
 // bits cannot hold. None when the export can go on to its save dialog.
 // Both front ends give these reasons; values outside the radio groups give
 // none here (the command then does nothing).
-std::optional<Error> ExportRefusal(const TGIFImage& image, const ExportSettings& settings);
+[[nodiscard]] std::optional<Error> ExportRefusal(const TGIFImage& image, const ExportSettings& settings);
 
 // Runs the export with the window's settings read at the moment of the call.
 // *debugLine receives the compositor's last debug line. A refusal of

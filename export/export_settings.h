@@ -40,9 +40,10 @@ class ExportDialogs {
   virtual ~ExportDialogs() = default;
   // The save dialog with one filter entry ("EMA(WBMP)|*.ema"); the chosen
   // name, or none when the user cancels.
-  virtual std::optional<std::string> ChooseFileName(const std::string& filter, const std::string& extension) = 0;
+  [[nodiscard]] virtual std::optional<std::string> ChooseFileName(const std::string& filter,
+                                                                  const std::string& extension) = 0;
   // The Yes/No question; true for Yes.
-  virtual bool AskQuestion(const std::string& caption, const std::string& text) = 0;
+  [[nodiscard]] virtual bool AskQuestion(const std::string& caption, const std::string& text) = 0;
 };
 
 }  // namespace vestrin

@@ -19,7 +19,7 @@ struct FileIdentity {
 
 // The identity of the file that a name leads to, symbolic links followed;
 // none when there is nothing under the name (or it cannot be asked for).
-std::optional<FileIdentity> IdentityOfFile(const std::string& fileName);
+[[nodiscard]] std::optional<FileIdentity> IdentityOfFile(const std::string& fileName);
 
 // The name that writing to `fileName` reaches: while the name is a symbolic
 // link, the name the link points at (taken relative to the link's folder when
@@ -42,11 +42,11 @@ struct FolderSpace {
 
 // The room of the file system that holds the folder; none when it cannot be
 // asked for (the folder does not exist, say).
-std::optional<FolderSpace> SpaceOfFolder(const std::string& folder);
+[[nodiscard]] std::optional<FolderSpace> SpaceOfFolder(const std::string& folder);
 
 // Whether the name leads to a device, a FIFO or a socket: something written
 // as it is, taking no room on a file system.
-bool IsSpecialFile(const std::string& fileName);
+[[nodiscard]] bool IsSpecialFile(const std::string& fileName);
 
 // What a regular file takes on its file system now (its allocated blocks);
 // 0 for a name without a regular file.

@@ -104,11 +104,11 @@ class TFileStream final : public TStream {
   const std::string& FileName() const { return fileName_; }
   // Whether the file is a regular file, whose Size() is what a read to its
   // end gives; a pipe, a FIFO or a terminal has no size to go by.
-  bool IsRegularFile() const;
+  [[nodiscard]] bool IsRegularFile() const;
   // The file as the file system knows it; none when it cannot be asked.
-  std::optional<FileIdentity> Identity() const;
+  [[nodiscard]] std::optional<FileIdentity> Identity() const;
   // Whether a read has failed (not merely reached the end).
-  bool ReadFailed() const;
+  [[nodiscard]] bool ReadFailed() const;
 
  protected:
   std::string WriteErrorMessage() const override;
