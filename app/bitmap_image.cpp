@@ -12,14 +12,13 @@ TColor FromQRgb(QRgb rgb) {
 }
 
 void DrawBitmap(QImage& target, QPoint at, const TBitmap& bitmap) {
-  const int left = std::max(0, at.x());
-  const int top = std::max(0, at.y());
-  const int right = std::min(target.width(), at.x() + bitmap.Width());
-  const int bottom = std::min(target.height(), at.y() + bitmap.Height());
-  for (int y = top; y < bottom; ++y) {
-    const TColor* source = bitmap.Row(y - at.y()) + (left - at.x());
+  const TRect drawn = TRect{at.x(), at.y(), at.x() + bitmap.Width(), at.y() + bitmap.Height()}.Intersect(
+      {0, 0, target.width(), target.height()});
+  if (drawn.Empty()) return;
+  for (int y = drawn.Top; y < drawn.Bottom; ++y) {
+    const TColor* source = bitmap.Row(y - at.y()) + (drawn.Left - at.x());
     auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
-    std::transform(source, source + (right - left), line + left, ToQRgb);
+    std::transform(source, source + drawn.Width(), line + drawn.Left, ToQRgb);
   }
 }
 

@@ -22,11 +22,10 @@ QColor TPaintBox::Color() const {
 void TPaintBox::Clear() { picture_.fill(Color()); }
 
 void TPaintBox::FillRect(const TRect& rect, QColor color) {
-  const TRect clipped = IntersectRect(rect, TRect{0, 0, picture_.width(), picture_.height()});
-  if (IsEmptyRect(clipped)) return;
+  const TRect clipped = rect.Intersect(TRect{0, 0, picture_.width(), picture_.height()});
+  if (clipped.Empty()) return;
   QPainter painter(&picture_);
-  painter.fillRect(QRect(clipped.Left, clipped.Top, clipped.Right - clipped.Left, clipped.Bottom - clipped.Top),
-                   color);
+  painter.fillRect(QRect(clipped.Left, clipped.Top, clipped.Width(), clipped.Height()), color);
 }
 
 void TPaintBox::Painted() {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "imaging/color.h"
+#include "imaging/rect.h"
 
 namespace vestrin::app {
 

@@ -1,7 +1,5 @@
 #include "app/preview_geometry.h"
 
-#include <algorithm>
-
 namespace vestrin::app {
 
 // The outline takes one pixel on each side of the box.
@@ -25,30 +23,19 @@ PreviewPlacement PlacePreview(int boxWidth, int boxHeight, int width, int height
   p.outline = {left, top, left + width + kOutline, top + height + kOutline};
   p.origin = {left + 1, top + 1};
   const TRect boxInResult{-p.origin.X, -p.origin.Y, boxWidth - p.origin.X, boxHeight - p.origin.Y};
-  p.visible = IntersectRect(boxInResult, TRect{0, 0, width, height});
+  p.visible = boxInResult.Intersect(TRect{0, 0, width, height});
   return p;
 }
 
 std::array<TRect, 4> OutlineLines(const TRect& outline, int boxWidth, int boxHeight) {
   const TRect box{0, 0, boxWidth, boxHeight};
   const TRect& o = outline;
-  return {IntersectRect(box, {o.Left, o.Top, o.Right, o.Top + 1}),
-          IntersectRect(box, {o.Left, o.Bottom - 1, o.Right, o.Bottom}),
-          IntersectRect(box, {o.Left, o.Top, o.Left + 1, o.Bottom}),
-          IntersectRect(box, {o.Right - 1, o.Top, o.Right, o.Bottom})};
+  return {box.Intersect({o.Left, o.Top, o.Right, o.Top + 1}), box.Intersect({o.Left, o.Bottom - 1, o.Right, o.Bottom}),
+          box.Intersect({o.Left, o.Top, o.Left + 1, o.Bottom}), box.Intersect({o.Right - 1, o.Top, o.Right, o.Bottom})};
 }
 
 std::string PreviewSizeText(int width, int height) {
   return std::to_string(width) + "x" + std::to_string(height);
-}
-
-bool IsEmptyRect(const TRect& rect) { return rect.Right <= rect.Left || rect.Bottom <= rect.Top; }
-
-TRect IntersectRect(const TRect& a, const TRect& b) {
-  TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-          std::min(a.Bottom, b.Bottom)};
-  if (IsEmptyRect(r)) return {};
-  return r;
 }
 
 }  // namespace vestrin::app

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "imaging/color.h"
+#include "imaging/rect.h"
 
 namespace vestrin::app {
 
@@ -47,8 +47,5 @@ std::array<TRect, 4> OutlineLines(const TRect& outline, int boxWidth, int boxHei
 
 // "WxH": width first, decimal, no spaces, minus signs kept (100x60, -20x60).
 std::string PreviewSizeText(int width, int height);
-
-bool IsEmptyRect(const TRect& rect);
-TRect IntersectRect(const TRect& a, const TRect& b);
 
 }  // namespace vestrin::app

@@ -19,9 +19,9 @@ void ReplayLayer::Cover(const Area& rect) {
   if (rect.Empty() || stored_.Contains(rect)) return;
   const Area grown = stored_.Empty() ? rect : stored_.Span(rect);
   std::vector<TColor> pixels(Count(grown.Width() * grown.Height()), uncovered_);
-  for (std::int64_t y = stored_.top; y < stored_.bottom; ++y) {
-    std::copy_n(At(stored_.left, y), Count(stored_.Width()),
-                pixels.data() + Count((y - grown.top) * grown.Width() + (stored_.left - grown.left)));
+  for (std::int64_t y = stored_.Top; y < stored_.Bottom; ++y) {
+    std::copy_n(At(stored_.Left, y), Count(stored_.Width()),
+                pixels.data() + Count((y - grown.Top) * grown.Width() + (stored_.Left - grown.Left)));
   }
   pixels_ = std::move(pixels);
   stored_ = grown;
@@ -32,13 +32,13 @@ void ReplayLayer::Fill(const Area& rect, TColor value) {
   if (value != uncovered_) Cover(rect.Intersect(region_));
   const Area filled = rect.Intersect(stored_);
   if (filled.Empty()) return;
-  for (std::int64_t y = filled.top; y < filled.bottom; ++y) {
-    std::fill_n(At(filled.left, y), Count(filled.Width()), value);
+  for (std::int64_t y = filled.Top; y < filled.Bottom; ++y) {
+    std::fill_n(At(filled.Left, y), Count(filled.Width()), value);
   }
 }
 
 void ReplayLayer::CopyRow(std::int64_t y, TColor uncoveredAs, TColor* to) const {
-  const TColor* from = At(stored_.left, y);
+  const TColor* from = At(stored_.Left, y);
   const std::size_t count = Count(stored_.Width());
   if (uncoveredAs == uncovered_) {
     std::copy_n(from, count, to);

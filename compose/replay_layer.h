@@ -44,21 +44,21 @@ class ReplayLayer {
   // region's coordinates.
   template <typename PixelAt>
   void CopyTo(TColor uncoveredAs, PixelAt pixelAt) const {
-    for (std::int64_t y = stored_.top; y < stored_.bottom; ++y) CopyRow(y, uncoveredAs, pixelAt(stored_.left, y));
+    for (std::int64_t y = stored_.Top; y < stored_.Bottom; ++y) CopyRow(y, uncoveredAs, pixelAt(stored_.Left, y));
   }
   // Paints the whole region onto a picture: the stored part as CopyTo does,
   // `uncoveredAs` everywhere else.
   template <typename PixelAt>
   void PaintTo(TColor uncoveredAs, PixelAt pixelAt) const {
-    for (std::int64_t y = region_.top; y < region_.bottom; ++y) {
-      TColor* row = pixelAt(region_.left, y);
-      if (stored_.Empty() || y < stored_.top || y >= stored_.bottom) {
+    for (std::int64_t y = region_.Top; y < region_.Bottom; ++y) {
+      TColor* row = pixelAt(region_.Left, y);
+      if (stored_.Empty() || y < stored_.Top || y >= stored_.Bottom) {
         std::fill_n(row, Count(region_.Width()), uncoveredAs);
         continue;
       }
-      std::fill_n(row, Count(stored_.left - region_.left), uncoveredAs);
-      CopyRow(y, uncoveredAs, row + (stored_.left - region_.left));
-      std::fill_n(row + (stored_.right - region_.left), Count(region_.right - stored_.right), uncoveredAs);
+      std::fill_n(row, Count(stored_.Left - region_.Left), uncoveredAs);
+      CopyRow(y, uncoveredAs, row + (stored_.Left - region_.Left));
+      std::fill_n(row + (stored_.Right - region_.Left), Count(region_.Right - stored_.Right), uncoveredAs);
     }
   }
 
@@ -70,10 +70,10 @@ class ReplayLayer {
   // Makes sure that `rect` (within the region) is stored.
   void Cover(const Area& rect);
   TColor* At(std::int64_t x, std::int64_t y) {
-    return pixels_.data() + Count((y - stored_.top) * stored_.Width() + (x - stored_.left));
+    return pixels_.data() + Count((y - stored_.Top) * stored_.Width() + (x - stored_.Left));
   }
   const TColor* At(std::int64_t x, std::int64_t y) const {
-    return pixels_.data() + Count((y - stored_.top) * stored_.Width() + (x - stored_.left));
+    return pixels_.data() + Count((y - stored_.Top) * stored_.Width() + (x - stored_.Left));
   }
   // Stored row y onto `to`, uncovered pixels as `uncoveredAs`.
   void CopyRow(std::int64_t y, TColor uncoveredAs, TColor* to) const;

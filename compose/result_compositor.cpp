@@ -97,7 +97,7 @@ void DrawWanted(TBitmap& target, const Area& region, const Subject& subject, con
   ReducedPixels reduced(settings.colorMode);
   DrawPlacedRows(raster, placement, TransparentTest(subject.Reference(settings), kCompositorReplay.match),
                  transparentAs, reduced, [&](std::int64_t x, std::int64_t y) {
-                   return target.Row(static_cast<int>(y - region.top)) + (x - region.left);
+                   return target.Row(static_cast<int>(y - region.Top)) + (x - region.Left);
                  });
 }
 
@@ -105,7 +105,7 @@ void DrawWanted(TBitmap& target, const Area& region, const Subject& subject, con
 // of `region`, already filled with the reduced background colour.
 void CopyLayer(const ReplayLayer& layer, TBitmap& target, const Area& region) {
   layer.CopyTo(layer.Uncovered(), [&](std::int64_t x, std::int64_t y) {
-    return target.Row(static_cast<int>(y - region.top)) + (x - region.left);
+    return target.Row(static_cast<int>(y - region.Top)) + (x - region.Left);
   });
 }
 
@@ -195,7 +195,7 @@ std::unique_ptr<TBitmap> ResultCompositor::ComposeResultRegion(int frameIndex, c
   if (!subject.HasResult()) return nullptr;
   const TColor reference = subject.Reference(settings);
   if (debugLine != nullptr) *debugLine = subject.DebugLine(settings);
-  const Area region = subject.Result().Intersect(Area::Of(visible));
+  const Area region = subject.Result().Intersect(AreaOf(visible));
   if (region.Empty()) return nullptr;
   CheckResultSize(region.Width(), region.Height());
 

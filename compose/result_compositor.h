@@ -7,12 +7,12 @@
 #include <string>
 
 #include "compose/compose_settings.h"
+#include "compose/result_area.h"
 #include "gif/gif_image.h"
 #include "imaging/bitmap.h"
 
 namespace vestrin {
 
-struct Area;
 class ReplayLayer;
 
 // Builds result frames of one document. It keeps the replayed picture of the

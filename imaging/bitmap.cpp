@@ -51,15 +51,12 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
 }
 
 void TCanvas::FillRect(const TRect& rect) {
-  const int left = std::max(rect.Left, 0);
-  const int top = std::max(rect.Top, 0);
-  const int right = std::min(rect.Right, owner_.Width());
-  const int bottom = std::min(rect.Bottom, owner_.Height());
-  if (left >= right || top >= bottom) return;
+  const TRect filled = rect.Intersect({0, 0, owner_.Width(), owner_.Height()});
+  if (filled.Empty()) return;
   const TColor color = DrawnColor(Brush.Color);
-  for (int y = top; y < bottom; ++y) {
+  for (int y = filled.Top; y < filled.Bottom; ++y) {
     TColor* row = owner_.Row(y);
-    std::fill(row + left, row + right, color);
+    std::fill(row + filled.Left, row + filled.Right, color);
   }
 }
 

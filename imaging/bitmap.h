@@ -14,6 +14,7 @@
 #include "imaging/color.h"
 #include "imaging/graphic.h"
 #include "imaging/pixel_buffer.h"
+#include "imaging/rect.h"
 
 namespace vestrin {
 

@@ -28,19 +28,4 @@ constexpr std::uint8_t GetBValue(TColor c) { return static_cast<std::uint8_t>(c 
 // clNone therefore gives white (0xFFFFFF), its low 24 bits.
 constexpr TColor DrawnColor(TColor c) { return c & kColorRgbMask; }
 
-struct TPoint {
-  std::int32_t X = 0;
-  std::int32_t Y = 0;
-  friend bool operator==(const TPoint&, const TPoint&) = default;
-};
-
-// Left and top edges included, right and bottom edges excluded.
-struct TRect {
-  std::int32_t Left = 0;
-  std::int32_t Top = 0;
-  std::int32_t Right = 0;
-  std::int32_t Bottom = 0;
-  friend bool operator==(const TRect&, const TRect&) = default;
-};
-
 }  // namespace vestrin

@@ -83,7 +83,7 @@ TEST(PreviewPlacement, BitmapLeftBehindByAStaleRangeIsNotVisible) {
   // A frame deletion shrinks the screen without recomputing the ranges.
   const PreviewPlacement p = PlacePreview(kBox, kBox, 50, 50, {849, 849}, {0, 0});
   EXPECT_GE(p.outline.Left, kBox);
-  EXPECT_TRUE(IsEmptyRect(p.visible));
+  EXPECT_TRUE(p.visible.Empty());
 }
 
 TEST(PreviewPlacement, NegativeOffsetsTruncateTowardZero) {
@@ -96,8 +96,8 @@ TEST(PreviewOutline, LinesAreClippedToTheBox) {
   const auto lines = OutlineLines(TRect{-48, 25, 154, 127}, kBox, kBox);
   EXPECT_EQ(lines[0], (TRect{0, 25, kBox, 26}));    // top
   EXPECT_EQ(lines[1], (TRect{0, 126, kBox, 127}));  // bottom
-  EXPECT_TRUE(IsEmptyRect(lines[2]));               // left, outside
-  EXPECT_TRUE(IsEmptyRect(lines[3]));               // right, at column 153
+  EXPECT_TRUE(lines[2].Empty());               // left, outside
+  EXPECT_TRUE(lines[3].Empty());               // right, at column 153
 }
 
 struct TextCase {
