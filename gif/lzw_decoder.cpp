@@ -1,8 +1,9 @@
 #include "gif/lzw_decoder.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
+
+#include "imaging/byte_order.h"
 
 namespace vestrin {
 
@@ -13,18 +14,6 @@ constexpr std::uint32_t kMaxWidth = 12;
 // Values one code may expand to before the decoding gives up: the longest
 // string of a well-formed table is shorter, only a loop gets there.
 constexpr std::size_t kMaxExpansion = 4096;
-
-inline std::uint32_t LoadLE32(const std::uint8_t* p) {
-  std::uint32_t v;
-  std::memcpy(&v, p, sizeof v);
-  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
-  return v;
-}
-
-inline void StoreLE64(std::uint8_t* p, std::uint64_t v) {
-  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
-  std::memcpy(p, &v, sizeof v);
-}
 
 }  // namespace
 
@@ -62,7 +51,7 @@ struct LzwDecoder::State {
 
   std::uint32_t NextCode() {
     if (bitPos + width > totalBits) return kNoCode;
-    const std::uint32_t raw = LoadLE32(codes + (bitPos >> 3));
+    const std::uint32_t raw = GetLE32(codes + (bitPos >> 3));
     const std::uint32_t result = (raw >> (bitPos & 7)) & ((1u << width) - 1);
     bitPos += width;
     return result;
@@ -286,7 +275,7 @@ void LzwDecoder::DecodeOrdinaryCodes(State& s, std::size_t limit) {
       code = kNoCode;
       break;
     }
-    code = (LoadLE32(codes + (bitPos >> 3)) >> (bitPos & 7)) & codeMask;
+    code = (GetLE32(codes + (bitPos >> 3)) >> (bitPos & 7)) & codeMask;
     bitPos += width;
   }
 
@@ -306,11 +295,11 @@ void LzwDecoder::WriteString(std::uint8_t* dst, std::uint32_t code, std::size_t 
   // 8-byte stores of a short last piece spill into bytes that later codes
   // (or the slack) overwrite.
   std::uint8_t* piece = dst + length - (((length - 1) & 7) + 1);
-  StoreLE64(piece, piece_[code]);
+  PutLE64(piece, piece_[code]);
   code = piecePrefix_[code];
   while (piece > dst) {
     piece -= 8;
-    StoreLE64(piece, piece_[code]);
+    PutLE64(piece, piece_[code]);
     code = piecePrefix_[code];
   }
 }
