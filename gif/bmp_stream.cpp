@@ -12,8 +12,6 @@ namespace vestrin {
 
 namespace {
 
-constexpr std::uint32_t kBmpHeadersSize = 14 + 40;
-
 // Packs one row of indices into a BMP row, most significant bits first.
 void PackRow(const std::uint8_t* src, int width, int bitCount, std::uint8_t* dst) {
   const auto n = static_cast<std::size_t>(width);
@@ -58,10 +56,6 @@ std::array<std::uint8_t, kBmpPaletteBytes> BuildBmpPalette(const TGIFColorTable&
   return palette;
 }
 
-std::size_t BmpStride(int width, int bitCount) {
-  return ((static_cast<std::size_t>(bitCount) * static_cast<std::size_t>(std::max(width, 0)) + 31) / 32) * 4;
-}
-
 void DecodeRaster(const TMemoryStream& encoded, int width, int height, int bitCount, bool interlaced,
                   TGIFImage* image, bool& corrupt, std::uint8_t* pixels, int colorBits, bool tolerant) {
   std::unique_ptr<FrameDecoder> own;
@@ -72,7 +66,7 @@ void DecodeRaster(const TMemoryStream& encoded, int width, int height, int bitCo
     own = std::make_unique<FrameDecoder>();
     decoder = own.get();
   }
-  const std::size_t stride = BmpStride(width, bitCount);
+  const auto stride = static_cast<std::size_t>(BmpStride(width, bitCount));
   PictureRows rows(height, interlaced);
   corrupt = decoder->DecodeRows(encoded, width, height, colorBits, tolerant, image, [&](const std::uint8_t* indices) {
     const auto y = static_cast<std::size_t>(height - 1 - rows.Next());
@@ -85,21 +79,12 @@ void TGIFFrame::SaveToBitmapStream(TMemoryStream& stream) {
   const int width = item_->ImageWidth;
   const int height = item_->ImageHeight;
   CheckBitmapSize(width, height);
-  const std::size_t stride = BmpStride(width, bitCount);
+  const auto stride = static_cast<std::size_t>(BmpStride(width, bitCount));
   const std::size_t imageSize = stride * static_cast<std::size_t>(height);
   const std::uint32_t paletteSize = 4u << bitCount;
 
-  std::array<std::uint8_t, kBmpHeadersSize> header{};
-  header[0] = 'B';
-  header[1] = 'M';
-  PutLE32(&header[2], static_cast<std::uint32_t>(imageSize) + paletteSize + kBmpHeadersSize);
-  PutLE32(&header[10], paletteSize + kBmpHeadersSize);
-  PutLE32(&header[14], 40);
-  PutLE32(&header[18], static_cast<std::uint32_t>(width));
-  PutLE32(&header[22], static_cast<std::uint32_t>(height));
-  PutLE16(&header[26], 1);
-  PutLE16(&header[28], static_cast<std::uint32_t>(bitCount));
-  PutLE32(&header[34], static_cast<std::uint32_t>(imageSize));
+  const std::array<std::uint8_t, kBmpHeaderBytes> header =
+      BmpHeaders(width, height, bitCount, paletteSize, static_cast<std::uint32_t>(imageSize));
   stream.Clear();
   stream.WriteBuffer(header.data(), header.size());
   const std::array<std::uint8_t, kBmpPaletteBytes> palette = BuildBmpPalette(item_->ColorTable);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "gif/gif_types.h"
+#include "imaging/bmp_header.h"
 #include "imaging/stream.h"
 
 namespace vestrin {
@@ -23,9 +24,6 @@ int DibBitCount(int bitsPerPixel);
 // 256 BMP palette entries (blue, green, red, 0) of the table's entries; the
 // entries beyond its count are 0x80, 0x80, 0x80, 0x80.
 std::array<std::uint8_t, kBmpPaletteBytes> BuildBmpPalette(const TGIFColorTable& table);
-
-// Bytes of one BMP row of `width` pixels at `bitCount` bits, 4-byte aligned.
-std::size_t BmpStride(int width, int bitCount);
 
 // Decodes encoded data into zero-filled bottom-up BMP rows of `bitCount` bits
 // a pixel (height × BmpStride bytes); `corrupt` receives the decoding's

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "imaging/bmp_header.h"
 #include "imaging/byte_order.h"
 #include "imaging/error.h"
 #include "imaging/file_commit.h"
@@ -25,11 +26,6 @@ constexpr std::size_t kBmpHeaderBytes = 54;
 std::int64_t BmpStride(std::int64_t width) { return (width * 3 + 3) & ~std::int64_t{3}; }
 
 }  // namespace
-
-CoreLimits& Limits() {
-  static CoreLimits limits;
-  return limits;
-}
 
 void CheckBitmapSize(std::int64_t width, std::int64_t height) {
   if (width < 0 || height < 0 || width * height > Limits().maxBitmapPixels) {
@@ -165,23 +161,14 @@ void TBitmap::SaveToFile(const std::string& fileName) const {
 }
 
 std::int64_t TBitmap::BmpFileSize(std::int64_t width, std::int64_t height) {
-  return static_cast<std::int64_t>(kBmpHeaderBytes) + BmpStride(width) * height;
+  return static_cast<std::int64_t>(kBmpHeaderBytes) + BmpStride(width, 24) * height;
 }
 
 void TBitmap::SaveToStream(TStream& stream) const {
-  const auto stride = static_cast<std::size_t>(BmpStride(width_));
+  const auto stride = static_cast<std::size_t>(BmpStride(width_, 24));
   const std::size_t imageSize = stride * static_cast<std::size_t>(height_);
-  std::array<std::uint8_t, kBmpHeaderBytes> header{};
-  header[0] = 'B';
-  header[1] = 'M';
-  PutLE32(&header[2], static_cast<std::uint32_t>(kBmpHeaderBytes + imageSize));
-  PutLE32(&header[10], static_cast<std::uint32_t>(kBmpHeaderBytes));
-  PutLE32(&header[14], 40);
-  PutLE32(&header[18], static_cast<std::uint32_t>(width_));
-  PutLE32(&header[22], static_cast<std::uint32_t>(height_));
-  PutLE16(&header[26], 1);
-  PutLE16(&header[28], 24);
-  PutLE32(&header[34], static_cast<std::uint32_t>(imageSize));
+  const std::array<std::uint8_t, kBmpHeaderBytes> header =
+      BmpHeaders(width_, height_, 24, 0, static_cast<std::uint32_t>(imageSize));
   stream.WriteBuffer(header.data(), header.size());
 
   std::vector<std::uint8_t> row(stride, 0);
@@ -200,7 +187,7 @@ void TBitmap::SaveToStream(TStream& stream) const {
 
 void TBitmap::LoadFromStream(TStream& stream) {
   const std::int64_t start = stream.Position();
-  std::array<std::uint8_t, 54> header{};
+  std::array<std::uint8_t, kBmpHeaderBytes> header{};
   if (stream.Read(header.data(), header.size()) != header.size()) throw Error(kInvalidBitmap);
   if (header[0] != 'B' || header[1] != 'M' || GetLE32(&header[14]) != 40) throw Error(kInvalidBitmap);
   const auto width = static_cast<std::int32_t>(GetLE32(&header[18]));
@@ -224,7 +211,7 @@ void TBitmap::LoadFromStream(TStream& stream) {
   }
   stream.SetPosition(start + offset);
 
-  const std::size_t stride = ((static_cast<std::size_t>(bitCount) * static_cast<std::size_t>(width) + 31) / 32) * 4;
+  const auto stride = static_cast<std::size_t>(BmpStride(width, static_cast<int>(bitCount)));
   PixelBuffer pixels = PixelBuffer::ForOverwrite(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   std::vector<std::uint8_t> row(stride);
   for (int r = 0; r < height; ++r) {

@@ -1,0 +1,10 @@
+#include "imaging/limits.h"
+
+namespace vestrin {
+
+CoreLimits& Limits() {
+  static CoreLimits limits;
+  return limits;
+}
+
+}  // namespace vestrin
