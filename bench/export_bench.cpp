@@ -12,7 +12,6 @@
 #include <memory>
 
 #include "bench/export_bench_animation.h"
-#include "bench/export_bench_dialogs.h"
 #include "compose/result_compositor.h"
 #include "export/export_command.h"
 #include "export/picture_files.h"
@@ -21,8 +20,8 @@
 namespace {
 
 using vestrin::ExportSettings;
+using vestrin::FixedAnswerDialogs;
 
-using vestrin::bench::FixedName;
 
 // The loaded animation of n frames, every frame decoded.
 vestrin::TGIFImage& Animation(int frames) {
@@ -58,7 +57,7 @@ void ExportAll(benchmark::State& state, vestrin::ExportFormat format, vestrin::C
   settings.compose.colorMode = colorMode;
   settings.compose.left = sideMargins;
   settings.compose.right = sideMargins;
-  FixedName dialogs((OutputDir() / "out").string());
+  FixedAnswerDialogs dialogs((OutputDir() / "out").string(), true);
   for (auto _ : state) {
     benchmark::DoNotOptimize(vestrin::BSavFrameClick(image, settings, dialogs, nullptr));
   }

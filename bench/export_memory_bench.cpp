@@ -22,7 +22,6 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/export_bench_dialogs.h"
 #include "export/export_command.h"
 #include "gif/gif_image.h"
 #include "tests/support/gif_builder.h"
@@ -53,7 +52,7 @@ int ExportInThisProcess(const Bytes& gif, const std::string& baseName) {
   vestrin::ExportSettings settings;  // "EMA (M)", colours "2", all frames
   settings.compose.right = -16136;
   settings.compose.bottom = -16129;
-  vestrin::bench::FixedName dialogs(baseName);
+  vestrin::FixedAnswerDialogs dialogs(baseName, true);
   const bool written = vestrin::BSavFrameClick(image, settings, dialogs, nullptr) == vestrin::ExportOutcome::kWritten;
   return written && std::filesystem::file_size(baseName + ".ema") == 5 + kFrames * 248 * 255 / 8 ? 0 : 1;
 }

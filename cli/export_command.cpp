@@ -108,19 +108,6 @@ void CheckFormatFitsColors(ExportFormat format, ColorMode colorMode) {
                    NameOf(colorMode, kColors) + " (it takes " + fitting + "); nothing is written");
 }
 
-// The save dialog answers with -o BASE, the width question with
-// --width-correction.
-class CommandLineDialogs final : public ExportDialogs {
- public:
-  CommandLineDialogs(std::string baseName, bool answer) : baseName_(std::move(baseName)), answer_(answer) {}
-  std::optional<std::string> ChooseFileName(const std::string&, const std::string&) override { return baseName_; }
-  bool AskQuestion(const std::string&, const std::string&) override { return answer_; }
-
- private:
-  std::string baseName_;
-  bool answer_;
-};
-
 // Reports why nothing was written, with the usage status.
 int NothingWritten(const std::string& why) {
   std::cerr << "vestrin-cli: " << why << '\n';
@@ -191,7 +178,9 @@ int RunExport(const ExportOptions& options) {
     settings.compose.optimization = false;
   }
 
-  CommandLineDialogs dialogs(options.outputBase, options.widthCorrection);
+  // The save dialog answers with -o BASE, the width question with
+  // --width-correction.
+  FixedAnswerDialogs dialogs(options.outputBase, options.widthCorrection);
   switch (BSavFrameClick(image, settings, dialogs, nullptr)) {
     case ExportOutcome::kWritten:
       return kExitOk;

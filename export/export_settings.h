@@ -1,9 +1,10 @@
 #pragma once
-// What the export command reads from the window, and the two dialogs it runs.
+// The settings of the export command, and the two dialogs it runs.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "compose/compose_settings.h"
 
@@ -44,6 +45,19 @@ class ExportDialogs {
                                                                   const std::string& extension) = 0;
   // The Yes/No question; true for Yes.
   [[nodiscard]] virtual bool AskQuestion(const std::string& caption, const std::string& text) = 0;
+};
+
+// Dialogs answered without asking anyone: the save dialog with one fixed
+// name, the question with one fixed answer.
+class FixedAnswerDialogs final : public ExportDialogs {
+ public:
+  FixedAnswerDialogs(std::string fileName, bool answer) : fileName_(std::move(fileName)), answer_(answer) {}
+  std::optional<std::string> ChooseFileName(const std::string&, const std::string&) override { return fileName_; }
+  bool AskQuestion(const std::string&, const std::string&) override { return answer_; }
+
+ private:
+  std::string fileName_;
+  bool answer_;
 };
 
 }  // namespace vestrin

@@ -217,20 +217,8 @@ void Unpack(TGIFImage& image, RunSettings& run) {
   }
 }
 
-// Answers the export's dialogs: a name in the folder, and Yes or No.
-class FolderDialogs final : public ExportDialogs {
- public:
-  FolderDialogs(std::string baseName, bool answerYes) : baseName_(std::move(baseName)), answerYes_(answerYes) {}
-  std::optional<std::string> ChooseFileName(const std::string&, const std::string&) override { return baseName_; }
-  bool AskQuestion(const std::string&, const std::string&) override { return answerYes_; }
-
- private:
-  std::string baseName_;
-  bool answerYes_;
-};
-
 void ExportEveryFormat(TGIFImage& image, const RunSettings& run, const std::string& folder) {
-  FolderDialogs dialogs((std::filesystem::path(folder) / "out").string(), run.answerYes);
+  FixedAnswerDialogs dialogs((std::filesystem::path(folder) / "out").string(), run.answerYes);
   ExportSettings settings = run.exportSettings;
   std::string line;
   for (const ExportFormat format :
