@@ -35,6 +35,7 @@
 #include "export/export_command.h"
 #include "gif/gif_image.h"
 #include "imaging/error.h"
+#include "imaging/messages.h"
 
 namespace vestrin::app {
 

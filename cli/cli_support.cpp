@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "imaging/error.h"
+#include "imaging/messages.h"
 #include "imaging/stream.h"
 
 namespace vestrin::cli {

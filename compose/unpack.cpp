@@ -6,13 +6,11 @@
 #include "compose/result_area.h"
 #include "imaging/error.h"
 #include "imaging/limits.h"
+#include "imaging/messages.h"
 
 namespace vestrin {
 
 namespace {
-
-constexpr const char* kUnpackTooLarge =
-    VESTRIN_MESSAGE("Разжатая анимация слишком велика: %d кадров по %d x %d точек (допустимо не более %lld точек)");
 
 // What the work bitmap reports as its transparent colour once it was fixed to
 // `color`: the colour with bit 25 set, clNone as it is.

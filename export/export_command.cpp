@@ -15,6 +15,7 @@
 #include "export/raster_packer.h"
 #include "imaging/error.h"
 #include "imaging/file_commit.h"
+#include "imaging/messages.h"
 
 namespace vestrin {
 

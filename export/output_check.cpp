@@ -4,6 +4,7 @@
 
 #include "export/export_command.h"
 #include "imaging/error.h"
+#include "imaging/messages.h"
 
 namespace vestrin {
 

@@ -5,8 +5,8 @@
 #include "gif/frame_decoder.h"
 #include "gif/gif_image.h"
 #include "imaging/bitmap.h"
-#include "imaging/byte_order.h"
 #include "imaging/error.h"
+#include "imaging/messages.h"
 
 namespace vestrin {
 

@@ -5,6 +5,7 @@
 
 #include "gif/bmp_stream.h"
 #include "imaging/error.h"
+#include "imaging/messages.h"
 
 namespace vestrin {
 

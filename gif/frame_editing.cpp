@@ -8,6 +8,7 @@
 
 #include "gif/gif_image.h"
 #include "imaging/error.h"
+#include "imaging/messages.h"
 
 namespace vestrin {
 

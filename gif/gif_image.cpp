@@ -10,6 +10,7 @@
 #include "gif/pinned_picture.h"
 #include "imaging/error.h"
 #include "imaging/limits.h"
+#include "imaging/messages.h"
 
 namespace vestrin {
 

@@ -10,6 +10,7 @@
 #include "gif/gif_image.h"
 #include "imaging/error.h"
 #include "imaging/limits.h"
+#include "imaging/messages.h"
 
 namespace vestrin {
 
@@ -29,16 +30,6 @@ constexpr std::size_t kPlainTextHeader = 13;
 constexpr std::size_t kApplicationHeader = 12;
 
 static_assert(sizeof(TGIFColorItem) == 3, "colour tables are read as packed red, green, blue bytes");
-
-// Refusals of files that pass the limits of imaging/limits.h.
-constexpr const char* kTooManyGifFrames =
-    VESTRIN_MESSAGE("Слишком много кадров в изображении GIF (допустимо не более %d)");
-constexpr const char* kTooMuchGifMetadata =
-    VESTRIN_MESSAGE("Слишком много комментариев и расширений в изображении GIF (допустимо не более %lld байт)");
-constexpr const char* kTooManyGifPixels =
-    VESTRIN_MESSAGE("Слишком много точек в кадрах изображения GIF (допустимо не более %lld точек)");
-constexpr const char* kGifFileTooLarge =
-    VESTRIN_MESSAGE("Файл GIF слишком велик: %lld байт (допустимо не более %lld байт)");
 
 // The line put between two comment blocks in the document comment.
 constexpr const char* kCommentSeparator = "\r\n\r\n";

@@ -1,6 +1,7 @@
 #include "gif/gif_types.h"
 
 #include "imaging/error.h"
+#include "imaging/messages.h"
 
 namespace vestrin {
 

@@ -38,15 +38,6 @@ enum TExtensionKind : std::uint8_t {
 // "" for gvUnknown, "87a", "89a".
 const char* GIFVersionName(TGIFVersion version);
 
-// Messages of the GIF document.
-inline constexpr const char* kUnknownGifVersion = VESTRIN_MESSAGE("Неизвестная версия изображения GIF");
-inline constexpr const char* kUndefinedGifExtension = VESTRIN_MESSAGE("Неопределенное расширение GIF: %.2X");
-inline constexpr const char* kBadColorCount = VESTRIN_MESSAGE("Неверное число цветов; должно быть степенью числа 2");
-inline constexpr const char* kBadCodeSize = VESTRIN_MESSAGE("Размер кода GIF не принадлежит диапазону от 2 до 9");
-inline constexpr const char* kBadGifData = VESTRIN_MESSAGE("Неверные данные в формате GIF");
-inline constexpr const char* kCannotResizeGif = VESTRIN_MESSAGE("Невозможно изменить размер изображения GIF");
-inline constexpr const char* kNoFramesInFile = VESTRIN_MESSAGE("Файл %s не содержит ни одного кадра");
-
 // The smallest b in 1..8 with 2^b = count; any other count fails with
 // "Неверное число цветов; должно быть степенью числа 2".
 int BitsForColorCount(int count);

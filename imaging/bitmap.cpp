@@ -9,23 +9,10 @@
 #include "imaging/error.h"
 #include "imaging/file_commit.h"
 #include "imaging/limits.h"
+#include "imaging/messages.h"
 #include "imaging/stream.h"
 
 namespace vestrin {
-
-namespace {
-
-constexpr const char* kInvalidBitmap = VESTRIN_MESSAGE("Bitmap image is not valid");
-constexpr const char* kBitmapTooLarge =
-    VESTRIN_MESSAGE("Слишком большое изображение: %lld x %lld точек (допустимо не более %lld точек)");
-
-constexpr std::size_t kBmpHeaderBytes = 54;
-
-// Bytes of one BMP row of 24-bit pixels, padded to a whole number of 32-bit
-// words.
-std::int64_t BmpStride(std::int64_t width) { return (width * 3 + 3) & ~std::int64_t{3}; }
-
-}  // namespace
 
 void CheckBitmapSize(std::int64_t width, std::int64_t height) {
   if (width < 0 || height < 0 || width * height > Limits().maxBitmapPixels) {

@@ -16,8 +16,9 @@
 #include <vector>
 
 // Marks a message template of the core for the window's translations; the
-// text stays exactly as written. Templates are declared at namespace scope in
-// `vestrin`, which is the context the window looks them up in.
+// text stays exactly as written. The templates are in imaging/messages.h, at
+// namespace scope in `vestrin`, which is the context the window looks them up
+// in.
 #define VESTRIN_MESSAGE(text) text
 
 namespace vestrin {
@@ -128,14 +129,5 @@ class Error : public std::runtime_error {
 // place of %s, followed by the system's reason for `errorNumber` (an errno
 // value) as ": No space left on device"; the bare message for 0.
 std::string FileErrorMessage(const char* message, const std::string& fileName, int errorNumber);
-
-// Messages of the platform layer, used by more than one subsystem.
-inline constexpr const char* kStreamReadError = VESTRIN_MESSAGE("Stream read error");
-inline constexpr const char* kStreamWriteError = VESTRIN_MESSAGE("Stream write error");
-inline constexpr const char* kListIndexError = VESTRIN_MESSAGE("List index out of bounds (%d)");
-inline constexpr const char* kCannotCreateFile = VESTRIN_MESSAGE("Cannot create file %s");
-inline constexpr const char* kCannotOpenFile = VESTRIN_MESSAGE("Cannot open file %s");
-inline constexpr const char* kCannotWriteFile = VESTRIN_MESSAGE("Cannot write file %s");
-inline constexpr const char* kCannotAssign = VESTRIN_MESSAGE("Cannot assign a %s to a %s");
 
 }  // namespace vestrin

@@ -15,6 +15,7 @@
 
 #include "imaging/error.h"
 #include "imaging/file_system.h"
+#include "imaging/messages.h"
 
 namespace vestrin {
 

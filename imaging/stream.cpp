@@ -10,6 +10,7 @@
 
 #include "imaging/error.h"
 #include "imaging/file_commit.h"
+#include "imaging/messages.h"
 
 namespace vestrin {
 

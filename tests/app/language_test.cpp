@@ -39,6 +39,7 @@
 #include "export/export_command.h"
 #include "gif/gif_image.h"
 #include "imaging/error.h"
+#include "imaging/messages.h"
 #include "tests/app/window_test_support.h"
 #include "tests/support/gif_builder.h"
 #include "vestrin_version.h"

@@ -4,6 +4,7 @@
 // conversions.
 
 #include "imaging/error.h"
+#include "imaging/messages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,102 @@
+#pragma once
+// Every message text of the core, in one place: the templates its errors are
+// made from and the texts of the export's question. They are printf-style
+// templates; a front end shows the formatted text, or hands the template to
+// its translations (the window looks them up by the template, in the context
+// `vestrin`).
+
+#include "imaging/error.h"
+
+namespace vestrin {
+
+// --- Imaging foundation ---------------------------------------------------
+
+// Streams, files, lists and assignments (used by every subsystem).
+inline constexpr const char* kStreamReadError = VESTRIN_MESSAGE("Stream read error");
+inline constexpr const char* kStreamWriteError = VESTRIN_MESSAGE("Stream write error");
+inline constexpr const char* kListIndexError = VESTRIN_MESSAGE("List index out of bounds (%d)");
+inline constexpr const char* kCannotCreateFile = VESTRIN_MESSAGE("Cannot create file %s");
+inline constexpr const char* kCannotOpenFile = VESTRIN_MESSAGE("Cannot open file %s");
+inline constexpr const char* kCannotWriteFile = VESTRIN_MESSAGE("Cannot write file %s");
+inline constexpr const char* kCannotAssign = VESTRIN_MESSAGE("Cannot assign a %s to a %s");
+
+// Bitmaps.
+inline constexpr const char* kInvalidBitmap = VESTRIN_MESSAGE("Bitmap image is not valid");
+inline constexpr const char* kBitmapTooLarge =
+    VESTRIN_MESSAGE("Слишком большое изображение: %lld x %lld точек (допустимо не более %lld точек)");
+
+// --- GIF document ---------------------------------------------------------
+
+// Reading and decoding.
+inline constexpr const char* kUnknownGifVersion = VESTRIN_MESSAGE("Неизвестная версия изображения GIF");
+inline constexpr const char* kUndefinedGifExtension = VESTRIN_MESSAGE("Неопределенное расширение GIF: %.2X");
+inline constexpr const char* kBadColorCount = VESTRIN_MESSAGE("Неверное число цветов; должно быть степенью числа 2");
+inline constexpr const char* kBadCodeSize = VESTRIN_MESSAGE("Размер кода GIF не принадлежит диапазону от 2 до 9");
+inline constexpr const char* kBadGifData = VESTRIN_MESSAGE("Неверные данные в формате GIF");
+inline constexpr const char* kCannotResizeGif = VESTRIN_MESSAGE("Невозможно изменить размер изображения GIF");
+inline constexpr const char* kNoFramesInFile = VESTRIN_MESSAGE("Файл %s не содержит ни одного кадра");
+
+// Refusals of files that pass the limits of imaging/limits.h.
+inline constexpr const char* kTooManyGifFrames =
+    VESTRIN_MESSAGE("Слишком много кадров в изображении GIF (допустимо не более %d)");
+inline constexpr const char* kTooMuchGifMetadata =
+    VESTRIN_MESSAGE("Слишком много комментариев и расширений в изображении GIF (допустимо не более %lld байт)");
+inline constexpr const char* kTooManyGifPixels =
+    VESTRIN_MESSAGE("Слишком много точек в кадрах изображения GIF (допустимо не более %lld точек)");
+inline constexpr const char* kGifFileTooLarge =
+    VESTRIN_MESSAGE("Файл GIF слишком велик: %lld байт (допустимо не более %lld байт)");
+
+// --- Frame composition ----------------------------------------------------
+
+// The unpack command.
+inline constexpr const char* kUnpackTooLarge =
+    VESTRIN_MESSAGE("Разжатая анимация слишком велика: %d кадров по %d x %d точек (допустимо не более %lld точек)");
+
+// --- Phone picture export -------------------------------------------------
+
+// The width question: asked once per run, on the first frame, when the
+// composed width is not a whole number of pixel groups.
+inline constexpr const char* kWidthQuestionCaption = VESTRIN_MESSAGE("Не верные параметры!");
+inline constexpr const char* kWidthQuestionText =
+    VESTRIN_MESSAGE("Ширина изображения должна быть кратна 4м или 8ми!\nСкорректировать?");
+
+// Refusals of results that the one-byte fields of "EMS (M)", "EMA (M)" and
+// "EMS (SE)" cannot describe; the arguments are width, height and format
+// name, and format name and frame count.
+inline constexpr const char* kTooLargeForFormat =
+    VESTRIN_MESSAGE("Изображение %dx%d слишком велико для формата %s: ширина и высота должны быть не больше 255!");
+inline constexpr const char* kTooManyFramesForFormat =
+    VESTRIN_MESSAGE("Слишком много кадров для одного файла %s: %d, допустимо не больше 255!");
+
+// The other reasons why the export cannot write anything, given before any
+// dialog opens. A colour mode that the format does not keep: "Как есть" for
+// the phone formats that take "64", "4" or "2", any but "2" for the formats
+// that take "2" only (arguments: the format name, and the colour mode item
+// for the last). Then: none; result width and height; pause and format name.
+inline constexpr const char* kAsIsNotForFormat =
+    VESTRIN_MESSAGE("Формат %s не сохраняет цветность \"Как есть\": выберите цветность \"64\", \"4\" или \"2\"!");
+inline constexpr const char* kAsIsNotForTwoColorFormat =
+    VESTRIN_MESSAGE("Формат %s не сохраняет цветность \"Как есть\": выберите цветность \"2\"!");
+inline constexpr const char* kColorsNotForTwoColorFormat =
+    VESTRIN_MESSAGE("Формат %s не сохраняет цветность \"%s\": выберите цветность \"2\"!");
+inline constexpr const char* kNothingToExport = VESTRIN_MESSAGE("Нет кадров для экспорта: загрузите файл GIF!");
+inline constexpr const char* kNoPictureLeft =
+    VESTRIN_MESSAGE("Поля не оставляют изображения: результат %lldx%lld, ширина и высота должны быть больше 0!");
+inline constexpr const char* kPauseOutOfRange =
+    VESTRIN_MESSAGE("Пауза %d не умещается в формат %s: допустимо от 0 до 15!");
+
+// Refusals once the file name is known, before the first file is written.
+// Arguments: the output name; the folder, the bytes needed and the bytes
+// free.
+inline constexpr const char* kOutputIsInput =
+    VESTRIN_MESSAGE("Файл %s - это исходный файл GIF: экспорт записал бы поверх него!");
+inline constexpr const char* kNotEnoughSpace =
+    VESTRIN_MESSAGE("Недостаточно места на диске в %s: для экспорта нужно %lld байт, свободно %lld байт!");
+
+// A header or packed raster that the writers refused for the export's own
+// format and packing mode: a fault of the program (the command checks the
+// pair before its dialog), never of the input. The file it was meant for is
+// left out. Argument: the format name.
+inline constexpr const char* kNothingWrittenFor = "Формат %s не записан: у него нет упаковки для выбранной цветности!";
+
+}  // namespace vestrin
