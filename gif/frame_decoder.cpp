@@ -47,7 +47,71 @@ namespace {
 // over costs nothing. The window always holds at least one row.
 constexpr std::size_t kWindowValues = 16 * 1024;
 
+// The minimum code size of the data's first byte. One outside the range a
+// GIF file may give fails, or, when tolerant, is brought into it and marks
+// the frame corrupt.
+int ReadMinCodeSize(std::uint8_t first, bool tolerant, bool& corrupt) {
+  const int minCodeSize = first;
+  if (kGifCodeSizes.Contains(minCodeSize)) return minCodeSize;
+  if (!tolerant) throw Error(kBadCodeSize);
+  corrupt = true;
+  return kGifCodeSizes.Clamp(minCodeSize);
+}
+
+// Whether the way the decoding stopped marks the frame corrupt; fails
+// instead when not tolerant.
+bool StopMarksCorrupt(LzwDecoder::Stop stop, bool tolerant) {
+  switch (stop) {
+    case LzwDecoder::Stop::kEndCode:
+    case LzwDecoder::Stop::kOutputFull:
+    case LzwDecoder::Stop::kOrdinaryCodeRefused:
+      return false;
+    case LzwDecoder::Stop::kExpansionTooLong:
+      if (!tolerant) throw Error(kBadGifData);
+      return true;
+    case LzwDecoder::Stop::kDataExhausted:
+      if (!tolerant) throw Error(kStreamReadError);
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+std::size_t FrameDecoder::JoinSubBlocks(const std::uint8_t* data, std::size_t size) {
+  // The codes run on across sub-blocks; zero-length blocks add nothing. A
+  // block cut short (the reader never keeps one) ends the codes before it.
+  if (codes_.size() < size + LzwDecoder::kInputPadding) codes_.resize(size + LzwDecoder::kInputPadding);
+  std::size_t codeBytes = 0;
+  for (std::size_t pos = 1; pos < size;) {
+    const std::size_t n = data[pos++];
+    if (n > size - pos) break;
+    std::memcpy(codes_.data() + codeBytes, data + pos, n);
+    codeBytes += n;
+    pos += n;
+  }
+  std::memset(codes_.data() + codeBytes, 0, LzwDecoder::kInputPadding);
+  return codeBytes;
+}
+
+std::size_t FrameDecoder::PrepareWindow(std::size_t rowValues) {
+  const std::size_t windowValues = std::max<std::size_t>(1, kWindowValues / rowValues) * rowValues;
+  if (window_.size() < windowValues + LzwDecoder::kOutputSlack) {
+    window_.resize(windowValues + LzwDecoder::kOutputSlack);
+  }
+  return windowValues;
+}
+
+void FrameDecoder::FinishRowsAfterStop(std::size_t written, int rowsDone, std::size_t rowValues, int height,
+                                       const RowSink& sink) {
+  // The row where the data stopped keeps its values at the front of the
+  // window; it and every row after it end in index 0.
+  const std::size_t cut = written - static_cast<std::size_t>(rowsDone) * rowValues;
+  std::memset(window_.data() + cut, 0, rowValues - cut);
+  sink(window_.data());
+  std::memset(window_.data(), 0, cut);
+  for (++rowsDone; rowsDone < height; ++rowsDone) sink(window_.data());
+}
 
 bool FrameDecoder::DecodeRows(const TMemoryStream& encoded, int width, int height, int colorBits, bool tolerant,
                               TGIFImage* progressTarget, const RowSink& sink) {
@@ -61,39 +125,18 @@ bool FrameDecoder::DecodeRows(const TMemoryStream& encoded, int width, int heigh
     if (size == 0) throw Error(kStreamReadError);
 
     bool corrupt = false;
-    int minCodeSize = data[0];
-    if (minCodeSize < 2 || minCodeSize > 9) {
-      if (!tolerant) throw Error(kBadCodeSize);
-      corrupt = true;
-      minCodeSize = std::clamp(minCodeSize, 2, 9);
-    }
-
-    // The codes run on across sub-blocks; zero-length blocks add nothing. A
-    // block cut short (the reader never keeps one) ends the codes before it.
-    if (codes_.size() < size + LzwDecoder::kInputPadding) codes_.resize(size + LzwDecoder::kInputPadding);
-    std::size_t codeBytes = 0;
-    for (std::size_t pos = 1; pos < size;) {
-      const std::size_t n = data[pos++];
-      if (n > size - pos) break;
-      std::memcpy(codes_.data() + codeBytes, data + pos, n);
-      codeBytes += n;
-      pos += n;
-    }
-    std::memset(codes_.data() + codeBytes, 0, LzwDecoder::kInputPadding);
+    LzwDecoder::Options options;
+    options.minCodeSize = ReadMinCodeSize(data[0], tolerant, corrupt);
+    options.valueMask = static_cast<std::uint8_t>((1u << colorBits) - 1);
+    // A damaged code size leaves only the values right after clear codes.
+    options.refuseOrdinaryCodes = corrupt;
+    const std::size_t codeBytes = JoinSubBlocks(data, size);
 
     // With width 0 every value still moves on to the next row.
     const std::size_t rowValues = width > 0 ? static_cast<std::size_t>(width) : 1;
     const std::size_t count = rowValues * static_cast<std::size_t>(std::max(height, 0));
-    const std::size_t windowValues = std::max<std::size_t>(1, kWindowValues / rowValues) * rowValues;
-    if (window_.size() < windowValues + LzwDecoder::kOutputSlack) {
-      window_.resize(windowValues + LzwDecoder::kOutputSlack);
-    }
+    const std::size_t windowValues = PrepareWindow(rowValues);
 
-    LzwDecoder::Options options;
-    options.minCodeSize = minCodeSize;
-    options.valueMask = static_cast<std::uint8_t>((1u << colorBits) - 1);
-    // A damaged code size leaves only the values right after clear codes.
-    options.refuseOrdinaryCodes = corrupt;
     LzwDecoder::Progress progress;
     if (progressTarget != nullptr && progressTarget->OnProgress && codeBytes > 0) {
       progress = [&report, codeBytes](std::size_t bytesRead) {
@@ -111,29 +154,8 @@ bool FrameDecoder::DecodeRows(const TMemoryStream& encoded, int width, int heigh
     };
     const LzwDecoder::Result result = lzw_->DecodeThroughWindow(options, codes_.data(), codeBytes, window_.data(),
                                                                 windowValues, count, takeRows, progress);
-    switch (result.stop) {
-      case LzwDecoder::Stop::kEndCode:
-      case LzwDecoder::Stop::kOutputFull:
-      case LzwDecoder::Stop::kOrdinaryCodeRefused:
-        break;
-      case LzwDecoder::Stop::kExpansionTooLong:
-        if (!tolerant) throw Error(kBadGifData);
-        corrupt = true;
-        break;
-      case LzwDecoder::Stop::kDataExhausted:
-        if (!tolerant) throw Error(kStreamReadError);
-        corrupt = true;
-        break;
-    }
-    if (rowsDone < height && width > 0) {
-      // The row where the data stopped keeps its values at the front of the
-      // window; it and every row after it end in index 0.
-      const std::size_t cut = result.written - static_cast<std::size_t>(rowsDone) * rowValues;
-      std::memset(window_.data() + cut, 0, rowValues - cut);
-      sink(window_.data());
-      std::memset(window_.data(), 0, cut);
-      for (++rowsDone; rowsDone < height; ++rowsDone) sink(window_.data());
-    }
+    corrupt = StopMarksCorrupt(result.stop, tolerant) || corrupt;
+    if (rowsDone < height && width > 0) FinishRowsAfterStop(result.written, rowsDone, rowValues, height, sink);
     report(TProgressStage::psEnding, 100, {});
     return corrupt;
   } catch (const Error& error) {

@@ -3,6 +3,7 @@
 // Frames keep their picture LZW-encoded as read and decode it into a cached
 // bitmap on first use.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -101,6 +102,22 @@ class TGIFFrame final : public TPersistent {
   friend class FrameDecoder;
   friend class FrameEditing;
   friend class PinnedPicture;
+
+  // The steps of LoadFromStream, in order.
+  using ImageDescriptor = std::array<std::uint8_t, 9>;
+  // Reads the image descriptor and the local colour table that may follow
+  // it; sets the interlace and local-colour marks.
+  ImageDescriptor ReadDescriptor(TStream& source);
+  // Copies the code size byte and the data sub-blocks as they are into the
+  // item's encoded data. A block that runs past the end of the stream is
+  // left out and marks the frame corrupt (an error when not tolerant).
+  void CopyImageData(TStream& source);
+  // Position, size (0 stands for the screen's) and, without a local table,
+  // the document's colour table.
+  void ApplyDescriptor(const ImageDescriptor& descriptor);
+  // The graphic control blocks read before the image: transparent colour,
+  // delay and disposal method; a later block wins.
+  void ApplyGraphicControls();
 
   TGIFImage* owner_;
   // Shared only with the PinnedPicture handles that hold it.

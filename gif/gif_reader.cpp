@@ -333,87 +333,100 @@ void TGIFImage::ReadStream(std::int64_t byteCount, TStream& stream, bool decodeF
 // --- TGIFFrame -----------------------------------------------------------
 
 void TGIFFrame::LoadFromStream(TStream& source) {
-  TGIFItem& item = *item_;
-  item.EncodedData = std::make_unique<TMemoryStream>();
-  TMemoryStream& encoded = *item.EncodedData;
+  item_->EncodedData = std::make_unique<TMemoryStream>();
   try {
     corrupted_ = false;
-    std::array<std::uint8_t, 9> descriptor{};
-    source.ReadBuffer(descriptor.data(), descriptor.size());
-    const std::uint8_t packed = descriptor[8];
-    interlaced_ = (packed & 0x40) != 0;
-    if ((packed & 0x80) != 0) {
-      item.BitsPerPixel = static_cast<std::uint8_t>((packed & 7) + 1);
-      localColors_ = true;
-      item.ColorTable.Count = 1 << item.BitsPerPixel;
-      item.ColorTable.Colors = {};
-      source.ReadBuffer(item.ColorTable.Colors.data(),
-                        static_cast<std::size_t>(item.ColorTable.Count) * sizeof(TGIFColorItem));
-    } else {
-      localColors_ = false;
-      item.ColorTable = TGIFColorTable{};
-    }
-
-    std::uint8_t codeSize = 0;
-    source.ReadBuffer(&codeSize, 1);
-
-    // The data sub-blocks as they are; a block that runs past the end of the
-    // stream is left out and marks the frame. Their extent is found first,
-    // so that they are copied at once.
-    const std::int64_t start = source.Position();
-    std::int64_t end = start;
-    for (;;) {
-      std::uint8_t n = 0;
-      if (source.Read(&n, 1) != 1) {
-        corrupted_ = true;
-        break;
-      }
-      if (source.Position() + n > source.Size()) {
-        corrupted_ = true;
-        break;
-      }
-      source.SetPosition(source.Position() + n);
-      end = source.Position();
-      if (n == 0 || source.AtEnd()) break;
-    }
-    std::vector<std::uint8_t> bytes(1 + static_cast<std::size_t>(end - start));
-    bytes[0] = codeSize;
-    source.SetPosition(start);
-    source.ReadBuffer(bytes.data() + 1, bytes.size() - 1);
-    if (corrupted_) source.SetPosition(source.Size());
-    encoded = TMemoryStream(std::move(bytes));
-    if (corrupted_ && !GIFLoadCorrupted) throw Error(kStreamReadError);
-
-    int width = descriptor[4] | (descriptor[5] << 8);
-    int height = descriptor[6] | (descriptor[7] << 8);
-    if (height == 0 && owner_ != nullptr) height = owner_->screenHeight_;
-    if (width == 0 && owner_ != nullptr) width = owner_->screenWidth_;
-    topLeft_ = TPoint{descriptor[0] | (descriptor[1] << 8), descriptor[2] | (descriptor[3] << 8)};
-    item.ImageWidth = width;
-    item.ImageHeight = height;
-    item.PackedFields = packed;
-    if (!localColors_ && owner_ != nullptr) item.ColorTable = owner_->data_->ColorTable;
-
-    animateInterval_ = 0;
-    if (extensions_) {
-      for (const auto& ext : *extensions_) {
-        if (ext->Kind != ekGraphicControl) continue;
-        const std::uint8_t flags = ext->Header[1];
-        const int delay = ext->Header[2] | (ext->Header[3] << 8);
-        const std::uint8_t index = ext->Header[4];
-        if ((flags & 1) != 0) {
-          // An index outside the table keeps the colour of an earlier block.
-          if (index < item.ColorTable.Count) transparentColor_ = EntryColor(item.ColorTable.Colors[index]);
-        } else {
-          transparentColor_ = clNone;
-        }
-        animateInterval_ = static_cast<std::uint16_t>(std::max(delay * 10, int{animateInterval_}));
-        disposalMethod_ = static_cast<TDisposalMethod>((flags >> 2) & 7);
-      }
-    }
+    const ImageDescriptor descriptor = ReadDescriptor(source);
+    CopyImageData(source);
+    ApplyDescriptor(descriptor);
+    ApplyGraphicControls();
   } catch (...) {
-    item.EncodedData.reset();
+    item_->EncodedData.reset();
     throw;
+  }
+}
+
+TGIFFrame::ImageDescriptor TGIFFrame::ReadDescriptor(TStream& source) {
+  TGIFItem& item = *item_;
+  ImageDescriptor descriptor{};
+  source.ReadBuffer(descriptor.data(), descriptor.size());
+  const std::uint8_t packed = descriptor[8];
+  interlaced_ = (packed & 0x40) != 0;
+  if ((packed & 0x80) != 0) {
+    item.BitsPerPixel = static_cast<std::uint8_t>((packed & 7) + 1);
+    localColors_ = true;
+    item.ColorTable.Count = 1 << item.BitsPerPixel;
+    item.ColorTable.Colors = {};
+    source.ReadBuffer(item.ColorTable.Colors.data(),
+                      static_cast<std::size_t>(item.ColorTable.Count) * sizeof(TGIFColorItem));
+  } else {
+    localColors_ = false;
+    item.ColorTable = TGIFColorTable{};
+  }
+  return descriptor;
+}
+
+void TGIFFrame::CopyImageData(TStream& source) {
+  std::uint8_t codeSize = 0;
+  source.ReadBuffer(&codeSize, 1);
+
+  // The extent of the sub-blocks is found first, so that they are copied at
+  // once.
+  const std::int64_t start = source.Position();
+  std::int64_t end = start;
+  for (;;) {
+    std::uint8_t n = 0;
+    if (source.Read(&n, 1) != 1) {
+      corrupted_ = true;
+      break;
+    }
+    if (source.Position() + n > source.Size()) {
+      corrupted_ = true;
+      break;
+    }
+    source.SetPosition(source.Position() + n);
+    end = source.Position();
+    if (n == 0 || source.AtEnd()) break;
+  }
+  std::vector<std::uint8_t> bytes(1 + static_cast<std::size_t>(end - start));
+  bytes[0] = codeSize;
+  source.SetPosition(start);
+  source.ReadBuffer(bytes.data() + 1, bytes.size() - 1);
+  if (corrupted_) source.SetPosition(source.Size());
+  *item_->EncodedData = TMemoryStream(std::move(bytes));
+  if (corrupted_ && !GIFLoadCorrupted) throw Error(kStreamReadError);
+}
+
+void TGIFFrame::ApplyDescriptor(const ImageDescriptor& descriptor) {
+  TGIFItem& item = *item_;
+  int width = descriptor[4] | (descriptor[5] << 8);
+  int height = descriptor[6] | (descriptor[7] << 8);
+  if (height == 0 && owner_ != nullptr) height = owner_->screenHeight_;
+  if (width == 0 && owner_ != nullptr) width = owner_->screenWidth_;
+  topLeft_ = TPoint{descriptor[0] | (descriptor[1] << 8), descriptor[2] | (descriptor[3] << 8)};
+  item.ImageWidth = width;
+  item.ImageHeight = height;
+  item.PackedFields = descriptor[8];
+  if (!localColors_ && owner_ != nullptr) item.ColorTable = owner_->data_->ColorTable;
+}
+
+void TGIFFrame::ApplyGraphicControls() {
+  animateInterval_ = 0;
+  if (!extensions_) return;
+  const TGIFColorTable& table = item_->ColorTable;
+  for (const auto& ext : *extensions_) {
+    if (ext->Kind != ekGraphicControl) continue;
+    const std::uint8_t flags = ext->Header[1];
+    const int delay = ext->Header[2] | (ext->Header[3] << 8);
+    const std::uint8_t index = ext->Header[4];
+    if ((flags & 1) != 0) {
+      // An index outside the table keeps the colour of an earlier block.
+      if (index < table.Count) transparentColor_ = EntryColor(table.Colors[index]);
+    } else {
+      transparentColor_ = clNone;
+    }
+    animateInterval_ = static_cast<std::uint16_t>(std::max(delay * 10, int{animateInterval_}));
+    disposalMethod_ = static_cast<TDisposalMethod>((flags >> 2) & 7);
   }
 }
 

@@ -136,7 +136,7 @@ LzwDecoder::Result LzwDecoder::DecodeThroughWindow(const Options& options, const
   State s;
   s.codes = codes;
   s.totalBits = codeBytes * 8;
-  s.minWidth = static_cast<std::uint32_t>(std::clamp(options.minCodeSize, 2, 11));
+  s.minWidth = static_cast<std::uint32_t>(kLzwCodeSizes.Clamp(options.minCodeSize));
   s.clear = 1u << s.minWidth;
   s.end = s.clear + 1;
   s.firstSlot = s.clear + 2;

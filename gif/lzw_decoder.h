@@ -57,6 +57,20 @@
 
 namespace vestrin {
 
+// A range of minimum code sizes (literal widths), both ends included.
+struct CodeSizeRange {
+  int low;
+  int high;
+  constexpr bool Contains(int size) const { return size >= low && size <= high; }
+  constexpr int Clamp(int size) const { return size < low ? low : (size > high ? high : size); }
+};
+
+// The minimum code sizes a GIF frame's data may give (kBadCodeSize names
+// them). The decoder itself takes any width whose first codes fit in 12 bits.
+inline constexpr CodeSizeRange kGifCodeSizes{2, 9};
+inline constexpr CodeSizeRange kLzwCodeSizes{2, 11};
+static_assert(kGifCodeSizes.low >= kLzwCodeSizes.low && kGifCodeSizes.high <= kLzwCodeSizes.high);
+
 class LzwDecoder {
  public:
   // Readable bytes the caller must provide after the last code byte (any
@@ -77,7 +91,7 @@ class LzwDecoder {
   };
 
   struct Options {
-    int minCodeSize = 8;              // literal width, 2..11
+    int minCodeSize = 8;              // literal width, brought into kLzwCodeSizes
     std::uint8_t valueMask = 0xFF;    // ANDed into every value written
     bool refuseOrdinaryCodes = false; // only values right after clear codes
     bool stepByStep = false;          // one value a step from the start (for tests)
