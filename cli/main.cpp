@@ -18,6 +18,7 @@
 #include "cli/info_command.h"
 #include "imaging/error.h"
 #include "imaging/file_commit.h"
+#include "vestrin_version.h"
 
 namespace vestrin::cli {
 namespace {
@@ -26,7 +27,8 @@ std::vector<Command> AllCommands() { return {InfoCommand(), FramesCommand(), Exp
 
 void PrintHelp(std::ostream& out) {
   out << "Usage: vestrin-cli COMMAND ARGS...\n"
-         "       vestrin-cli --help\n\n"
+         "       vestrin-cli --help\n"
+         "       vestrin-cli --version\n\n"
          "Commands:\n";
   for (const Command& command : AllCommands()) {
     out << "  vestrin-cli " << command.name << ' ' << command.usage << "\n      " << command.summary << '\n';
@@ -54,6 +56,10 @@ int Main(const std::vector<std::string>& args) {
   if (args.empty()) return Usage("no command given", nullptr);
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     PrintHelp(std::cout);
+    return kExitOk;
+  }
+  if (args[0] == "--version") {
+    std::cout << "vestrin-cli " << kVersion << '\n';
     return kExitOk;
   }
   for (const Command& command : AllCommands()) {

@@ -276,5 +276,13 @@ TEST_F(Cli, UsageErrors) {
   EXPECT_NE(help.out.find("vestrin-cli info FILE.gif"), std::string::npos);
 }
 
+// The version is the one of the build, as the window's --version gives it.
+TEST_F(Cli, VersionIsTheProjectVersion) {
+  const Result version = Run("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("vestrin-cli ") + VESTRIN_TEST_PROJECT_VERSION + "\n");
+  EXPECT_EQ(version.err, "");
+}
+
 }  // namespace
 }  // namespace vestrin::test
