@@ -1,5 +1,5 @@
 #pragma once
-// What the result compositor reads from the window at each call.
+// The settings of the result compositor, given with each call.
 
 #include <cstdint>
 

@@ -11,7 +11,7 @@ namespace vestrin {
 
 // The working colour (a transparent pixel's background colour with all its
 // bits, else a pixel's low 24 bits) mapped to the palette of the colour mode;
-// "Как есть" and unknown modes keep it as it is.
+// ColorMode::kAsIs and unknown modes keep it as it is.
 inline TColor ReduceWorkingColor(TColor working, ColorMode colorMode) {
   const int r = GetRValue(working);
   const int g = GetGValue(working);

@@ -43,8 +43,9 @@ class UnpackWalk {
   ReplayWalk<PixelsAsTheyAre> walk_{kUnpackReplay};
 };
 
-// The rebuild of the "Разжать" command; the window disables its button and
-// clears "Поддерживать оптимизацию" afterwards. Every frame that the rebuild
+// The unpack command: rebuilds every frame as a whole-screen picture. Nothing
+// is left to replay afterwards, so the front end turns
+// ComposeSettings::optimization off. Every frame that the rebuild
 // needs is decoded before the first frame changes, so a failure leaves the
 // document exactly as it was. A document that would hold more than
 // Limits().maxUnpackPixels pixels afterwards is refused the same way. Costs

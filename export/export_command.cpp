@@ -60,8 +60,8 @@ ResultSize ResultSizeOf(const TGIFImage& image, const ComposeSettings& c) {
 }
 
 // The width the pixel data has: corrected to whole groups when the colour
-// mode packs pixels in groups (the width question's Yes, or "Плавная
-// ширина", which keeps only the header's width).
+// mode packs pixels in groups (the width question's Yes, or
+// ExportSettings::smoothWidth, which keeps only the header's width).
 std::int64_t DataWidth(std::int64_t width, ColorMode colorMode) {
   const int group = PixelGroupWidth(colorMode);
   return (group != 0 && width % group != 0) ? CorrectedWidth(width, group) : width;

@@ -1,5 +1,6 @@
 #pragma once
-// The export command of "Сохранить".
+// The export command: the result frames of one frame or of all frames,
+// written in one export format.
 
 #include <optional>
 #include <string>
@@ -18,16 +19,17 @@ enum class ExportOutcome {
   kWritten,        // the range was written
 };
 
-// Why the export cannot write anything with these settings, in the window's
-// language: a format that does not fit the colour mode, a document without
+// Why the export cannot write anything with these settings (a message of
+// imaging/messages.h): a format that does not fit the colour mode, a document without
 // frames, margins that leave no picture, a result or range too large for the
 // one-byte fields of the phone formats, an "EMA (M)" pause that its four
 // bits cannot hold. None when the export can go on to its save dialog.
-// Both front ends give these reasons; values outside the radio groups give
-// none here (the command then does nothing).
+// Both front ends give these reasons; a format or colour mode that is no
+// enumerator gives none here (the command then does nothing).
 [[nodiscard]] std::optional<Error> ExportRefusal(const TGIFImage& image, const ExportSettings& settings);
 
-// Runs the export with the window's settings read at the moment of the call.
+// Runs the export with `settings`, which a front end reads from its controls
+// at the moment of the call.
 // *debugLine receives the compositor's last debug line. A refusal of
 // ExportRefusal leaves as a vestrin::Error before the save dialog; after it,
 // an output that is the document's source file or files that need more room

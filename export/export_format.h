@@ -21,9 +21,9 @@ struct ExportFormatInfo {
 // The description of an export format; nullptr for a value that is none.
 [[nodiscard]] const ExportFormatInfo* FindExportFormat(ExportFormat format);
 
-// Whether the export command acts for this format and colour mode: "BMP"
-// takes every colour mode, "EMS (M)" and "EMA (M)" the reduced ones, "WBMP"
-// and "EMS (SE)" only "2". False for values that are no format or mode.
+// Whether the export command acts for this format and colour mode: kBmp
+// takes every colour mode, kEmsM and kEmaM the reduced ones (k64, k4, k2),
+// kWbmp and kEmsSe only k2. False for values that are no format or mode.
 [[nodiscard]] bool ExportFormatFits(ExportFormat format, ColorMode colorMode);
 
 // How the export command packs the pixels of a format and colour mode that
@@ -32,8 +32,8 @@ struct ExportFormatInfo {
 // for a pair that does not fit.
 [[nodiscard]] std::optional<PackingMode> ExportPackingMode(ExportFormat format, ColorMode colorMode);
 
-// Pixels in one packing group of a colour mode: 4 for "64" and "4", 8 for
-// "2", 0 for "as is" (no width correction at all).
+// Pixels in one packing group of a colour mode: 4 for k64 and k4, 8 for k2,
+// 0 for kAsIs (no width correction at all).
 [[nodiscard]] int PixelGroupWidth(ColorMode colorMode);
 
 // The colour mode as messages name it: "Как есть", "64", "4", "2"; empty

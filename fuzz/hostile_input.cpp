@@ -317,9 +317,9 @@ void DecodeLzwStream(const std::uint8_t* data, std::size_t size) {
   options.stepByStep = true;
   const LzwDecoder::Result b = decoder.Decode(options, codes.data(), codeBytes, plain.data(), outCount);
   Require(a.written <= outCount && a.bytesRead <= codeBytes, "the decoder stays within its input and output");
-  Require(SameResult(a, b), "the fast road stops where the plain algorithm stops");
+  Require(SameResult(a, b), "the fast path stops where the plain algorithm stops");
   Require(std::equal(fast.begin(), fast.begin() + static_cast<std::ptrdiff_t>(a.written), plain.begin()),
-          "the fast road writes the values of the plain algorithm");
+          "the fast path writes the values of the plain algorithm");
 
   // A short output is the start of the full one.
   const std::size_t shortCount = (codeBytes * 7) % 4099 % (outCount + 1);

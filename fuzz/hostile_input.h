@@ -37,7 +37,7 @@ void LoadAndDecode(const std::uint8_t* data, std::size_t size);
 void ComposeAndExport(const std::uint8_t* data, std::size_t size, const std::string& folder);
 
 // Target "lzw": a bare LZW code stream (byte 0: bits 0-3 the literal width,
-// bits 4-7 options; then the codes), decoded by the fast road and by the
+// bits 4-7 options; then the codes), decoded by the fast path and by the
 // plain algorithm, which must agree, and into a short output, which must be
 // a prefix of the full one.
 void DecodeLzwStream(const std::uint8_t* data, std::size_t size);

@@ -199,7 +199,8 @@ LzwDecoder::Result LzwDecoder::DecodeFast(State& s, const Progress& progress) {
     // Otherwise a progress step or a full window was due; the ordinary codes
     // go on.
   }
-  // The stream left the well-formed road: the rest goes value by value.
+  // The stream did something a well-formed one never does: the rest goes
+  // value by value.
   return DecodeStepByStep(s, progress);
 }
 

@@ -46,10 +46,11 @@
 // values of its string, and points at the entry whose string precedes those
 // values; every earlier piece is then exactly 8 values long. A code's string
 // is written backwards, 8 values per step, instead of one value per step
-// through a stack. Whenever a stream leaves the well-formed road (a code
-// beyond the next free slot, a code above the literals right after a clear
-// code) the rest of that stream is decoded by the plain one-value-a-step
-// algorithm over the same table, which gives the same values by definition.
+// through a stack. Once a stream does something a well-formed stream never
+// does (a code beyond the next free slot, a code above the literals right
+// after a clear code), the rest of that stream is decoded by the plain
+// one-value-a-step algorithm over the same table, which gives the same values
+// by definition.
 
 #include <cstddef>
 #include <cstdint>
@@ -136,8 +137,8 @@ class LzwDecoder {
   Result DecodeStepByStep(State& s, const Progress& progress);
   // Writes the string of a code of the current table, `length` values.
   void WriteString(std::uint8_t* dst, std::uint32_t code, std::size_t length) const;
-  // Decodes ordinary codes while they stay on the well-formed road and the
-  // output has room before `limit`; leaves the first other code in s.code.
+  // Decodes ordinary codes while they are ones a well-formed stream has and
+  // the output has room before `limit`; leaves the first other code in s.code.
   void DecodeOrdinaryCodes(State& s, std::size_t limit);
 
   static constexpr int kMaxCodes = 4096;
@@ -147,7 +148,7 @@ class LzwDecoder {
   // decoding, kept across clear codes.
   std::uint16_t prefix_[kMaxCodes];
   std::uint8_t suffix_[kMaxCodes];
-  // The same table for the fast road (valid for literals and entries made
+  // The same table for the fast path (valid for literals and entries made
   // since the last clear code): string length, last piece of up to 8 values,
   // and the entry whose string precedes that piece.
   std::uint16_t length_[kMaxCodes];

@@ -1,4 +1,4 @@
-// The LZW decoder on its own: round trips, and its fast road against the
+// The LZW decoder on its own: round trips, and its fast path against the
 // plain one-value-a-step algorithm on well-formed, damaged and random code
 // streams.
 
@@ -28,7 +28,7 @@ Outcome Decode(LzwDecoder& decoder, const LzwDecoder::Options& options, Bytes co
   return run;
 }
 
-// Both roads over the same stream give the same values, stop and length.
+// Both paths over the same stream give the same values, stop and length.
 void ExpectSameRoads(LzwDecoder& decoder, LzwDecoder::Options options, const Bytes& codes, std::size_t outCount) {
   options.stepByStep = false;
   const Outcome fast = Decode(decoder, options, codes, outCount);
@@ -149,7 +149,7 @@ Bytes DamagedStream(std::mt19937& random, int round, LzwDecoder::Options& option
   return codes;
 }
 
-// The fast road must give exactly what the plain algorithm gives on damaged
+// The fast path must give exactly what the plain algorithm gives on damaged
 // streams, loops and stray codes beyond the next free slot included.
 TEST(LzwDecoder, FastRoadEqualsThePlainAlgorithmOnDamagedStreams) {
   std::mt19937 random(5);
@@ -163,7 +163,7 @@ TEST(LzwDecoder, FastRoadEqualsThePlainAlgorithmOnDamagedStreams) {
 }
 
 // Through a window, drained in whole pieces of a fixed length as rows are,
-// both roads give the values, stop and length of one whole output.
+// both paths give the values, stop and length of one whole output.
 TEST(LzwDecoder, DecodingThroughAWindowGivesTheWholeOutput) {
   std::mt19937 random(21);
   LzwDecoder decoder;
