@@ -217,12 +217,25 @@ void TGIFImage::DeleteFrame(int index) {
 TGIFFrame& TGIFImage::AddFrame(const TPersistent* source) {
   auto frame = std::make_unique<TGIFFrame>(this);
   FrameEditing::AssignPicture(*frame, source);
+  // When the span holds every frame so far, the new one is added to it
+  // alone: building a document frame by frame then costs no more than its
+  // frames (a full recomputation at each would cost their square).
+  const bool spanHoldsTheOthers = spanValid_ && span_.Count() == frames_.size();
   frames_.push_back(std::move(frame));
-  ForgetScreenSpan();
   try {
-    UpdateScreenSize();
+    if (spanHoldsTheOthers) {
+      TGIFFrame& added = *frames_.back();
+      const ScreenSpan::Edges edges = FrameEditing::EdgesOf(added);
+      span_.Append(edges);
+      added.spanIndex_ = frames_.size() - 1;
+      FrameEditing::StoreScreenSize(*this, {span_.Width(), span_.Height()});
+    } else {
+      ForgetScreenSpan();
+      UpdateScreenSize();
+    }
   } catch (...) {
     frames_.pop_back();
+    ForgetScreenSpan();
     throw;
   }
   return *frames_.back();

@@ -37,4 +37,18 @@ void ScreenSpan::Change(std::size_t index, Edges edges) {
   for (node /= 2; node >= 1; node /= 2) Join(node);
 }
 
+void ScreenSpan::Append(Edges edges) {
+  if (count_ == leaves_) {
+    // Full (or empty): twice the leaves, the frames so far in the left half.
+    const std::size_t leaves = std::max<std::size_t>(1, 2 * leaves_);
+    std::vector<Node> nodes(2 * leaves, Node{});
+    for (std::size_t i = 0; i < count_; ++i) nodes[leaves + i] = nodes_[leaves_ + i];
+    leaves_ = leaves;
+    nodes_ = std::move(nodes);
+    for (std::size_t node = leaves_ - 1; node >= 1; --node) Join(node);
+  }
+  ++count_;
+  Change(count_ - 1, edges);
+}
+
 }  // namespace vestrin

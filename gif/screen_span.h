@@ -30,6 +30,9 @@ class ScreenSpan {
   void Build(const std::vector<Edges>& frames);
   // Frame `index` (0..Count-1) now has these edges.
   void Change(std::size_t index, Edges edges);
+  // A frame with these edges added at the end of the list. The tree doubles
+  // when it is full, so adding n frames one by one costs O(n log n) in all.
+  void Append(Edges edges);
 
   std::size_t Count() const { return count_; }
   // The whole fold applied to the starting size 0: the value of the root.

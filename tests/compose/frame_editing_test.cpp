@@ -258,6 +258,31 @@ TEST_F(FrameEditing, AssignmentsGiveTheSizeOfAFullRecomputation) {
   }
 }
 
+// Frames added one by one between other edits (each of which may leave the
+// span to be rebuilt): after every addition the size is the recomputation's.
+TEST_F(FrameEditing, AddedFramesGiveTheSizeOfAFullRecomputation) {
+  std::mt19937 random(5);
+  Load(100, 100, {{0, 0, 4, 4}, {3, 2, 5, 5}});
+  for (int step = 0; step < 400; ++step) {
+    switch (random() % 6) {
+      case 0:
+        image_.Frames(static_cast<int>(random() % static_cast<unsigned>(image_.Count())))
+            .SetTopLeft({static_cast<int>(random() % 70000), static_cast<int>(random() % 500)});
+        break;
+      case 1:
+        if (image_.Count() > 3) image_.DeleteFrame(static_cast<int>(random() % static_cast<unsigned>(image_.Count())));
+        break;
+      default:
+        break;
+    }
+    const TBitmap picture(1 + static_cast<int>(random() % 2 == 0 ? random() % 70000 : random() % 100),
+                          1 + static_cast<int>(random() % 3), clWhite);
+    image_.AddFrame(&picture);
+    ASSERT_EQ(std::make_pair(image_.ScreenWidth(), image_.ScreenHeight()), FoldedScreenSize(image_))
+        << "step " << step;
+  }
+}
+
 TEST_F(FrameEditing, ScreenSizeSentNoNotificationAndSurvivesADecodingError) {
   Load(10, 10, {{0, 0, 4, 4}, {0, 0, 3, 3, 0, 0, -1, true}});
   ChangeCounter changes(image_);

@@ -63,6 +63,41 @@ TEST(ScreenSpan, EveryChangeGivesTheSizeOfTheWholeFold) {
   }
 }
 
+// Frames added one by one (through every doubling of the tree, and after a
+// Build of any size), with changes in between: the size is the fold of the
+// list so far.
+TEST(ScreenSpan, AppendingGivesTheFoldOfTheListSoFar) {
+  std::mt19937 random(21);
+  for (const std::size_t built : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{8}, std::size_t{9}}) {
+    SCOPED_TRACE(built);
+    std::vector<std::int64_t> rights;
+    std::vector<std::int64_t> bottoms;
+    std::vector<ScreenSpan::Edges> edges;
+    for (std::size_t i = 0; i < built; ++i) {
+      rights.push_back(AnyEdge(random));
+      bottoms.push_back(AnyEdge(random));
+      edges.push_back({rights.back(), bottoms.back()});
+    }
+    ScreenSpan span;
+    if (built > 0) span.Build(edges);
+    for (int added = 0; added < 300; ++added) {
+      rights.push_back(AnyEdge(random));
+      bottoms.push_back(AnyEdge(random));
+      span.Append({rights.back(), bottoms.back()});
+      ASSERT_EQ(span.Count(), rights.size());
+      ASSERT_EQ(span.Width(), Fold(rights)) << "frame " << added;
+      ASSERT_EQ(span.Height(), Fold(bottoms)) << "frame " << added;
+      if (random() % 3 == 0) {
+        const std::size_t i = random() % rights.size();
+        rights[i] = AnyEdge(random);
+        bottoms[i] = AnyEdge(random);
+        span.Change(i, {rights[i], bottoms[i]});
+        ASSERT_EQ(span.Width(), Fold(rights)) << "change after frame " << added;
+      }
+    }
+  }
+}
+
 TEST(ScreenSpan, AWrappingEdgeSetsTheSizeWhateverCameBefore) {
   ScreenSpan span;
   span.Build({{100, 5}, {65540, 5}, {3, 5}});
