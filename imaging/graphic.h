@@ -56,6 +56,9 @@ class TGraphic : public TPersistent {
   // The file the content was last loaded from by LoadFromFile or
   // LoadFromOpenFile; none once it came from anywhere else.
   const std::optional<FileIdentity>& SourceFile() const { return sourceFile_; }
+  // Remembers the file the content came from, for a loader that reads files
+  // its own way.
+  void SetSourceFile(const std::optional<FileIdentity>& identity) { sourceFile_ = identity; }
 
  protected:
   // Marks the graphic modified and calls OnChange.

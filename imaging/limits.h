@@ -23,7 +23,8 @@ struct CoreLimits {
   // Most frames one GIF document reads. A frame costs about 1 KiB of
   // bookkeeping (its colour table included) before it is decoded, and a
   // frame takes as little as 12 bytes of file, so a large file of empty
-  // frames would otherwise cost some 80 times its size.
+  // frames would otherwise cost some 80 times its size. Documents opened
+  // from other files (phone files, pictures) take at most as many.
   int maxGifFrames = 100000;
 
   // Most pixels the frames of one GIF document may have together (2^31),
@@ -44,6 +45,12 @@ struct CoreLimits {
   // small optimized file of many frames can ask for far more than any one
   // bitmap.
   std::int64_t maxUnpackPixels = std::int64_t{1} << 29;
+
+  // Most pixels the frames of one document opened from a file that is not a
+  // GIF (a phone file, a picture) may have together (2^29 pixels, 2 GiB).
+  // Such frames are bitmaps from the start: they have no encoded form that
+  // could be decoded again later, so they are all held at once.
+  std::int64_t maxImportedPixels = std::int64_t{1} << 29;
 
   // Most pixels the decoded pictures of one document's frames keep cached
   // (2^29 pixels, 2 GiB). Every frame may be as large as maxBitmapPixels and

@@ -1,0 +1,47 @@
+#pragma once
+// What the picture import program (vestrin-qtimport) sends back to the
+// command line, which runs it for files that the core does not read itself:
+// the document it read, or that it does not take the file, or why it could
+// not read it.
+//
+// Layout (integers as 32-bit little-endian words):
+//   "VSTRIMP1", then one byte: 0 a document, 1 not taken, 2 an error;
+//   an error: its message's length and bytes (UTF-8);
+//   a document: the format name's length and bytes, looping (one byte),
+//     repeat count, frame count, then each frame: width, height, delay in
+//     milliseconds, transparent colour, disposal method (one byte) and its
+//     pixels, rows from the top, each pixel red, green, blue.
+// Nothing follows the last frame.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "gif/gif_image.h"
+
+namespace vestrin {
+
+// A reply that does not keep to the layout; the argument is the file name.
+inline constexpr const char* kBadImportReply = "Программа чтения изображений вернула неверные данные о файле %s";
+
+using ReplySink = std::function<void(std::span<const std::uint8_t>)>;
+
+// The replies, written to `sink` piece by piece (a frame at a time).
+void WriteDocumentReply(TGIFImage& image, const std::string& format, const ReplySink& sink);
+void WriteNotTakenReply(const ReplySink& sink);
+void WriteErrorReply(const std::string& message, const ReplySink& sink);
+
+// The most bytes a reply within the limits of imaging/limits.h can take.
+std::int64_t LongestImportReply();
+
+// Reads a reply into `image`: the format's name with the document; none
+// when the program did not take the file (the document stays empty). An
+// error reply fails with its message; a reply that breaks the layout or the
+// limits with kBadImportReply or the limit's message, leaving the document
+// empty.
+std::optional<std::string> ReadImportReply(std::span<const std::uint8_t> reply, const std::string& fileName,
+                                           TGIFImage& image);
+
+}  // namespace vestrin

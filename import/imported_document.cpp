@@ -1,0 +1,64 @@
+#include "import/imported_document.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "imaging/error.h"
+#include "imaging/limits.h"
+
+namespace vestrin {
+
+ImportedDocument::ImportedDocument(TGIFImage& image, std::string fileName)
+    : image_(image), fileName_(std::move(fileName)) {
+  image_.NewImage();
+}
+
+ImportedDocument::~ImportedDocument() {
+  if (!finished_) image_.NewImage();
+}
+
+void ImportedDocument::CheckFrameCount(std::int64_t frames) const {
+  if (frames > Limits().maxGifFrames) {
+    throw Error(Format(kImportedTooManyFrames, fileName_.c_str(), Limits().maxGifFrames));
+  }
+}
+
+void ImportedDocument::CheckFrame(std::int64_t width, std::int64_t height) const {
+  const CoreLimits& limits = Limits();
+  CheckFrameCount(reservedFrames_ + 1);
+  // Sides are checked first so that their product cannot overflow.
+  const std::int64_t most = limits.maxBitmapPixels;
+  if (width < 0 || height < 0 || width > most || height > most || width * height > most) {
+    throw Error(Format(kImportedFrameTooLarge, fileName_.c_str(), static_cast<long long>(width),
+                       static_cast<long long>(height), static_cast<long long>(most)));
+  }
+  if (reservedPixels_ + width * height > limits.maxImportedPixels) {
+    throw Error(Format(kImportedTooManyPixels, fileName_.c_str(), static_cast<long long>(limits.maxImportedPixels)));
+  }
+}
+
+void ImportedDocument::ReserveFrame(std::int64_t width, std::int64_t height) {
+  CheckFrame(width, height);
+  ++reservedFrames_;
+  reservedPixels_ += width * height;
+}
+
+void ImportedDocument::AddFrame(const TBitmap& picture, std::int64_t delayMs, TColor transparent,
+                                TDisposalMethod disposal) {
+  TGIFFrame& frame = image_.AddFrame(&picture);
+  constexpr std::int64_t kLongestDelay = std::numeric_limits<std::uint16_t>::max();
+  frame.SetAnimateInterval(static_cast<std::uint16_t>(std::clamp<std::int64_t>(delayMs, 0, kLongestDelay)));
+  frame.SetTransparentColor(transparent);
+  frame.SetDisposalMethod(disposal);
+}
+
+void ImportedDocument::Finish(bool looping, int repeatCount) {
+  image_.SetLooping(looping);
+  image_.SetRepeatCount(repeatCount);
+  // The frame setters mark the document as GIF 89a; it is no GIF at all.
+  image_.SetVersion(gvUnknown);
+  image_.SetFrameIndex(0);
+  finished_ = true;
+}
+
+}  // namespace vestrin

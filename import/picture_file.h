@@ -1,0 +1,63 @@
+#pragma once
+// Opening any picture file as a document: a GIF, a phone file that the
+// export writes ("EMS (M)", "EMA (M)", "EMS (SE)", WBMP), or a picture of
+// another format that a reader handed in takes (the window hands in one
+// built on Qt's image plugins; the core itself knows no such formats).
+//
+// The format is told by the content, never by the name: "EMS (M)" and
+// "EMS (SE)" files share ".ems", and any file may be named anything. Only
+// where the content is a damaged phone file does the name help: a file
+// named .ems, .ema or .wbmp whose first byte is a phone type byte gets the
+// fault of that format, not "not recognised".
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "gif/gif_image.h"
+
+namespace vestrin {
+
+// A reader of picture formats that the core does not know.
+class PictureReader {
+ public:
+  virtual ~PictureReader() = default;
+  // When the bytes are a picture of a format this reader knows, reads them
+  // into `image` (emptied first) as a document of bitmap frames and returns
+  // the format's name in lower case ("png"). Returns none, leaving the
+  // document as it was, when it does not take them. A file it takes but
+  // cannot read fails with a vestrin::Error naming `fileName`, and leaves the
+  // document empty.
+  virtual std::optional<std::string> Read(std::span<const std::uint8_t> bytes, const std::string& fileName,
+                                          TGIFImage& image) = 0;
+};
+
+// The names of the formats the core reads itself.
+inline constexpr const char* kGifFormatKey = "gif";
+
+// A file that no reader takes; the argument is the file name.
+inline constexpr const char* kUnrecognizedFile =
+    "Формат файла %s не распознан: это не GIF, не файл EMS, EMA или WBMP и не изображение известного формата";
+// A file beyond the stream limit: the file name and the limit.
+inline constexpr const char* kPictureFileTooLarge = "Файл %s слишком велик (допустимо не более %lld байт)";
+
+// Loads the file into `image` and returns its format's name: "gif",
+// "ems-m", "ema-m", "ems-se", "wbmp", or the name a reader gave. "-" reads
+// standard input. A GIF goes to the GIF reader as LoadFromFile hands it
+// (its messages and tolerance unchanged); anything else is read whole into
+// memory, at most Limits().maxGifStreamBytes, and goes to the phone readers,
+// then to `readers` in order. The document remembers the file
+// (SourceFile()). A file that holds no frame fails with "Файл %s не содержит
+// ни одного кадра"; one that no reader takes with kUnrecognizedFile.
+std::string OpenPictureFile(TGIFImage& image, const std::string& fileName,
+                            const std::vector<PictureReader*>& readers = {});
+
+// The same for a file's bytes already in memory; `fileName` is only named in
+// messages. Leaves the document's SourceFile() alone, and does not refuse a
+// document without frames (an empty GIF).
+std::string ReadPictureBytes(TGIFImage& image, std::span<const std::uint8_t> bytes, const std::string& fileName,
+                             const std::vector<PictureReader*>& readers = {});
+
+}  // namespace vestrin

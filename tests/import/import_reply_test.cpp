@@ -1,0 +1,132 @@
+// The replies of the picture import program: a document goes through
+// whole (pictures, delays, transparency, loop), the other replies say what
+// they say, and a reply that does not keep to its layout loads nothing.
+
+#include "import/import_reply.h"
+
+#include <gtest/gtest.h>
+
+#include "imaging/limits.h"
+#include "import/imported_document.h"
+#include "tests/export/export_test_support.h"
+#include "tests/support/error_message.h"
+#include "tests/support/limits_guard.h"
+
+namespace vestrin {
+namespace {
+
+using testing::Bytes;
+using test::ErrorMessageOf;
+
+Bytes Collect(const std::function<void(const ReplySink&)>& write) {
+  Bytes all;
+  write([&all](std::span<const std::uint8_t> piece) { all.insert(all.end(), piece.begin(), piece.end()); });
+  return all;
+}
+
+// Two frames: one opaque, one with a transparent colour, each with its delay.
+void MakeDocument(TGIFImage& image) {
+  ImportedDocument document(image, "made");
+  TBitmap first(3, 2, RGB(1, 2, 3));
+  first.Canvas().SetPixel(2, 1, RGB(250, 128, 7));
+  document.ReserveFrame(3, 2);
+  document.AddFrame(first, 40);
+  TBitmap second(1, 4, clFuchsia);
+  second.Canvas().SetPixel(0, 3, clBlack);
+  document.ReserveFrame(1, 4);
+  document.AddFrame(second, 65535, clFuchsia, dmRestoreBackground);
+  document.Finish(true, 7);
+}
+
+Bytes DocumentBytes() {
+  TGIFImage image;
+  MakeDocument(image);
+  return Collect([&image](const ReplySink& sink) { WriteDocumentReply(image, "webp", sink); });
+}
+
+TEST(ImportReply, ADocumentGoesThroughWhole) {
+  TGIFImage sent;
+  MakeDocument(sent);
+  TGIFImage received;
+  ASSERT_EQ(ReadImportReply(DocumentBytes(), "f", received), "webp");
+  ASSERT_EQ(received.Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(received.Frames(i).Bitmap().Pixels(), sent.Frames(i).Bitmap().Pixels());
+    EXPECT_EQ(received.Frames(i).Width(), sent.Frames(i).Width());
+    EXPECT_EQ(received.Frames(i).AnimateInterval(), sent.Frames(i).AnimateInterval());
+    EXPECT_EQ(received.Frames(i).TransparentColor(), sent.Frames(i).TransparentColor());
+    EXPECT_EQ(received.Frames(i).DisposalMethod(), sent.Frames(i).DisposalMethod());
+  }
+  EXPECT_TRUE(received.Looping());
+  EXPECT_EQ(received.RepeatCount(), 7);
+  EXPECT_EQ(received.ScreenWidth(), 3);
+  EXPECT_EQ(received.ScreenHeight(), 4);
+  EXPECT_EQ(received.FrameIndex(), 0);
+}
+
+TEST(ImportReply, NotTakenAndErrors) {
+  TGIFImage image;
+  EXPECT_EQ(ReadImportReply(Collect(WriteNotTakenReply), "f", image), std::nullopt);
+  EXPECT_EQ(image.Count(), 0);
+  const Bytes error = Collect([](const ReplySink& sink) { WriteErrorReply("Файл f (png) не прочитан: нет данных", sink); });
+  EXPECT_EQ(ErrorMessageOf([&] { ReadImportReply(error, "f", image); }), "Файл f (png) не прочитан: нет данных");
+}
+
+// Every reply cut short, one byte more, and fields that break the layout.
+TEST(ImportReply, BrokenRepliesLoadNothing) {
+  const Bytes whole = DocumentBytes();
+  const std::string broken = "Программа чтения изображений вернула неверные данные о файле f";
+  std::vector<std::pair<std::string, Bytes>> replies;
+  for (std::size_t length = 0; length < whole.size(); ++length) {
+    replies.push_back({"cut to " + std::to_string(length), Bytes(whole.begin(), whole.begin() + static_cast<long>(length))});
+  }
+  Bytes longer = whole;
+  longer.push_back(0);
+  replies.push_back({"a byte more", longer});
+  const auto changed = [&whole](std::size_t offset, std::uint8_t value) {
+    Bytes bytes = whole;
+    bytes.at(offset) = value;
+    return bytes;
+  };
+  // Offsets: magic 0-7, kind 8, name length 9-12, "webp" 13-16, looping 17,
+  // repeat count 18-21, frames 22-25, first frame from 26: width, height,
+  // delay, transparent colour, disposal (42), pixels.
+  replies.push_back({"magic", changed(0, 'X')});
+  replies.push_back({"kind", changed(8, 3)});
+  replies.push_back({"looping 2", changed(17, 2)});
+  replies.push_back({"repeat count beyond 30000", changed(21, 1)});
+  replies.push_back({"no frames", changed(22, 0)});
+  replies.push_back({"width 0", changed(26, 0)});
+  replies.push_back({"transparent colour with flags", changed(41, 0x01)});
+  replies.push_back({"disposal 8", changed(42, 8)});
+  Bytes noName = Collect([](const ReplySink& sink) {
+    TGIFImage image;
+    MakeDocument(image);
+    WriteDocumentReply(image, "", sink);
+  });
+  replies.push_back({"no format name", noName});
+  for (const auto& [what, reply] : replies) {
+    SCOPED_TRACE(what);
+    TGIFImage image;
+    EXPECT_EQ(ErrorMessageOf([&, &reply = reply] { ReadImportReply(reply, "f", image); }), broken);
+    EXPECT_EQ(image.Count(), 0);
+  }
+}
+
+TEST(ImportReply, TheLimitsHold) {
+  const Bytes reply = DocumentBytes();
+  test::LimitsGuard guard;
+  Limits().maxGifFrames = 1;
+  TGIFImage image;
+  EXPECT_EQ(ErrorMessageOf([&] { ReadImportReply(reply, "f", image); }),
+            "Слишком много кадров в файле f (допустимо не более 1)");
+  Limits().maxGifFrames = 10;
+  Limits().maxBitmapPixels = 5;
+  EXPECT_EQ(ErrorMessageOf([&] { ReadImportReply(reply, "f", image); }),
+            "Изображение в файле f слишком велико: 3 x 2 точек (допустимо не более 5 точек)");
+  EXPECT_EQ(image.Count(), 0);
+}
+
+}  // namespace
+}  // namespace vestrin
