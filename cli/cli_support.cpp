@@ -2,9 +2,11 @@
 
 #include <system_error>
 
+#include "cli/import_program_reader.h"
 #include "imaging/error.h"
 #include "imaging/messages.h"
 #include "imaging/stream.h"
+#include "import/picture_file.h"
 
 namespace vestrin::cli {
 
@@ -64,14 +66,9 @@ std::string HexColor(TColor color) {
   return text;
 }
 
-void LoadGifFile(TGIFImage& image, const std::string& fileName) {
-  if (fileName == "-") {
-    TFileStream input(fileName, TFileStream::fmStandardInput);
-    image.LoadFromOpenFile(input);
-  } else {
-    image.LoadFromFile(fileName);
-  }
-  if (image.Count() == 0) throw Error(Format(kNoFramesInFile, fileName.c_str()));
+std::string LoadInputFile(TGIFImage& image, const std::string& fileName) {
+  ImportProgramReader pictures;
+  return OpenPictureFile(image, fileName, {&pictures});
 }
 
 }  // namespace vestrin::cli

@@ -20,7 +20,7 @@ inline constexpr int kExitUsage = 2;      // bad command line; usage line on std
 // One command: `vestrin-cli NAME ARGS...`.
 struct Command {
   const char* name;
-  const char* usage;    // arguments after the name, e.g. "FILE.gif -o BASE"
+  const char* usage;    // arguments after the name, e.g. "FILE -o BASE"
   const char* summary;  // one line for --help
   const char* details;  // further lines for --help, may be empty
   int (*run)(const std::vector<std::string>& args);  // the arguments after the name
@@ -55,10 +55,12 @@ class Arguments {
 // A colour as 8 upper-case hex digits ("1FFFFFFF" for clNone).
 std::string HexColor(TColor color);
 
-// Loads a GIF file as the window's load command does; "-" reads standard
-// input. A pipe or FIFO is read to its end. A file that holds no frame (an
-// empty file, one cut before its first image, a GIF without images) fails
-// with "Файл %s не содержит ни одного кадра".
-void LoadGifFile(TGIFImage& image, const std::string& fileName);
+// Loads any picture file as the window's load command does (a GIF, a phone
+// file, a picture that vestrin-qtimport reads) and returns its format's name
+// ("gif", "ems-m", "png", ...); "-" reads standard input. A pipe or FIFO is
+// read to its end. A file that holds no frame (an empty file, one cut before
+// its first image, a GIF without images) fails with "Файл %s не содержит ни
+// одного кадра".
+std::string LoadInputFile(TGIFImage& image, const std::string& fileName);
 
 }  // namespace vestrin::cli

@@ -123,7 +123,7 @@ ExportOptions ParseExportOptions(const std::vector<std::string>& args) {
                             {"-o", "--output", "--format", "--colors", "--frames", "--margins", "--background",
                              "--cycles", "--pause", "--width-correction"},
                             {"--no-optimization", "--unpack", "--smooth-width"});
-  if (arguments.Positional().size() != 1) throw UsageError("expected one GIF file");
+  if (arguments.Positional().size() != 1) throw UsageError("expected one input file");
   ExportOptions options;
   options.input = arguments.Positional()[0];
   bool found = false;
@@ -157,7 +157,7 @@ ExportOptions ParseExportOptions(const std::vector<std::string>& args) {
 
 int RunExport(const ExportOptions& options) {
   TGIFImage image;
-  LoadGifFile(image, options.input);
+  LoadInputFile(image, options.input);
 
   ExportSettings settings = options.settings;
   if (!settings.allFrames && settings.frameSpin >= image.Count()) {
@@ -197,7 +197,7 @@ int RunExport(const ExportOptions& options) {
 
 Command ExportCommand() {
   return {"export",
-          "FILE.gif -o BASE [--format ems-m|ema-m|bmp|wbmp|ems-se] [--colors asis|64|4|2] [--frames all|N]\n"
+          "FILE -o BASE [--format ems-m|ema-m|bmp|wbmp|ems-se] [--colors asis|64|4|2] [--frames all|N]\n"
           "       [--margins L,T,R,B] [--background RRGGBB] [--no-optimization] [--unpack] [--smooth-width]\n"
           "       [--cycles N] [--pause N] [--width-correction yes|no]",
           "export result frames as the window's \"Сохранить\" does",
@@ -211,7 +211,7 @@ Command ExportCommand() {
           "  multiple of 4 (colours 64, 4) or 8 (colours 2) asks; --smooth-width keeps the composed\n"
           "  width in the header and asks nothing. ems-m, ema-m and ems-se hold at most 255 x 255\n"
           "  pixels, and an animation file at most 255 frames; ema-m a pause of at most 15.\n"
-          "  Nothing is written when an output would be FILE.gif itself or the disk has too little\n"
+          "  Nothing is written when an output would be FILE itself or the disk has too little\n"
           "  room for all files (exit status 1, both with a message).\n"
           "  Exit status 2 also when nothing would be written: a format that does not take the\n"
           "  colours, margins that leave no picture, --width-correction no where the width needs it.",

@@ -12,7 +12,7 @@
 namespace vestrin::cli {
 
 struct ExportOptions {
-  std::string input;            // the GIF file
+  std::string input;            // the file to read
   std::string outputBase;       // the name the save dialog would return
   ExportSettings settings;      // format, colour mode, range, margins, ...
   bool unpack = false;          // --unpack: the unpack command first, optimization support off

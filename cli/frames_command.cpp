@@ -9,7 +9,7 @@ namespace vestrin::cli {
 
 FramesOptions ParseFramesOptions(const std::vector<std::string>& args) {
   const Arguments arguments(args, {"-o", "--output"}, {"--unpack"});
-  if (arguments.Positional().size() != 1) throw UsageError("expected one GIF file");
+  if (arguments.Positional().size() != 1) throw UsageError("expected one input file");
   FramesOptions options;
   options.input = arguments.Positional()[0];
   bool found = false;
@@ -25,7 +25,7 @@ std::string FrameFileName(const std::string& base, int index) {
 
 int RunFrames(const FramesOptions& options) {
   TGIFImage image;
-  LoadGifFile(image, options.input);
+  LoadInputFile(image, options.input);
   // The rebuild decodes every frame before it changes any.
   if (options.unpack) BUPackGifClick(image);
   // Every frame is decoded once before the first file is written, so a file
@@ -56,7 +56,7 @@ int Run(const std::vector<std::string>& args) { return RunFrames(ParseFramesOpti
 }  // namespace
 
 Command FramesCommand() {
-  return {"frames", "FILE.gif -o BASE [--unpack]", "write every frame's bitmap as a 24-bit BMP file",
+  return {"frames", "FILE -o BASE [--unpack]", "write every frame's bitmap as a 24-bit BMP file",
           "  Frame i goes to BASE followed by i in four digits and .bmp (BASE0000.bmp, ...): the\n"
           "  decoded picture at its own size, not composed, in the colours its bitmap reads.\n"
           "  --unpack first rebuilds every frame as the unpack command does: the whole screen as\n"

@@ -15,7 +15,7 @@ namespace vestrin::cli {
 // Everything the frames command is asked to do; new options go here, are
 // read by ParseFramesOptions and used by RunFrames.
 struct FramesOptions {
-  std::string input;       // the GIF file
+  std::string input;       // the file to read
   std::string outputBase;  // BASE of "%s%04d%s"
   bool unpack = false;     // --unpack: rebuild every frame as the whole screen first
 };

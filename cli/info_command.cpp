@@ -28,11 +28,11 @@ FrameInfo DescribeFrame(TGIFFrame& frame) {
 
 int RunInfo(const std::vector<std::string>& args) {
   const Arguments arguments(args, {}, {});
-  if (arguments.Positional().size() != 1) throw UsageError("expected one GIF file");
+  if (arguments.Positional().size() != 1) throw UsageError("expected one input file");
 
   TGIFImage image;
-  LoadGifFile(image, arguments.Positional()[0]);
   DocumentInfo info;
+  info.format = LoadInputFile(image, arguments.Positional()[0]);
   info.frames.reserve(static_cast<std::size_t>(image.Count()));
   for (int i = 0; i < image.Count(); ++i) info.frames.push_back(DescribeFrame(image.Frames(i)));
 
@@ -53,8 +53,9 @@ int RunInfo(const std::vector<std::string>& args) {
 }  // namespace
 
 Command InfoCommand() {
-  return {"info", "FILE.gif", "print the document and its frames as one JSON object",
-          "  Keys: version, screen [width, height], background (8 hex digits, 1FFFFFFF for none),\n"
+  return {"info", "FILE", "print the document and its frames as one JSON object",
+          "  Keys: format (gif, ems-m, ema-m, ems-se, wbmp, or the picture format read, such as png),\n"
+          "  version (of a GIF), screen [width, height], background (8 hex digits, 1FFFFFFF for none),\n"
           "  looping, repeat_count, comment (lines), corrupted, frames (left, top, width, height,\n"
           "  delay_ms, disposal, transparent, interlaced, local_colors, corrupted). Every frame is\n"
           "  decoded; one that cannot be decoded fails the command.",

@@ -71,7 +71,9 @@ void AppendFrame(std::string& out, const FrameInfo& frame) {
 std::string InfoJson(const DocumentInfo& info) {
   std::string out;
   out.reserve(512 + kFrameTextBytes * info.frames.size());
-  out += "{\n  \"version\": ";
+  out += "{\n  \"format\": ";
+  AppendPlain(out, info.format);
+  out += ",\n  \"version\": ";
   AppendPlain(out, info.version);
   out += ",\n  \"screen\": [\n    ";
   AppendInt(out, info.screenWidth);

@@ -28,6 +28,7 @@ struct FrameInfo {
 };
 
 struct DocumentInfo {
+  std::string format;
   std::string version;
   int screenWidth = 0;
   int screenHeight = 0;
@@ -39,7 +40,7 @@ struct DocumentInfo {
   std::vector<FrameInfo> frames;
 };
 
-// The object with the keys version, screen [width, height], background,
+// The object with the keys format, version, screen [width, height], background,
 // looping, repeat_count, comment, corrupted and frames (left, top, width,
 // height, delay_ms, disposal, transparent, interlaced, local_colors,
 // corrupted); colours as 8 upper-case hex digits. No final line break.

@@ -34,7 +34,9 @@ void PrintHelp(std::ostream& out) {
     out << "  vestrin-cli " << command.name << ' ' << command.usage << "\n      " << command.summary << '\n';
     if (command.details[0] != '\0') out << command.details << '\n';
   }
-  out << "\nFILE.gif may be - for standard input; pipes and FIFOs are read to their end.\n"
+  out << "\nFILE is a GIF, a phone file (EMS (M), EMA (M), EMS (SE), WBMP) or a picture of another\n"
+         "format (PNG, JPEG, BMP, WebP, ...), told apart by its content; it may be - for standard\n"
+         "input; pipes and FIFOs are read to their end.\n"
          "Files are written whole or not at all: each goes to a temporary file beside it first,\n"
          "which replaces the old file once it is complete (also when interrupted, the old file stays).\n"
          "\nExit status: 0 done, 1 a file could not be read or written, or holds no frame, or the\n"

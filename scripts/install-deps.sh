@@ -14,8 +14,11 @@ packages=(
   nlohmann-json3-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  # independent readers and writers used as test oracles
+  # independent readers and writers used as test oracles; Qt's image plugins
+  # are also what the program reads WebP, TIFF and the like with
   libgif-dev gifsicle imagemagick netpbm qt6-image-formats-plugins
+  # animated WebP files for the picture import tests (img2webp)
+  webp
   # window tests and screenshots without a display
   xvfb xauth x11-apps
   # fuzzing and sanitizers

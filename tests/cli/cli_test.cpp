@@ -98,7 +98,7 @@ TEST_F(Cli, InfoPrintsTheDocumentAsJson) {
   ASSERT_EQ(result.status, 0) << result.err;
   const auto info = nlohmann::ordered_json::parse(result.out);
   const auto expected = nlohmann::ordered_json::parse(R"({
-    "version": "87a", "screen": [4, 3], "background": "00FF0000", "looping": true, "repeat_count": 3,
+    "format": "gif", "version": "87a", "screen": [4, 3], "background": "00FF0000", "looping": true, "repeat_count": 3,
     "comment": ["first line", "second"], "corrupted": false,
     "frames": [
       {"left": 0, "top": 0, "width": 4, "height": 3, "delay_ms": 120, "disposal": 2, "transparent": "00030201",
@@ -107,7 +107,7 @@ TEST_F(Cli, InfoPrintsTheDocumentAsJson) {
        "interlaced": true, "local_colors": true, "corrupted": false}
     ]})");
   EXPECT_EQ(info, expected);
-  EXPECT_EQ(info.begin().key(), "version");  // keys in the documented order
+  EXPECT_EQ(info.begin().key(), "format");  // keys in the documented order
   EXPECT_EQ(result.err, "");
 }
 
@@ -160,7 +160,9 @@ TEST_F(Cli, UnreadableFilesFailWithoutOutput) {
   };
   const std::string messages[] = {
       "vestrin-cli: Cannot open file " + (dir_ / "missing.gif").string() + ": No such file or directory\n",
-      "vestrin-cli: Неизвестная версия изображения GIF\n",
+      // Not a GIF whatever its name says, and no other reader takes it.
+      "vestrin-cli: Формат файла " + (dir_ / "text.gif").string() +
+          " не распознан: это не GIF, не файл EMS, EMA или WBMP и не изображение известного формата\n",
       "vestrin-cli: Неверное число цветов; должно быть степенью числа 2\n",
       "vestrin-cli: Cannot open file " + dir_.string() + ": Is a directory\n",
   };
@@ -272,8 +274,8 @@ TEST_F(Cli, UsageErrors) {
   EXPECT_EQ(Files(), std::vector<std::string>{"two.gif"});
   const Result help = Run("--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("vestrin-cli frames FILE.gif -o BASE"), std::string::npos);
-  EXPECT_NE(help.out.find("vestrin-cli info FILE.gif"), std::string::npos);
+  EXPECT_NE(help.out.find("vestrin-cli frames FILE -o BASE"), std::string::npos);
+  EXPECT_NE(help.out.find("vestrin-cli info FILE"), std::string::npos);
 }
 
 // The version is the one of the build, as the window's --version gives it.

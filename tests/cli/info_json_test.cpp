@@ -32,6 +32,7 @@ std::string LibraryText(const DocumentInfo& info) {
     frames.push_back(std::move(f));
   }
   Json json;
+  json["format"] = info.format;
   json["version"] = info.version;
   json["screen"] = {info.screenWidth, info.screenHeight};
   json["background"] = HexColor(info.background);
@@ -65,6 +66,7 @@ TEST(InfoJson, SameBytesAsTheJsonLibrary) {
   };
   DocumentInfo empty;  // a failed-looking document: no version, no frames, no comment
   DocumentInfo one;
+  one.format = "gif";
   one.version = "87a";
   one.screenWidth = 65535;
   one.screenHeight = 0;
@@ -80,7 +82,11 @@ TEST(InfoJson, SameBytesAsTheJsonLibrary) {
                        "Привет", "\xC3\x28 cut", "\r\n\r\n", std::string(1, '\0')};
   commented.frames = {Frame(3, 4, 5, 6, 0x00030201, true), Frame(65535, 65535, 0, 0, clNone, false),
                       Frame(-1, 2, 320, 240, 0x00FFFFFF, true)};
-  for (const Case& c : {Case{"empty", empty}, Case{"one frame", one}, Case{"comments and frames", commented}}) {
+  DocumentInfo phone = one;  // a phone file: no GIF version
+  phone.format = "ema-m";
+  phone.version = "";
+  for (const Case& c : {Case{"empty", empty}, Case{"one frame", one}, Case{"comments and frames", commented},
+                        Case{"phone file", phone}}) {
     EXPECT_EQ(InfoJson(c.info), LibraryText(c.info)) << c.name;
   }
 }

@@ -1,0 +1,36 @@
+#pragma once
+// The command line's reader of the pictures that the core does not read
+// itself: it runs vestrin-qtimport, which reads them with Qt's image plugins,
+// and takes back the document it sends (import/import_reply.h). Qt's
+// libraries thus load only for such files: linked into vestrin-cli, they
+// would make every start slower than reading most GIFs.
+
+#include <optional>
+#include <string>
+
+#include "import/picture_file.h"
+
+namespace vestrin::cli {
+
+// No import program where it should be: the file name and the program's
+// name.
+inline constexpr const char* kNoImportProgram =
+    "Формат файла %s не распознан: это не GIF и не файл EMS, EMA или WBMP, а программы чтения других "
+    "изображений %s нет";
+// The program ended without a whole reply: its name and the file name.
+inline constexpr const char* kImportProgramFailed = "Программа чтения изображений %s не прочитала файл %s";
+
+// Where the program is: beside vestrin-cli (as built), else in
+// VESTRIN_IMPORT_PROGRAM_DIR relative to it (as installed); none when it
+// is in neither place.
+std::optional<std::string> ImportProgramPath();
+
+class ImportProgramReader final : public PictureReader {
+ public:
+  // The program gets the bytes on its standard input and the file's name as
+  // its argument; what it writes to standard error is dropped.
+  std::optional<std::string> Read(std::span<const std::uint8_t> bytes, const std::string& fileName,
+                                  TGIFImage& image) override;
+};
+
+}  // namespace vestrin::cli

@@ -1,0 +1,41 @@
+#pragma once
+// Pictures of the formats that Qt's image plugins read (PNG, JPEG, BMP,
+// WebP, animated ones too, and whatever else is installed), opened as
+// documents of bitmap frames with their delays. Both front ends use it: the
+// window directly, the command line through the program vestrin-qtimport.
+//
+// Colours of opaque pixels are kept exactly as the plugin decodes them (8
+// bits a channel). Transparency becomes what a GIF has: a pixel less than
+// half opaque is transparent, any other pixel takes its colour as it is
+// (not blended). A frame with transparent pixels gets a transparent colour
+// that no other pixel of it has (fuchsia when free) and the disposal method
+// "restore background", so that the background colour of the result shows
+// through it as through a GIF's, and each frame of an animation (which the
+// plugins give as whole pictures) stands on its own.
+
+#include <QStringList>
+
+#include "import/picture_file.h"
+
+namespace vestrin {
+
+// A file that a plugin takes but cannot read: the file name, the format and
+// the plugin's reason.
+inline constexpr const char* kQtPictureUnreadable = "Файл %s (%s) не прочитан: %s";
+
+class QtPictureReader final : public PictureReader {
+ public:
+  // The format is told from the content by the plugins. Loop counts: Qt's
+  // -1 (endless) gives Looping with RepeatCount 0, n > 0 gives Looping with
+  // RepeatCount n (as many repeats), 0 no loop. The size is checked against
+  // the limits before a frame is decoded where the plugin can tell it.
+  std::optional<std::string> Read(std::span<const std::uint8_t> bytes, const std::string& fileName,
+                                  TGIFImage& image) override;
+
+  // The name patterns of the files it reads, one per format ("*.png",
+  // "*.jpeg", "*.jpg", ...), sorted; GIF and WBMP, which the core reads
+  // itself, are left out.
+  static QStringList FilePatterns();
+};
+
+}  // namespace vestrin

@@ -1,0 +1,31 @@
+#pragma once
+// Small picture files that the tests make themselves: Qt writes PNG, JPEG,
+// BMP and still WebP; img2webp (Debian's webp) makes animated WebP from PNG
+// frames.
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vestrin::testing {
+
+// A picture of w × h in ARGB32 whose colours vary from pixel to pixel, all
+// opaque.
+QImage ColourfulPicture(int width, int height);
+
+// The file's bytes as Qt writes the picture in the format ("png", "jpeg",
+// "bmp", "webp"); `quality` as QImageWriter takes it (-1 for its default).
+std::vector<std::uint8_t> PictureBytes(const QImage& picture, const char* format, int quality = -1);
+
+// An animated WebP of the frames, each shown for its delay, played `loops`
+// times (0: on and on), made by img2webp in `folder`; empty when img2webp is
+// missing.
+std::vector<std::uint8_t> AnimatedWebp(const std::vector<QImage>& frames, const std::vector<int>& delays, int loops,
+                                       const std::string& folder);
+
+// A PNG that says it is width × height pixels (a valid header, CRCs
+// included) and holds no pixel data.
+std::vector<std::uint8_t> PngHeaderOnly(std::uint32_t width, std::uint32_t height);
+
+}  // namespace vestrin::testing

@@ -1,0 +1,204 @@
+// The reader of Qt's picture formats on PNG, JPEG, BMP and WebP files made
+// by the tests: opaque colours exactly as the plugin decodes them,
+// transparency as a GIF has it, an animation's frames with their delays and
+// loop, and the limits checked before a hostile picture is decoded.
+
+#include "qtimport/qt_picture_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include "imaging/limits.h"
+#include "picture_files.h"
+#include "tests/export/export_test_support.h"
+#include "tests/support/error_message.h"
+#include "tests/support/limits_guard.h"
+
+namespace vestrin {
+namespace {
+
+using testing::Bytes;
+using test::ErrorMessageOf;
+
+// What Qt's own reader decodes from the bytes, as colours of ours.
+TBitmap QtDecoded(const Bytes& bytes) {
+  QBuffer buffer;
+  buffer.setData(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(true);
+  const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
+  TBitmap bitmap(image.width(), image.height());
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      bitmap.Canvas().SetPixel(x, y, RGB(static_cast<std::uint8_t>(qRed(p)), static_cast<std::uint8_t>(qGreen(p)),
+                                         static_cast<std::uint8_t>(qBlue(p))));
+    }
+  }
+  return bitmap;
+}
+
+TBitmap BitmapOf(const QImage& picture) { return QtDecoded(testing::PictureBytes(picture, "png")); }
+
+struct Still {
+  const char* what;
+  const char* format;
+  int quality;
+  bool lossless;  // the file holds the picture's colours exactly
+};
+
+void PrintTo(const Still& s, std::ostream* os) { *os << s.what; }
+
+class StillPictures : public ::testing::TestWithParam<Still> {};
+
+TEST_P(StillPictures, OpenAsOneOpaqueFrameOfTheirColours) {
+  const Still& s = GetParam();
+  const QImage picture = testing::ColourfulPicture(23, 17);
+  const Bytes bytes = testing::PictureBytes(picture, s.format, s.quality);
+  ASSERT_FALSE(bytes.empty()) << "Qt cannot write " << s.format;
+  QtPictureReader reader;
+  TGIFImage image;
+  ASSERT_EQ(reader.Read(bytes, "f", image), std::string(s.format));
+  ASSERT_EQ(image.Count(), 1);
+  const TGIFFrame& frame = image.Frames(0);
+  EXPECT_EQ(image.ScreenWidth(), 23);
+  EXPECT_EQ(image.ScreenHeight(), 17);
+  EXPECT_EQ(frame.TransparentColor(), clNone);
+  EXPECT_EQ(frame.AnimateInterval(), 0);
+  EXPECT_EQ(frame.DisposalMethod(), dmUndefined);
+  EXPECT_FALSE(image.Looping());
+  EXPECT_EQ(image.RepeatCount(), 1);
+  EXPECT_EQ(image.FrameIndex(), 0);
+  EXPECT_EQ(image.Version(), gvUnknown);
+  const TBitmap& pixels = image.Frames(0).Bitmap();
+  EXPECT_EQ(pixels.Pixels(), QtDecoded(bytes).Pixels()) << "every colour as the plugin decodes it";
+  if (s.lossless) {
+    EXPECT_EQ(pixels.Pixels(), BitmapOf(picture).Pixels());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, StillPictures,
+                         ::testing::Values(Still{"Png", "png", -1, true}, Still{"Bmp", "bmp", -1, true},
+                                           Still{"Jpeg", "jpeg", 90, false}, Still{"WebpLossless", "webp", 100, true},
+                                           Still{"WebpLossy", "webp", 50, false}),
+                         testing::CaseName());
+
+// Pixels less than half opaque are transparent and get a colour no other
+// pixel has; the others keep their colour, unblended.
+TEST(QtPictureReader, TransparencyAsAGifHasIt) {
+  QImage picture(4, 2, QImage::Format_ARGB32);
+  picture.setPixel(0, 0, qRgba(10, 20, 30, 0));
+  picture.setPixel(1, 0, qRgba(40, 50, 60, 127));
+  picture.setPixel(2, 0, qRgba(70, 80, 90, 128));
+  picture.setPixel(3, 0, qRgba(255, 0, 255, 255));  // fuchsia is taken
+  picture.setPixel(0, 1, qRgba(0, 0, 0, 255));
+  picture.setPixel(1, 1, qRgba(1, 2, 3, 200));
+  picture.setPixel(2, 1, qRgba(255, 255, 255, 255));
+  picture.setPixel(3, 1, qRgba(255, 255, 255, 1));
+  QtPictureReader reader;
+  TGIFImage image;
+  ASSERT_EQ(reader.Read(testing::PictureBytes(picture, "png"), "f", image), "png");
+  const TGIFFrame& frame = image.Frames(0);
+  const TColor transparent = frame.TransparentColor();
+  ASSERT_NE(transparent, clNone);
+  EXPECT_EQ(frame.DisposalMethod(), dmRestoreBackground);
+  const TBitmap& bitmap = image.Frames(0).Bitmap();
+  const std::vector<TColor> expected = {transparent, transparent, RGB(70, 80, 90), clFuchsia,
+                                        clBlack,     RGB(1, 2, 3), clWhite,         transparent};
+  EXPECT_EQ(std::vector<TColor>(bitmap.Pixels()), expected);
+  for (const TColor kept : {RGB(70, 80, 90), clFuchsia, clBlack, RGB(1, 2, 3), clWhite}) EXPECT_NE(transparent, kept);
+
+  // Fuchsia when it is free.
+  QImage free(2, 1, QImage::Format_ARGB32);
+  free.setPixel(0, 0, qRgba(0, 0, 0, 0));
+  free.setPixel(1, 0, qRgba(9, 9, 9, 255));
+  TGIFImage other;
+  reader.Read(testing::PictureBytes(free, "png"), "f", other);
+  EXPECT_EQ(other.Frames(0).TransparentColor(), clFuchsia);
+}
+
+// An animated WebP: one frame per picture, each with its delay; img2webp's
+// -loop 3 (three plays) is Qt's loop count 2, two repeats.
+TEST(QtPictureReader, AnimatedWebpFramesAndTheirDelays) {
+  testing::ScratchDir dir;
+  const std::vector<QImage> frames = {testing::ColourfulPicture(6, 5), testing::ColourfulPicture(6, 5).mirrored(),
+                                      testing::ColourfulPicture(6, 5).transformed(QTransform().rotate(180))};
+  const Bytes webp = testing::AnimatedWebp(frames, {80, 120, 200}, 3, dir.Path().string());
+  if (webp.empty()) GTEST_SKIP() << "img2webp (Debian package webp) is missing: no animated WebP to read";
+  QtPictureReader reader;
+  TGIFImage image;
+  ASSERT_EQ(reader.Read(webp, "a.webp", image), "webp");
+  ASSERT_EQ(image.Count(), 3);
+  const int delays[] = {80, 120, 200};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(image.Frames(i).AnimateInterval(), delays[i]);
+    EXPECT_EQ(image.Frames(i).Bitmap().Pixels(), BitmapOf(frames[static_cast<std::size_t>(i)]).Pixels());
+  }
+  EXPECT_TRUE(image.Looping());
+  EXPECT_EQ(image.RepeatCount(), 2);
+
+  const Bytes endless = testing::AnimatedWebp(frames, {10, 10, 10}, 0, dir.Path().string());
+  TGIFImage playsOn;
+  reader.Read(endless, "b.webp", playsOn);
+  EXPECT_TRUE(playsOn.Looping());
+  EXPECT_EQ(playsOn.RepeatCount(), 0);
+
+  test::LimitsGuard guard;
+  Limits().maxGifFrames = 2;
+  EXPECT_EQ(ErrorMessageOf([&] { reader.Read(webp, "a.webp", image); }),
+            "Слишком много кадров в файле a.webp (допустимо не более 2)");
+  EXPECT_EQ(image.Count(), 0);
+  Limits().maxGifFrames = 100;
+  Limits().maxImportedPixels = 6 * 5 * 2;
+  EXPECT_EQ(ErrorMessageOf([&] { reader.Read(webp, "a.webp", image); }),
+            "Слишком много точек в кадрах файла a.webp (допустимо не более 60 точек)");
+}
+
+// A PNG that claims 100000 × 100000 pixels is refused from its header, at
+// once and without taking memory for it.
+TEST(QtPictureReader, HostileSizesAreRefusedBeforeDecoding) {
+  QtPictureReader reader;
+  TGIFImage image;
+  EXPECT_EQ(ErrorMessageOf([&] { reader.Read(testing::PngHeaderOnly(100000, 100000), "huge.png", image); }),
+            "Изображение в файле huge.png слишком велико: 100000 x 100000 точек (допустимо не более 268435456 точек)");
+  EXPECT_EQ(image.Count(), 0);
+
+  test::LimitsGuard guard;
+  Limits().maxBitmapPixels = 100;
+  EXPECT_EQ(ErrorMessageOf([&] { reader.Read(testing::PictureBytes(testing::ColourfulPicture(11, 10), "png"), "p.png", image); }),
+            "Изображение в файле p.png слишком велико: 11 x 10 точек (допустимо не более 100 точек)");
+}
+
+TEST(QtPictureReader, OtherBytesAreNotTakenAndDamagedOnesFail) {
+  QtPictureReader reader;
+  TGIFImage image;
+  const TBitmap before(2, 2);
+  image.Assign(&before);
+  EXPECT_EQ(reader.Read(Bytes{'h', 'e', 'l', 'l', 'o'}, "f", image), std::nullopt);
+  EXPECT_EQ(image.Count(), 1) << "a file not taken leaves the document alone";
+
+  Bytes png = testing::PictureBytes(testing::ColourfulPicture(40, 30), "png");
+  png.resize(png.size() / 2);
+  const std::string message = ErrorMessageOf([&] { reader.Read(png, "cut.png", image); });
+  EXPECT_EQ(message.rfind("Файл cut.png (png) не прочитан: ", 0), 0u) << message;
+  EXPECT_EQ(image.Count(), 0);
+  EXPECT_EQ(ErrorMessageOf([&] { reader.Read(testing::PngHeaderOnly(3, 3), "empty.png", image); })
+                .rfind("Файл empty.png (png) не прочитан: ", 0),
+            0u);
+}
+
+TEST(QtPictureReader, FilePatternsForTheOpenDialog) {
+  const QStringList patterns = QtPictureReader::FilePatterns();
+  for (const char* pattern : {"*.png", "*.jpg", "*.jpeg", "*.bmp", "*.webp"}) {
+    EXPECT_TRUE(patterns.contains(QLatin1String(pattern))) << pattern;
+  }
+  EXPECT_FALSE(patterns.contains(QStringLiteral("*.gif")));
+  EXPECT_FALSE(patterns.contains(QStringLiteral("*.wbmp")));
+}
+
+}  // namespace
+}  // namespace vestrin
