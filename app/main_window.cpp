@@ -22,6 +22,7 @@
 #include "app/controls/spin_edit.h"
 #include "app/dialog_components.h"
 #include "app/event_guard.h"
+#include "app/openable_files.h"
 #include "app/preview_box.h"
 #include "app/window_dialogs.h"
 
@@ -99,7 +100,7 @@ TFormM7Main::TFormM7Main(WindowDialogs* dialogs, QWidget* parent) : QMainWindow(
 
   DlgOpen = new TOpenDialog(*dialogs_, this);
   DlgOpen->setObjectName(QStringLiteral("DlgOpen"));
-  DlgOpen->Filter = QStringLiteral("GIF|*.gif");
+  DlgOpen->Filter = OpenDialogFilter(tr("Все поддерживаемые"), tr("Файлы телефонов"), tr("Изображения"));
   DlgOpen->InitialDir = QStringLiteral(".");
   DlgColor = new TColorDialog(*dialogs_, this);
   DlgColor->setObjectName(QStringLiteral("DlgColor"));

@@ -46,7 +46,9 @@ class TFormM7Main : public QMainWindow {
   ~TFormM7Main() override;
 
   // The load command after its dialog: what "Загрузить", a file named on the
-  // command line and a dropped file all run. Errors reach the error report.
+  // command line and a dropped file all run. It opens any file the program
+  // reads (a GIF, a phone file, a picture), told apart by its content.
+  // Errors reach the error report.
   void LoadGifFile(const QString& fileName);
 
   TGIFImage& Document();

@@ -29,6 +29,7 @@
 #include "app/error_translation.h"
 #include "app/event_guard.h"
 #include "app/main_window.h"
+#include "app/openable_files.h"
 #include "app/preview_box.h"
 #include "app/window_dialogs.h"
 #include "compose/unpack.h"
@@ -36,6 +37,8 @@
 #include "gif/gif_image.h"
 #include "imaging/error.h"
 #include "imaging/messages.h"
+#include "import/picture_file.h"
+#include "qtimport/qt_picture_reader.h"
 
 namespace vestrin::app {
 
@@ -77,9 +80,7 @@ Setting SettingOfItem(const std::array<Setting, N>& items, int itemIndex) {
   return items[static_cast<std::size_t>(itemIndex)];
 }
 
-bool IsGifFile(const QUrl& url) {
-  return url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive);
-}
+bool IsOpenableFile(const QUrl& url) { return url.isLocalFile() && IsOpenableFileName(url.toLocalFile()); }
 
 }  // namespace
 
@@ -146,8 +147,8 @@ void TFormM7Main::LoadGifFile(const QString& fileName) {
   // the preview stay exactly as they are.
   const std::string name = QFile::encodeName(fileName).toStdString();
   auto image = std::make_unique<TGIFImage>();
-  image->LoadFromFile(name);
-  if (image->Count() == 0) throw Error(kNoFramesInFile, name);
+  QtPictureReader pictures;
+  OpenPictureFile(*image, name, {&pictures});
 
   PBGif->Clear();
   PBGif->Painted();
@@ -233,15 +234,15 @@ void TFormM7Main::MMMExportClick(QObject* sender) { BSavFrameClick(sender); }
 
 void TFormM7Main::dragEnterEvent(QDragEnterEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
-  if (std::any_of(urls.begin(), urls.end(), IsGifFile)) event->acceptProposedAction();
+  if (std::any_of(urls.begin(), urls.end(), IsOpenableFile)) event->acceptProposedAction();
 }
 
 void TFormM7Main::dropEvent(QDropEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
-  const auto gif = std::find_if(urls.begin(), urls.end(), IsGifFile);
-  if (gif == urls.end()) return;
+  const auto file = std::find_if(urls.begin(), urls.end(), IsOpenableFile);
+  if (file == urls.end()) return;
   event->acceptProposedAction();
-  const QString fileName = gif->toLocalFile();
+  const QString fileName = file->toLocalFile();
   // Loaded once the drop is over, so that a message box does not hold up
   // the program the file came from.
   QTimer::singleShot(0, this, [this, fileName] { RunHandler([this, fileName] { LoadGifFile(fileName); }); });

@@ -72,7 +72,7 @@ class ReplyReader {
     return std::string(text.begin(), text.end());
   }
   bool AtEnd() const { return position_ == reply_.size(); }
-  [[noreturn]] void Broken() const { throw Error(Format(kBadImportReply, fileName_.c_str())); }
+  [[noreturn]] void Broken() const { throw Error(kBadImportReply, fileName_.c_str()); }
 
  private:
   std::span<const std::uint8_t> reply_;

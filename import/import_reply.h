@@ -19,12 +19,13 @@
 #include <span>
 #include <string>
 
+#include "imaging/error.h"
 #include "gif/gif_image.h"
 
 namespace vestrin {
 
 // A reply that does not keep to the layout; the argument is the file name.
-inline constexpr const char* kBadImportReply = "Программа чтения изображений вернула неверные данные о файле %s";
+inline constexpr const char* kBadImportReply = VESTRIN_MESSAGE("Программа чтения изображений вернула неверные данные о файле %s");
 
 using ReplySink = std::function<void(std::span<const std::uint8_t>)>;
 

@@ -19,7 +19,7 @@ ImportedDocument::~ImportedDocument() {
 
 void ImportedDocument::CheckFrameCount(std::int64_t frames) const {
   if (frames > Limits().maxGifFrames) {
-    throw Error(Format(kImportedTooManyFrames, fileName_.c_str(), Limits().maxGifFrames));
+    throw Error(kImportedTooManyFrames, fileName_.c_str(), Limits().maxGifFrames);
   }
 }
 
@@ -29,11 +29,11 @@ void ImportedDocument::CheckFrame(std::int64_t width, std::int64_t height) const
   // Sides are checked first so that their product cannot overflow.
   const std::int64_t most = limits.maxBitmapPixels;
   if (width < 0 || height < 0 || width > most || height > most || width * height > most) {
-    throw Error(Format(kImportedFrameTooLarge, fileName_.c_str(), static_cast<long long>(width),
-                       static_cast<long long>(height), static_cast<long long>(most)));
+    throw Error(kImportedFrameTooLarge, fileName_.c_str(), static_cast<long long>(width),
+                static_cast<long long>(height), static_cast<long long>(most));
   }
   if (reservedPixels_ + width * height > limits.maxImportedPixels) {
-    throw Error(Format(kImportedTooManyPixels, fileName_.c_str(), static_cast<long long>(limits.maxImportedPixels)));
+    throw Error(kImportedTooManyPixels, fileName_.c_str(), static_cast<long long>(limits.maxImportedPixels));
   }
 }
 

@@ -204,22 +204,22 @@ void ThrowPhoneFault(const PhoneFault& fault, PhoneFormat format, const std::str
   const auto v = [&fault](int i) { return static_cast<long long>(fault.values[i]); };
   switch (fault.kind) {
     case Kind::kHeaderCut:
-      throw Error(Format(kPhoneHeaderCut, file, name, v(0)));
+      throw Error(kPhoneHeaderCut, file, name, v(0));
     case Kind::kUnknownType:
-      throw Error(Format(kPhoneUnknownType, file, v(0)));
+      throw Error(kPhoneUnknownType, file, v(0));
     case Kind::kFixedByte:
-      throw Error(Format(kPhoneFixedByte, file, name, v(0), static_cast<unsigned long long>(fault.values[1]),
-                         static_cast<unsigned long long>(fault.values[2])));
+      throw Error(kPhoneFixedByte, file, name, v(0), static_cast<unsigned long long>(fault.values[1]),
+                  static_cast<unsigned long long>(fault.values[2]));
     case Kind::kHugeNumber:
-      throw Error(Format(kPhoneHugeNumber, file, name));
+      throw Error(kPhoneHugeNumber, file, name);
     case Kind::kZeroSize:
-      throw Error(Format(kPhoneZeroSize, file, name, v(0), v(1)));
+      throw Error(kPhoneZeroSize, file, name, v(0), v(1));
     case Kind::kNoFrames:
-      throw Error(Format(kPhoneNoFrames, file, name));
+      throw Error(kPhoneNoFrames, file, name);
     case Kind::kDataShort:
-      throw Error(Format(kPhoneDataShort, file, name, v(0), v(1)));
+      throw Error(kPhoneDataShort, file, name, v(0), v(1));
     case Kind::kDataLong:
-      throw Error(Format(kPhoneDataLong, file, name, v(0), v(1)));
+      throw Error(kPhoneDataLong, file, name, v(0), v(1));
     case Kind::kNone:
       break;
   }

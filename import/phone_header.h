@@ -14,6 +14,8 @@
 #include <span>
 #include <string>
 
+#include "imaging/error.h"
+
 namespace vestrin {
 
 // The phone formats, with the key that `vestrin-cli` uses for each.
@@ -73,18 +75,18 @@ PhoneLayout ReadPhoneHeader(PhoneFormat format, std::span<const std::uint8_t> by
 // The messages of the faults; the first arguments are the file name and the
 // format's name.
 inline constexpr const char* kPhoneHeaderCut =
-    "Файл %s (%s) повреждён: он обрывается в заголовке, длина файла %lld байт";
+    VESTRIN_MESSAGE("Файл %s (%s) повреждён: он обрывается в заголовке, длина файла %lld байт");
 inline constexpr const char* kPhoneFixedByte =
-    "Файл %s (%s) повреждён: байт %lld заголовка равен 0x%.2llX, а должен быть 0x%.2llX";
-inline constexpr const char* kPhoneHugeNumber = "Файл %s (%s) повреждён: размер в заголовке слишком велик";
+    VESTRIN_MESSAGE("Файл %s (%s) повреждён: байт %lld заголовка равен 0x%.2llX, а должен быть 0x%.2llX");
+inline constexpr const char* kPhoneHugeNumber = VESTRIN_MESSAGE("Файл %s (%s) повреждён: размер в заголовке слишком велик");
 inline constexpr const char* kPhoneZeroSize =
-    "Файл %s (%s) повреждён: размер изображения в заголовке %lldx%lld, ширина и высота должны быть больше 0";
-inline constexpr const char* kPhoneNoFrames = "Файл %s (%s) повреждён: в заголовке 0 кадров";
+    VESTRIN_MESSAGE("Файл %s (%s) повреждён: размер изображения в заголовке %lldx%lld, ширина и высота должны быть больше 0");
+inline constexpr const char* kPhoneNoFrames = VESTRIN_MESSAGE("Файл %s (%s) повреждён: в заголовке 0 кадров");
 inline constexpr const char* kPhoneDataShort =
-    "Файл %s (%s) повреждён: данных меньше, чем обещает заголовок: %lld байт вместо %lld";
+    VESTRIN_MESSAGE("Файл %s (%s) повреждён: данных меньше, чем обещает заголовок: %lld байт вместо %lld");
 inline constexpr const char* kPhoneDataLong =
-    "Файл %s (%s) повреждён: данных больше, чем обещает заголовок: %lld байт вместо %lld";
+    VESTRIN_MESSAGE("Файл %s (%s) повреждён: данных больше, чем обещает заголовок: %lld байт вместо %lld");
 // The file name and the first byte.
-inline constexpr const char* kPhoneUnknownType = "Файл %s не распознан: неизвестный тип изображения %lld";
+inline constexpr const char* kPhoneUnknownType = VESTRIN_MESSAGE("Файл %s не распознан: неизвестный тип изображения %lld");
 
 }  // namespace vestrin

@@ -101,9 +101,9 @@ std::string ReadPictureBytes(TGIFImage& image, std::span<const std::uint8_t> byt
   if (HasPhoneExtension(fileName)) {
     // Named as a phone file and taken by nobody: its fault.
     if (phone) ReadPhoneFile(*phone, bytes, fileName, image);
-    throw Error(Format(kPhoneUnknownType, fileName.c_str(), static_cast<long long>(bytes[0])));
+    throw Error(kPhoneUnknownType, fileName.c_str(), static_cast<long long>(bytes[0]));
   }
-  throw Error(Format(kUnrecognizedFile, fileName.c_str()));
+  throw Error(kUnrecognizedFile, fileName.c_str());
 }
 
 std::string OpenPictureFile(TGIFImage& image, const std::string& fileName,
@@ -123,7 +123,7 @@ std::string OpenPictureFile(TGIFImage& image, const std::string& fileName,
       image.LoadFromOpenFile(file);
       format = kGifFormatKey;
     } else {
-      if (file.Size() > limit) throw Error(Format(kPictureFileTooLarge, fileName.c_str(), static_cast<long long>(limit)));
+      if (file.Size() > limit) throw Error(kPictureFileTooLarge, fileName.c_str(), static_cast<long long>(limit));
       std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.Size()));
       file.ReadBuffer(bytes.data(), bytes.size());
       format = ReadPictureBytes(image, bytes, fileName, readers);
@@ -139,12 +139,12 @@ std::string OpenPictureFile(TGIFImage& image, const std::string& fileName,
       LoadGif(image, whole, identity);
       format = kGifFormatKey;
     } else {
-      if (whole.Size() > limit) throw Error(Format(kPictureFileTooLarge, fileName.c_str(), static_cast<long long>(limit)));
+      if (whole.Size() > limit) throw Error(kPictureFileTooLarge, fileName.c_str(), static_cast<long long>(limit));
       format = ReadPictureBytes(image, bytes, fileName, readers);
       image.SetSourceFile(identity);
     }
   }
-  if (image.Count() == 0) throw Error(Format(kNoFramesInFile, fileName.c_str()));
+  if (image.Count() == 0) throw Error(kNoFramesInFile, fileName.c_str());
   return format;
 }
 

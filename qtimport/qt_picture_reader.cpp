@@ -98,8 +98,8 @@ std::optional<std::string> QtPictureReader::Read(std::span<const std::uint8_t> b
   ImportedDocument document(image, fileName);
   QImageReader::setAllocationLimit(QtAllocationLimitMiB());
   const auto unreadable = [&] {
-    throw Error(Format(kQtPictureUnreadable, fileName.c_str(), format.c_str(),
-                       reader.errorString().toStdString().c_str()));
+    throw Error(kQtPictureUnreadable, fileName.c_str(), format.c_str(),
+                       reader.errorString().toStdString().c_str());
   };
   // 0 (or less) when the plugin cannot tell.
   const int count = reader.imageCount();

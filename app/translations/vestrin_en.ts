@@ -137,6 +137,66 @@ Correct it?</translation>
         <source>Недостаточно места на диске в %s: для экспорта нужно %lld байт, свободно %lld байт!</source>
         <translation>Not enough disk space in %s: the export needs %lld bytes, %lld bytes are free!</translation>
     </message>
+    <message>
+        <source>Программа чтения изображений вернула неверные данные о файле %s</source>
+        <translation>The picture reader program sent back wrong data about file %s</translation>
+    </message>
+    <message>
+        <source>Изображение в файле %s слишком велико: %lld x %lld точек (допустимо не более %lld точек)</source>
+        <translation>The picture in file %s is too large: %lld x %lld pixels (at most %lld pixels allowed)</translation>
+    </message>
+    <message>
+        <source>Слишком много кадров в файле %s (допустимо не более %d)</source>
+        <translation>Too many frames in file %s (at most %d allowed)</translation>
+    </message>
+    <message>
+        <source>Слишком много точек в кадрах файла %s (допустимо не более %lld точек)</source>
+        <translation>Too many pixels in the frames of file %s (at most %lld pixels allowed)</translation>
+    </message>
+    <message>
+        <source>Файл %s (%s) повреждён: он обрывается в заголовке, длина файла %lld байт</source>
+        <translation>File %s (%s) is damaged: it ends inside the header, the file is %lld bytes long</translation>
+    </message>
+    <message>
+        <source>Файл %s (%s) повреждён: байт %lld заголовка равен 0x%.2llX, а должен быть 0x%.2llX</source>
+        <translation>File %s (%s) is damaged: header byte %lld is 0x%.2llX but must be 0x%.2llX</translation>
+    </message>
+    <message>
+        <source>Файл %s (%s) повреждён: размер в заголовке слишком велик</source>
+        <translation>File %s (%s) is damaged: the size in the header is too large</translation>
+    </message>
+    <message>
+        <source>Файл %s (%s) повреждён: размер изображения в заголовке %lldx%lld, ширина и высота должны быть больше 0</source>
+        <translation>File %s (%s) is damaged: the picture size in the header is %lldx%lld, width and height must be greater than 0</translation>
+    </message>
+    <message>
+        <source>Файл %s (%s) повреждён: в заголовке 0 кадров</source>
+        <translation>File %s (%s) is damaged: the header announces 0 frames</translation>
+    </message>
+    <message>
+        <source>Файл %s (%s) повреждён: данных меньше, чем обещает заголовок: %lld байт вместо %lld</source>
+        <translation>File %s (%s) is damaged: less data than the header promises: %lld bytes instead of %lld</translation>
+    </message>
+    <message>
+        <source>Файл %s (%s) повреждён: данных больше, чем обещает заголовок: %lld байт вместо %lld</source>
+        <translation>File %s (%s) is damaged: more data than the header promises: %lld bytes instead of %lld</translation>
+    </message>
+    <message>
+        <source>Файл %s не распознан: неизвестный тип изображения %lld</source>
+        <translation>File %s is not recognized: unknown picture type %lld</translation>
+    </message>
+    <message>
+        <source>Формат файла %s не распознан: это не GIF, не файл EMS, EMA или WBMP и не изображение известного формата</source>
+        <translation>The format of file %s is not recognized: it is not a GIF, not an EMS, EMA or WBMP file and not a picture of a known format</translation>
+    </message>
+    <message>
+        <source>Файл %s слишком велик (допустимо не более %lld байт)</source>
+        <translation>File %s is too large (at most %lld bytes allowed)</translation>
+    </message>
+    <message>
+        <source>Файл %s (%s) не прочитан: %s</source>
+        <translation>File %s (%s) was not read: %s</translation>
+    </message>
 </context>
 <context>
     <name>vestrin::app::CommandLine</name>
@@ -589,6 +649,18 @@ Correct it?</translation>
     <message>
         <source>Не спрашивать о ширине: в заголовок пишется ширина как есть, а строки дополняются до 4 или 8 точек</source>
         <translation>Don&apos;t ask about the width: the header gets the width as it is, and rows are padded to 4 or 8 pixels</translation>
+    </message>
+    <message>
+        <source>Все поддерживаемые</source>
+        <translation>All supported</translation>
+    </message>
+    <message>
+        <source>Файлы телефонов</source>
+        <translation>Phone files</translation>
+    </message>
+    <message>
+        <source>Изображения</source>
+        <translation>Pictures</translation>
     </message>
 </context>
 </TS>

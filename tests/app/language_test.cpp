@@ -32,6 +32,7 @@
 #include "app/controls/group_box.h"
 #include "app/controls/radio_group.h"
 #include "app/controls/spin_edit.h"
+#include "app/dialog_components.h"
 #include "app/error_translation.h"
 #include "app/event_guard.h"
 #include "app/main_window.h"
@@ -467,6 +468,22 @@ void LanguageTest::coreMessagesInEnglish() {
   const QString empty = WriteGif(QStringLiteral("empty.gif"), test::GifBuilder().Screen(4, 4).Trailer().Result());
   open(empty);
   QCOMPARE(dialogs_->errors.last(), QStringLiteral("File %1 holds no frame.").arg(empty));
+  // A damaged phone file and a file nobody reads; the open dialog's filter.
+  const QString cut = WriteGif(QStringLiteral("cut.ems"), test::Bytes{0x02, 0x08, 0x02, 0xA1});
+  open(cut);
+  QCOMPARE(dialogs_->errors.last(),
+           QStringLiteral("File %1 (EMS (M)) is damaged: less data than the header promises: 1 bytes instead of 2.")
+               .arg(cut));
+  const QString text = WriteGif(QStringLiteral("notes.txt"), test::Bytes{'n', 'o', 't', 'e', 's'});
+  open(text);
+  QCOMPARE(dialogs_->errors.last(),
+           QStringLiteral("The format of file %1 is not recognized: it is not a GIF, not an EMS, EMA or WBMP file "
+                          "and not a picture of a known format.")
+               .arg(text));
+  const QStringList filter = window->DlgOpen->Filter.split(QLatin1Char('|'));
+  QCOMPARE(filter[0], QStringLiteral("All supported"));
+  QCOMPARE(filter[4], QStringLiteral("Phone files"));
+  QCOMPARE(filter[6], QStringLiteral("Pictures"));
 
   open(WriteGif(QStringLiteral("odd.gif"), test::GifBuilder()
                                                .Screen(5, 4, {{0, 0, 0}, {255, 255, 255}})

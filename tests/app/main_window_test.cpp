@@ -125,6 +125,7 @@ class MainWindowTest : public QObject {
   void aboutWindow();
   void aboutReopensWhereLeftWithItsScroll();
   void droppedGifIsLoaded();
+  void phoneFilesAndPicturesOpenLikeAGif();
   void exitClosesTheWindow();
 
  private:
@@ -233,7 +234,19 @@ void MainWindowTest::startState() {
   QCOMPARE(w.EDInfo->text(), QStringLiteral("Отладочная информация"));
   for (QLineEdit* edit : {w.EPropsO, w.EPropsR, w.EDInfo}) QVERIFY(edit->isReadOnly());
   QCOMPARE(w.DlgColor->Color, clWhite);
-  QCOMPARE(w.DlgOpen->Filter, QStringLiteral("GIF|*.gif"));
+  // Every file the program reads first, then GIF as the dialog always had
+  // it, then the phone files and the pictures of Qt's image plugins.
+  const QStringList filter = w.DlgOpen->Filter.split(QLatin1Char('|'));
+  QCOMPARE(filter.size(), 8);
+  QCOMPARE(filter[0], QStringLiteral("Все поддерживаемые"));
+  QVERIFY(filter[1].startsWith(QStringLiteral("*.gif;*.ems;*.ema;*.wbmp;")));
+  QCOMPARE(filter.mid(2, 4), (QStringList{QStringLiteral("GIF"), QStringLiteral("*.gif"),
+                                          QStringLiteral("Файлы телефонов"), QStringLiteral("*.ems;*.ema;*.wbmp")}));
+  QCOMPARE(filter[6], QStringLiteral("Изображения"));
+  for (const char* pattern : {"*.png", "*.jpg", "*.jpeg", "*.bmp", "*.webp"}) {
+    QVERIFY2(filter[7].split(QLatin1Char(';')).contains(QLatin1String(pattern)), pattern);
+  }
+  QVERIFY(filter[1].endsWith(filter[7]));
   QCOMPARE(w.DlgOpen->InitialDir, QStringLiteral("."));
   QCOMPARE(w.Document().Count(), 0);
 
@@ -429,7 +442,7 @@ void MainWindowTest::loadRangesTheSpinAndShowsTheSizes() {
   const QString path = WriteGif(QStringLiteral("a.gif"), SolidGif(120, 80, 3));
   dialogs_->openAnswers.push_back(path);
   window_->MMMLoad->trigger();  // the menu runs the button's command
-  QCOMPARE(dialogs_->openFilters, QStringList{QStringLiteral("GIF|*.gif")});
+  QCOMPARE(dialogs_->openFilters, QStringList{window_->DlgOpen->Filter});
   QCOMPARE(dialogs_->openFolders, QStringList{QStringLiteral(".")});
   QCOMPARE(window_->Document().Count(), 3);
   QCOMPARE(window_->EPropsO->text(), QStringLiteral("120x80"));
@@ -1322,11 +1335,68 @@ void MainWindowTest::droppedGifIsLoaded() {
   QVERIFY(dialogs_->openFilters.isEmpty());
 
   QMimeData other;
-  other.setUrls({QUrl::fromLocalFile(dir_->filePath(QStringLiteral("picture.png")))});
+  other.setUrls({QUrl::fromLocalFile(dir_->filePath(QStringLiteral("notes.txt")))});
   QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
   refused.setAccepted(false);
   QApplication::sendEvent(window_.get(), &refused);
   QVERIFY(!refused.isAccepted());
+}
+
+// An "EMA (M)" file, a damaged "EMS (M)" file and a PNG through the load
+// command and a drop: everything a load does happens for each of them.
+void MainWindowTest::phoneFilesAndPicturesOpenLikeAGif() {
+  // Three 12 x 2 frames in 4 colours (rows of 3 bytes), pause 5, cycles 2.
+  const test::Bytes ema = {0x07, 0x0C, 0x02, 0x03, 0x52, 0x00, 0x55, 0xAA, 0xFF, 0xFF, 0xFF, 0xE4, 0xE4, 0xE4,
+                           0x00, 0x00, 0x00, 0x1B, 0x1B, 0x1B, 0xFF, 0x00, 0xFF};
+  window_->RGColor->Button(0)->click();  // "Как есть": the colours as they are
+  window_->BUPackGif->click();  // nothing to unpack, but "Разжать" goes off
+  QVERIFY(!window_->BUPackGif->isEnabled());
+  window_->CBFull->setChecked(false);
+  Load(WriteGif(QStringLiteral("anim.ema"), ema));
+  QVERIFY2(dialogs_->errors.isEmpty(), qPrintable(dialogs_->errors.join(QLatin1Char('\n'))));
+  QCOMPARE(window_->Document().Count(), 3);
+  QCOMPARE(window_->EPropsO->text(), QStringLiteral("12x2"));
+  QCOMPARE(window_->EPropsR->text(), QStringLiteral("12x2"));
+  QVERIFY(window_->SpinEit->isEnabled());
+  QCOMPARE(window_->SpinEit->MaxValue(), 2);
+  QVERIFY(window_->BUPackGif->isEnabled());
+  QVERIFY(window_->CBFull->isChecked());
+  QCOMPARE(window_->Document().Frames(1).AnimateInterval(), 500);
+  // The preview shows the frame: frame 0's first row is black, 0x808080
+  // and 0xC0C0C0, four pixels each; the result sits in the box's middle.
+  QTRY_COMPARE(Box().pixel(76 - 6, 76 - 1), kBlack);
+  QCOMPARE(Box().pixel(76 - 6 + 4, 76 - 1), qRgb(0x80, 0x80, 0x80));
+  window_->SpinEit->SetValue(2);
+  QCOMPARE(window_->GIFAnimator->ShownFrame(), 2);
+  // It plays: ">" moves the view on by itself.
+  window_->RGMove->Button(0)->click();
+  QTRY_VERIFY(window_->GIFAnimator->ShownFrame() != 2);
+  window_->RGMove->Button(1)->click();
+
+  // A damaged phone file: its fault in the error box, the document stays.
+  Load(WriteGif(QStringLiteral("cut.ems"), {0x02, 0x08, 0x02, 0xA1}));
+  QCOMPARE(dialogs_->errors,
+           QStringList{QStringLiteral("Файл ") + dir_->filePath(QStringLiteral("cut.ems")) +
+                       QStringLiteral(" (EMS (M)) повреждён: данных меньше, чем обещает заголовок: 1 байт вместо 2.")});
+  QCOMPARE(window_->Document().Count(), 3);
+
+  // A PNG, dropped: one frame of its colours.
+  QImage picture(5, 4, QImage::Format_RGB32);
+  picture.fill(qRgb(10, 200, 30));
+  const QString png = dir_->filePath(QStringLiteral("picture.PNG"));
+  QVERIFY(picture.save(png, "png"));
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(png)});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window_.get(), &enter);
+  QVERIFY(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window_.get(), &drop);
+  QTRY_COMPARE(window_->EPropsO->text(), QStringLiteral("5x4"));
+  QCOMPARE(window_->Document().Count(), 1);
+  QCOMPARE(window_->SpinEit->MaxValue(), 0);
+  QCOMPARE(window_->Document().Frames(0).Bitmap().Canvas().Pixel(4, 3), RGB(10, 200, 30));
+  QCOMPARE(dialogs_->errors.size(), 1);
 }
 
 void MainWindowTest::exitClosesTheWindow() {

@@ -1,0 +1,38 @@
+#include "app/openable_files.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "qtimport/qt_picture_reader.h"
+
+namespace vestrin::app {
+
+QStringList GifFilePatterns() { return {QStringLiteral("*.gif")}; }
+
+QStringList PhoneFilePatterns() { return {QStringLiteral("*.ems"), QStringLiteral("*.ema"), QStringLiteral("*.wbmp")}; }
+
+QStringList PictureFilePatterns() { return QtPictureReader::FilePatterns(); }
+
+QString OpenDialogFilter(const QString& allName, const QString& phoneName, const QString& picturesName) {
+  const QString separator = QStringLiteral(";");
+  const QStringList all = GifFilePatterns() + PhoneFilePatterns() + PictureFilePatterns();
+  return QStringList{allName,   all.join(separator),
+                     QStringLiteral("GIF"), GifFilePatterns().join(separator),
+                     phoneName, PhoneFilePatterns().join(separator),
+                     picturesName, PictureFilePatterns().join(separator)}
+      .join(QLatin1Char('|'));
+}
+
+bool IsOpenableFileName(const QString& fileName) {
+  // The patterns are matched against the name alone: a wildcard does not
+  // reach across the folders of a path.
+  const QString name = QFileInfo(fileName).fileName();
+  for (const QString& pattern : GifFilePatterns() + PhoneFilePatterns() + PictureFilePatterns()) {
+    const QRegularExpression expression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (expression.match(name).hasMatch()) return true;
+  }
+  return false;
+}
+
+}  // namespace vestrin::app
