@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -18,6 +20,11 @@
 #include "imaging/error.h"
 #include "imaging/limits.h"
 #include "imaging/stream.h"
+#include "import/import_reply.h"
+#include "import/phone_header.h"
+#include "import/phone_raster.h"
+#include "import/phone_reader.h"
+#include "import/picture_file.h"
 
 namespace vestrin::fuzz {
 
@@ -235,6 +242,42 @@ void EmptyFolder(const std::string& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry.path());
 }
 
+// --- pictures that are not GIFs -------------------------------------------
+
+std::optional<PhoneFormat> PhoneFormatOfKey(const std::string& key) {
+  for (PhoneFormat format : {PhoneFormat::kEmsM, PhoneFormat::kEmaM, PhoneFormat::kEmsSe, PhoneFormat::kWbmp}) {
+    if (key == PhoneFormatKey(format)) return format;
+  }
+  return std::nullopt;
+}
+
+// A phone file that was read against its own header, read apart: as many
+// frames as it announces, each of its size, its timing, and only colours of
+// its packing mode.
+void CheckPhoneDocument(TGIFImage& image, PhoneFormat format, std::span<const std::uint8_t> bytes) {
+  PhoneFault fault;
+  const PhoneLayout layout = ReadPhoneHeader(format, bytes, &fault);
+  Require(fault.kind == PhoneFault::Kind::kNone, "a phone file read without fault has a sound header");
+  Require(image.Count() == layout.frameCount, "a phone file gives the frames its header announces");
+  Require(image.Looping() == layout.animation, "only the animation formats loop");
+  const int codes = layout.packingMode == 1 ? 64 : layout.packingMode == 2 ? 4 : 2;
+  std::unordered_set<TColor> palette;
+  for (int code = 0; code < codes; ++code) palette.insert(ColorOfCode(static_cast<unsigned>(code), layout.packingMode));
+  const int delay = layout.animation ? layout.pause * kPhonePauseMilliseconds : 0;
+  for (int i = 0; i < image.Count(); ++i) {
+    TGIFFrame& frame = image.Frames(i);
+    Require(frame.AnimateInterval() == delay, "every frame of a phone file has its pause as delay");
+    const TBitmap& bitmap = frame.Bitmap();
+    Require(bitmap.Width() == layout.width && bitmap.Height() == layout.height,
+            "a phone file's frames have the header's size");
+    for (int y = 0; y < bitmap.Height(); ++y) {
+      const TColor* row = bitmap.Row(y);
+      Require(std::all_of(row, row + bitmap.Width(), [&palette](TColor c) { return palette.contains(c); }),
+              "a phone file's pixels are colours of its packing mode");
+    }
+  }
+}
+
 // --- LZW ------------------------------------------------------------------
 
 bool SameResult(const LzwDecoder::Result& a, const LzwDecoder::Result& b) {
@@ -245,6 +288,35 @@ bool SameResult(const LzwDecoder::Result& a, const LzwDecoder::Result& b) {
 constexpr std::size_t kLzwOutput = std::size_t{1} << 20;
 
 }  // namespace
+
+void ReadPictureInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> bytes(data, size);
+  // A GIF goes the GIF reader's road, which the GIF targets fuzz.
+  const bool gif = size >= 3 && data[0] == 'G' && data[1] == 'I' && data[2] == 'F';
+  if (!gif) {
+    TGIFImage image;
+    std::string format;
+    try {
+      format = ReadPictureBytes(image, bytes, "input.ems");
+    } catch (const Error&) {
+      Require(image.Count() == 0, "a file that fails to open loads nothing");
+    }
+    if (const std::optional<PhoneFormat> phone = PhoneFormatOfKey(format)) CheckPhoneDocument(image, *phone, bytes);
+  }
+  TGIFImage replied;
+  try {
+    if (ReadImportReply(bytes, "input", replied)) {
+      for (int i = 0; i < replied.Count(); ++i) {
+        const TBitmap& bitmap = replied.Frames(i).Bitmap();
+        Require(!bitmap.Empty(), "a document replied holds its frames' pictures");
+      }
+    } else {
+      Require(replied.Count() == 0, "a file not taken loads nothing");
+    }
+  } catch (const Error&) {
+    Require(replied.Count() == 0, "a broken reply loads nothing");
+  }
+}
 
 void LowerLimitsForFuzzing() {
   // For measuring what inputs cost the program itself.
@@ -257,6 +329,7 @@ void LowerLimitsForFuzzing() {
   limits.maxGifMetadataBytes = std::int64_t{1} << 20;
   limits.maxUnpackPixels = std::int64_t{1} << 20;
   limits.maxDecodedPixels = std::int64_t{1} << 19;
+  limits.maxImportedPixels = std::int64_t{1} << 22;
 }
 
 void LoadAndDecode(const std::uint8_t* data, std::size_t size) {

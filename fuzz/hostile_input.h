@@ -36,6 +36,13 @@ void LoadAndDecode(const std::uint8_t* data, std::size_t size);
 // `folder`, an existing empty folder that is emptied again at the end.
 void ComposeAndExport(const std::uint8_t* data, std::size_t size, const std::string& folder);
 
+// Target "picture_load": the bytes as a file that is not known to be a GIF,
+// read as the front ends open it (the format told by content, the phone
+// readers), and as a reply of the picture import program. A read that fails
+// leaves the document empty; a phone file that is read has the frames, size,
+// timing and palette colours its header says.
+void ReadPictureInput(const std::uint8_t* data, std::size_t size);
+
 // Target "lzw": a bare LZW code stream (byte 0: bits 0-3 the literal width,
 // bits 4-7 options; then the codes), decoded by the fast path and by the
 // plain algorithm, which must agree, and into a short output, which must be

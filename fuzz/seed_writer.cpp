@@ -2,12 +2,13 @@
 // small GIFs that reach the reader's and the compositor's branches (every
 // disposal method, transparency, local tables, interlace, loop, comment and
 // plain text blocks, frames beside the screen, damaged data) and bare LZW
-// streams. The public test corpus is read in place next to them; for the LZW
+// streams, and phone files of every format and packing mode with a reply of
+// the picture import program. The public test corpus is read in place next to them; for the LZW
 // target, whose input is a bare code stream, the streams of the corpus's
 // frames (and its .giflzw files) are written out as seeds too.
 //
 //   fuzz_seed_writer <folder> [corpus folder]
-//     writes <folder>/gif/*.gif and <folder>/lzw/*.lzw
+//     writes <folder>/gif/*.gif, <folder>/lzw/*.lzw and <folder>/picture/*
 
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +21,8 @@
 #include "gif/gif_image.h"
 #include "imaging/error.h"
 #include "imaging/stream.h"
+#include "import/import_reply.h"
+#include "import/picture_file.h"
 #include "tests/support/gif_builder.h"
 
 namespace {
@@ -177,6 +180,34 @@ std::vector<std::pair<std::string, Bytes>> CorpusLzwSeeds(const std::filesystem:
   return seeds;
 }
 
+// Small phone files: "EMS (M)" in each packing mode (one of them narrower
+// than its rows), WBMP, "EMA (M)" and "EMS (SE)" of two frames; and the
+// import program's reply holding the "EMA (M)" animation.
+std::vector<std::pair<std::string, Bytes>> PictureSeeds() {
+  std::vector<std::pair<std::string, Bytes>> seeds = {
+      {"ems-m-64.ems", {0x04, 0x04, 0x02, 0xC0, 0xC0, 0xFF, 0x01, 0x5A, 0xA4}},
+      {"ems-m-4.ems", {0x03, 0x04, 0x02, 0x1B, 0xF0}},
+      {"ems-m-2.ems", {0x02, 0x08, 0x02, 0xA1, 0x00}},
+      {"ems-m-2-narrow.ems", {0x02, 0x05, 0x02, 0xA7, 0x07}},
+      {"ema-m-4.ema", {0x07, 0x0C, 0x02, 0x03, 0x52, 0x00, 0x55, 0xAA, 0xFF, 0xFF, 0xFF, 0xE4, 0xE4, 0xE4,
+                       0x00, 0x00, 0x00, 0x1B, 0x1B, 0x1B, 0xFF, 0x00, 0xFF}},
+      {"ems-se.ems", {'E', 'M', 'S', 'R', ' ', '1', 0x01, 0x01, 0x00, 0x03, 0x01, 0x02, 0x0A, 0x00, 0x80, 0x00,
+                      0x40, 0xA0}},
+  };
+  // 200 pixels wide: the width takes two bytes.
+  Bytes wbmp = {0x00, 0x00, 0x81, 0x48, 0x01};
+  wbmp.insert(wbmp.end(), 25, 0xF0);
+  seeds.emplace_back("wide.wbmp", wbmp);
+  vestrin::TGIFImage animation;
+  vestrin::ReadPictureBytes(animation, seeds[4].second, seeds[4].first);  // the "EMA (M)" file
+  Bytes reply;
+  vestrin::WriteDocumentReply(animation, "ema", [&reply](std::span<const std::uint8_t> piece) {
+    reply.insert(reply.end(), piece.begin(), piece.end());
+  });
+  seeds.emplace_back("document.reply", reply);
+  return seeds;
+}
+
 bool WriteAll(const std::filesystem::path& folder, const std::vector<std::pair<std::string, Bytes>>& seeds,
               const char* extension) {
   std::filesystem::create_directories(folder);
@@ -201,7 +232,8 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, Bytes>> corpus = CorpusLzwSeeds(argv[2]);
     lzw.insert(lzw.end(), corpus.begin(), corpus.end());
   }
-  if (!WriteAll(folder / "gif", GifSeeds(), ".gif") || !WriteAll(folder / "lzw", lzw, ".lzw")) {
+  if (!WriteAll(folder / "gif", GifSeeds(), ".gif") || !WriteAll(folder / "lzw", lzw, ".lzw") ||
+      !WriteAll(folder / "picture", PictureSeeds(), "")) {
     std::fprintf(stderr, "cannot write the seeds into %s\n", argv[1]);
     return 1;
   }

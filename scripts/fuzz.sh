@@ -8,20 +8,20 @@
 # <build>/artifacts and fails the script. <build> is build/fuzz unless
 # VESTRIN_FUZZ_BUILD_DIR says otherwise.
 #
-#   scripts/fuzz.sh [seconds per target] [target ...]   targets: gif_load gif_export lzw
+#   scripts/fuzz.sh [seconds per target] [target ...]   targets: gif_load gif_export lzw picture_load
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(gif_load gif_export lzw)
+[ ${#targets[@]} -eq 0 ] && targets=(gif_load gif_export lzw picture_load)
 
 corpus=${VESTRIN_CORPUS_DIR:-../shared/gif-corpus}
 build=${VESTRIN_FUZZ_BUILD_DIR:-build/fuzz}
 
 cmake --preset fuzz -B "$build" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_gif_load fuzz_gif_export fuzz_lzw fuzz_seed_writer
+cmake --build "$build" -j "$(nproc)" --target fuzz_gif_load fuzz_gif_export fuzz_lzw fuzz_picture_load fuzz_seed_writer
 "$build/fuzz/fuzz_seed_writer" "$build/seeds" "$corpus"
 mkdir -p "$build/artifacts"
 
@@ -30,6 +30,7 @@ for target in "${targets[@]}"; do
     gif_load | gif_export) sources=("$build/seeds/gif" tests/data/regressions "$corpus") ;;
     # The corpus's code streams are among the seeds.
     lzw) sources=("$build/seeds/lzw" tests/data/regressions) ;;
+    picture_load) sources=("$build/seeds/picture" tests/data/regressions) ;;
     *) echo "unknown fuzz target: $target" >&2; exit 2 ;;
   esac
   existing=()

@@ -2,7 +2,8 @@
 // corpus, replayed through the fuzz targets' own routines with the fuzzing
 // limits: each must load or fail with a clear error, and every invariant
 // that the fuzz targets check must hold. A .lzw file is a bare LZW stream of
-// the "lzw" target; any other file goes through "gif_load" and "gif_export".
+// the "lzw" target; any other file goes through "gif_load", "gif_export" and
+// "picture_load".
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,7 @@ class HostileInput : public ::testing::Test {
       } else {
         fuzz::LoadAndDecode(bytes.data(), bytes.size());
         fuzz::ComposeAndExport(bytes.data(), bytes.size(), folder_.string());
+        fuzz::ReadPictureInput(bytes.data(), bytes.size());
       }
     } catch (const std::exception& e) {
       ADD_FAILURE() << e.what();
