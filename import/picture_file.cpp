@@ -119,7 +119,7 @@ std::string OpenPictureFile(TGIFImage& image, const std::string& fileName,
     if (file.ReadFailed()) throw Error(kStreamReadError);
     file.SetPosition(0);
     if (LooksLikeGif(std::span(start.data(), got))) {
-      // The road a GIF always took: read from the file as it stands.
+      // The way a GIF was always read: from the file as it stands.
       image.LoadFromOpenFile(file);
       format = kGifFormatKey;
     } else {
