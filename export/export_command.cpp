@@ -9,12 +9,12 @@
 #include "compose/color_reduction.h"
 #include "compose/result_compositor.h"
 #include "export/export_format.h"
+#include "export/export_sink.h"
 #include "export/output_check.h"
 #include "export/picture_files.h"
 #include "export/picture_header.h"
 #include "export/raster_packer.h"
 #include "imaging/error.h"
-#include "imaging/file_commit.h"
 #include "imaging/messages.h"
 
 namespace vestrin {
@@ -127,37 +127,40 @@ std::vector<PlannedFile> PlannedFiles(const TGIFImage& image, const ExportSettin
 
 // Writes one result frame: a per-frame file named "%s%04d%s", or the next
 // frame of the single animation file, whose header goes in with the first.
-// Each file is built in a FileCommit; the animation file replaces the old
-// one in Finish(), once every frame its header counts is in. Without a
-// packing mode the frames are bitmap files.
+// Each file is made in the sink; the animation file is committed in
+// Finish(), once every frame its header counts is in. Without a packing mode
+// the frames are bitmap files.
 class FrameWriter {
  public:
   FrameWriter(const ExportSettings& settings, const ExportFormatInfo& format, std::string baseName, FrameRange range,
-              std::optional<PackingMode> packingMode)
+              std::optional<PackingMode> packingMode, ExportSink& sink)
       : settings_(settings),
         format_(format),
         baseName_(std::move(baseName)),
         frameCount_(range.Count()),
-        packingMode_(packingMode) {}
+        packingMode_(packingMode),
+        sink_(sink) {}
 
   void Write(const TBitmap& bitmap, int frameIndex, int headerWidth, bool firstFrame) {
     const std::string name = OutputFileName(format_, baseName_, frameIndex);
     if (!packingMode_) {
-      bitmap.SaveToFile(name);
+      const std::unique_ptr<ExportSink::File> file = sink_.Create(name);
+      bitmap.SaveToStream(file->Stream());
+      file->Commit();
       return;
     }
     if (!format_.singleFile) {
-      FileCommit file(name);
-      WriteHeader(file, bitmap, 0, headerWidth);
-      AppendRaster(file, bitmap);
-      file.Commit();
+      const std::unique_ptr<ExportSink::File> file = sink_.Create(name);
+      WriteHeader(file->Stream(), bitmap, 0, headerWidth);
+      AppendRaster(file->Stream(), bitmap);
+      file->Commit();
       return;
     }
     if (firstFrame) {
-      animation_ = std::make_unique<FileCommit>(name);
-      WriteHeader(*animation_, bitmap, frameCount_, headerWidth);
+      animation_ = sink_.Create(name);
+      WriteHeader(animation_->Stream(), bitmap, frameCount_, headerWidth);
     }
-    AppendRaster(*animation_, bitmap);
+    AppendRaster(animation_->Stream(), bitmap);
     ++framesWritten_;
   }
 
@@ -187,7 +190,8 @@ class FrameWriter {
   std::string baseName_;
   int frameCount_;
   std::optional<PackingMode> packingMode_;
-  std::unique_ptr<FileCommit> animation_;
+  ExportSink& sink_;
+  std::unique_ptr<ExportSink::File> animation_;
   int framesWritten_ = 0;
 };
 
@@ -225,10 +229,18 @@ ExportOutcome BSavFrameClick(TGIFImage& image, const ExportSettings& settings, E
   const std::optional<std::string> baseName = dialogs.ChooseFileName(format.filter, format.extension);
   if (!baseName) return ExportOutcome::kCancelled;
 
-  const FrameRange range = RangeOf(image, settings);
-  CheckOutputFiles(PlannedFiles(image, settings, format, *baseName, range), image.SourceFile());
+  CheckOutputFiles(PlannedFiles(image, settings, format, *baseName, RangeOf(image, settings)), image.SourceFile());
+  FileExportSink disk;
+  return WriteExportFiles(image, settings, *baseName, disk, dialogs, debugLine);
+}
 
-  FrameWriter writer(settings, format, *baseName, range, ExportPackingMode(settings.format, colorMode));
+ExportOutcome WriteExportFiles(TGIFImage& image, const ExportSettings& settings, const std::string& baseName,
+                               ExportSink& sink, ExportDialogs& dialogs, std::string* debugLine) {
+  const ColorMode colorMode = settings.compose.colorMode;
+  const ExportFormatInfo* format = FindExportFormat(settings.format);
+  if (format == nullptr || !ExportFormatFits(settings.format, colorMode)) return ExportOutcome::kNotApplicable;
+  const FrameRange range = RangeOf(image, settings);
+  FrameWriter writer(settings, *format, baseName, range, ExportPackingMode(settings.format, colorMode), sink);
   const int group = PixelGroupWidth(colorMode);
   // The colour the compositor fills the result with; the columns that the
   // width correction adds take it.

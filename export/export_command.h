@@ -6,6 +6,7 @@
 #include <string>
 
 #include "export/export_settings.h"
+#include "export/export_sink.h"
 #include "gif/gif_image.h"
 #include "imaging/error.h"
 
@@ -40,5 +41,14 @@ enum class ExportOutcome {
 // the frames written before stay, the others keep their old content.
 ExportOutcome BSavFrameClick(TGIFImage& image, const ExportSettings& settings, ExportDialogs& dialogs,
                              std::string* debugLine);
+
+// The writing part of the export: composes the frames of the range and
+// writes them into `sink` exactly as BSavFrameClick writes its files, under
+// the names made from `baseName`; the width question goes to
+// dialogs.AskQuestion (its No gives kDeclined, and nothing is committed).
+// Nothing is refused here: the caller has asked ExportRefusal. A format or
+// colour mode that do not fit give kNotApplicable.
+ExportOutcome WriteExportFiles(TGIFImage& image, const ExportSettings& settings, const std::string& baseName,
+                               ExportSink& sink, ExportDialogs& dialogs, std::string* debugLine);
 
 }  // namespace vestrin
