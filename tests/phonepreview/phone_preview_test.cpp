@@ -1,0 +1,266 @@
+// The preview's export in memory against a real export of the same settings:
+// the same files, byte for byte, and the frames read back equal to what the
+// real files open as. Then the timing each format gives, the width question
+// and the refusals.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "export/export_command.h"
+#include "export/export_format.h"
+#include "export/export_sink.h"
+#include "import/phone_reader.h"
+#include "import/picture_file.h"
+#include "phonepreview/phone_preview.h"
+#include "tests/export/export_test_support.h"
+
+namespace vestrin {
+namespace {
+
+using testing::DocumentOf;
+using testing::FakeExportDialogs;
+using testing::FramePicture;
+using testing::ReadBytes;
+using testing::ScratchDir;
+
+// Three frames on a 13 × 5 screen (13 needs the width correction in every
+// reduced mode), with delays 70, 0 and 250 ms.
+std::unique_ptr<TGIFImage> Animation() {
+  TBitmap first(13, 5);
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 13; ++x) {
+      first.Canvas().SetPixel(x, y, RGB(static_cast<std::uint8_t>(x * 19), static_cast<std::uint8_t>(y * 60),
+                                        static_cast<std::uint8_t>(255 - x * 9)));
+    }
+  }
+  auto image = DocumentOf(std::vector<FramePicture>{
+      {first},
+      {TBitmap(4, 3, RGB(250, 250, 250)), {3, 1}, clNone, dmLeave},
+      {TBitmap(5, 2, RGB(10, 20, 30)), {6, 2}, clNone, dmRestoreBackground},
+  });
+  image->Frames(0).SetAnimateInterval(70);
+  image->Frames(1).SetAnimateInterval(0);
+  image->Frames(2).SetAnimateInterval(250);
+  return image;
+}
+
+struct Case {
+  int format = kFormatEmsM;
+  int colorMode = kColor2;
+  bool allFrames = true;
+  bool smoothWidth = false;
+  std::string what;
+};
+
+std::vector<Case> AllCases() {
+  std::vector<Case> cases;
+  const std::pair<int, const char*> formats[] = {{kFormatEmsM, "EmsM"}, {kFormatEmaM, "EmaM"}, {kFormatBmp, "Bmp"},
+                                                 {kFormatWbmp, "Wbmp"}, {kFormatEmsSe, "EmsSe"}};
+  const std::pair<int, const char*> modes[] = {{kColorAsIs, "AsIs"}, {kColor64, "64"}, {kColor4, "4"}, {kColor2, "2"}};
+  for (const auto& [format, formatName] : formats) {
+    for (const auto& [mode, modeName] : modes) {
+      if (!ExportFormatFits(format, mode)) continue;
+      cases.push_back({format, mode, true, false, std::string(formatName) + "_" + modeName});
+    }
+    cases.push_back({format, kColor2, false, false, std::string(formatName) + "_OneFrame"});
+    cases.push_back({format, kColor2, true, true, std::string(formatName) + "_SmoothWidth"});
+  }
+  return cases;
+}
+
+ExportSettings SettingsOf(const Case& c) {
+  ExportSettings s;
+  s.format = c.format;
+  s.allFrames = c.allFrames;
+  s.frameSpin = 1;
+  s.smoothWidth = c.smoothWidth;
+  s.cycles = 3;
+  s.pause = 7;
+  s.compose = {1, 0, 0, 2, true, c.colorMode, RGB(40, 200, 90)};
+  return s;
+}
+
+class PreviewAgainstExport : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PreviewAgainstExport, SameFilesAndTheFramesTheyOpenAs) {
+  const Case& c = GetParam();
+  const ExportSettings settings = SettingsOf(c);
+  auto image = Animation();
+
+  ScratchDir dir;
+  FakeExportDialogs dialogs(dir.File(kPreviewBaseName), true);
+  ASSERT_EQ(BSavFrameClick(*image, settings, dialogs, nullptr), ExportOutcome::kWritten);
+  const std::vector<std::string> written = dir.FileNames();
+
+  const PhonePreview preview = MakePhonePreview(*image, settings);
+  ASSERT_FALSE(preview.refusal);
+  EXPECT_EQ(preview.widthQuestion, !dialogs.questions.empty());
+  ASSERT_EQ(preview.files.size(), written.size());
+  std::int64_t total = 0;
+  std::vector<TBitmap> opened;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    EXPECT_EQ(preview.files[i].name, written[i]);
+    const std::string path = dir.File(written[i]);
+    EXPECT_EQ(preview.files[i].bytes, static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    total += preview.files[i].bytes;
+    if (c.format == kFormatBmp) {
+      TMemoryStream stream;
+      stream.LoadFromFile(path);
+      opened.emplace_back().LoadFromStream(stream);
+      continue;
+    }
+    TGIFImage read;
+    OpenPictureFile(read, path);
+    for (int f = 0; f < read.Count(); ++f) opened.push_back(read.Frames(f).Bitmap());
+  }
+  EXPECT_EQ(preview.totalBytes, total);
+
+  ASSERT_EQ(preview.frames.size(), opened.size());
+  EXPECT_EQ(preview.frames.size(), c.allFrames ? 3u : 1u);
+  for (std::size_t i = 0; i < opened.size(); ++i) {
+    const TBitmap& shown = preview.frames[i].picture;
+    ASSERT_EQ(shown.Width(), opened[i].Width()) << "frame " << i;
+    ASSERT_EQ(shown.Height(), opened[i].Height()) << "frame " << i;
+    for (int y = 0; y < shown.Height(); ++y) {
+      for (int x = 0; x < shown.Width(); ++x) {
+        ASSERT_EQ(shown.Canvas().Pixel(x, y), opened[i].Canvas().Pixel(x, y)) << "frame " << i << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFormat, PreviewAgainstExport, ::testing::ValuesIn(AllCases()), testing::CaseName());
+
+TEST(MemoryExportSink, HoldsTheBytesTheDiskExportWrites) {
+  auto image = Animation();
+  for (const int format : {kFormatEmsM, kFormatEmaM, kFormatBmp, kFormatWbmp, kFormatEmsSe}) {
+    ExportSettings settings = SettingsOf({format, kColor2, true, false, ""});
+    ScratchDir dir;
+    FakeExportDialogs disk(dir.File("out"), true);
+    ASSERT_EQ(BSavFrameClick(*image, settings, disk, nullptr), ExportOutcome::kWritten);
+    MemoryExportSink sink;
+    FakeExportDialogs memory(std::nullopt, true);
+    ASSERT_EQ(WriteExportFiles(*image, settings, dir.File("out"), sink, memory, nullptr), ExportOutcome::kWritten);
+    EXPECT_TRUE(memory.saveDialogs.empty()) << "no save dialog";
+    EXPECT_EQ(memory.questions.size(), disk.questions.size());
+    const std::vector<std::string> names = dir.FileNames();
+    ASSERT_EQ(sink.Files().size(), names.size()) << format;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      EXPECT_EQ(sink.Files()[i].name, dir.File(names[i]));
+      EXPECT_EQ(sink.Files()[i].bytes, ReadBytes(dir.File(names[i]))) << names[i];
+    }
+  }
+}
+
+TEST(MemoryExportSink, NoToTheWidthQuestionKeepsNothing) {
+  auto image = Animation();
+  const ExportSettings settings = SettingsOf({kFormatEmaM, kColor4, true, false, ""});
+  MemoryExportSink sink;
+  FakeExportDialogs dialogs(std::nullopt, false);
+  EXPECT_EQ(WriteExportFiles(*image, settings, "x", sink, dialogs, nullptr), ExportOutcome::kDeclined);
+  EXPECT_TRUE(sink.Files().empty());
+}
+
+TEST(MemoryExportSink, AFileMadeAgainReplacesTheEarlierInItsPlace) {
+  MemoryExportSink sink;
+  for (const char* name : {"a", "b", "a"}) {
+    auto file = sink.Create(name);
+    file->Stream().WriteBuffer(name, 1);
+    file->Commit();
+  }
+  auto dropped = sink.Create("c");
+  dropped->Stream().WriteBuffer("c", 1);
+  dropped.reset();
+  ASSERT_EQ(sink.Files().size(), 2u);
+  EXPECT_EQ(sink.Files()[0].name, "a");
+  EXPECT_EQ(sink.Files()[1].name, "b");
+}
+
+TEST(PhonePreviewTiming, AnimationFilesPlayWithTheirPauseAndCycles) {
+  auto image = Animation();
+  for (const int format : {kFormatEmaM, kFormatEmsSe}) {
+    const PhonePreview preview = MakePhonePreview(*image, SettingsOf({format, kColor2, true, false, ""}));
+    EXPECT_TRUE(preview.fileTiming);
+    EXPECT_EQ(preview.cycles, 3);
+    ASSERT_EQ(preview.frames.size(), 3u);
+    for (const PreviewFrame& frame : preview.frames) EXPECT_EQ(frame.delayMs, 7 * kPhonePauseMilliseconds);
+  }
+}
+
+TEST(PhonePreviewTiming, PerFrameFilesPlayWithTheDocumentsDelays) {
+  auto image = Animation();
+  for (const int format : {kFormatEmsM, kFormatBmp, kFormatWbmp}) {
+    const PhonePreview all = MakePhonePreview(*image, SettingsOf({format, kColor2, true, false, ""}));
+    EXPECT_FALSE(all.fileTiming);
+    ASSERT_EQ(all.frames.size(), 3u);
+    EXPECT_EQ(all.frames[0].delayMs, 70);
+    EXPECT_EQ(all.frames[1].delayMs, 0);
+    EXPECT_EQ(all.frames[2].delayMs, 250);
+    const PhonePreview one = MakePhonePreview(*image, SettingsOf({format, kColor2, false, false, ""}));
+    ASSERT_EQ(one.frames.size(), 1u);
+    EXPECT_EQ(one.frames[0].delayMs, 0) << "the frame in the frame spin, 1";
+  }
+}
+
+TEST(PhonePreviewTiming, OneFrameBeyondTheLastShowsTheBackground) {
+  auto image = Animation();
+  ExportSettings settings = SettingsOf({kFormatWbmp, kColor2, false, false, ""});
+  settings.frameSpin = 9;
+  const PhonePreview preview = MakePhonePreview(*image, settings);
+  ASSERT_FALSE(preview.refusal);
+  ASSERT_EQ(preview.frames.size(), 1u);
+  EXPECT_EQ(preview.files[0].name, "preview0009.wbmp");
+  EXPECT_EQ(preview.frames[0].delayMs, 0);
+}
+
+TEST(PhonePreviewWidth, TheQuestionIsNotedAndAnsweredYes) {
+  auto image = Animation();
+  const PhonePreview asked = MakePhonePreview(*image, SettingsOf({kFormatEmsM, kColor64, true, false, ""}));
+  EXPECT_TRUE(asked.widthQuestion);
+  ASSERT_FALSE(asked.frames.empty());
+  EXPECT_EQ(asked.frames[0].picture.Width(), 16) << "14 corrected to whole groups of 4";
+  const PhonePreview smooth = MakePhonePreview(*image, SettingsOf({kFormatEmsM, kColor64, true, true, ""}));
+  EXPECT_FALSE(smooth.widthQuestion);
+  ASSERT_FALSE(smooth.frames.empty());
+  EXPECT_EQ(smooth.frames[0].picture.Width(), 14) << "the header keeps the composed width";
+}
+
+// Every refusal of the export is the preview's, with the same message, and
+// nothing else is shown.
+TEST(PhonePreviewRefusal, SameMessageAsTheExport) {
+  auto image = Animation();
+  std::vector<ExportSettings> refused;
+  ExportSettings s = SettingsOf({kFormatWbmp, kColor4, true, false, ""});
+  refused.push_back(s);  // colour mode not taken
+  s = SettingsOf({kFormatEmsM, kColorAsIs, true, false, ""});
+  refused.push_back(s);
+  s = SettingsOf({kFormatEmaM, kColor2, true, false, ""});
+  s.compose.right = 300;  // too large for one-byte sizes
+  refused.push_back(s);
+  s = SettingsOf({kFormatEmaM, kColor2, true, false, ""});
+  s.pause = 16;  // beyond the four bits
+  refused.push_back(s);
+  s = SettingsOf({kFormatBmp, kColor2, true, false, ""});
+  s.compose.left = -20;  // no picture left
+  refused.push_back(s);
+  for (const ExportSettings& settings : refused) {
+    const std::optional<Error> expected = ExportRefusal(*image, settings);
+    ASSERT_TRUE(expected);
+    const PhonePreview preview = MakePhonePreview(*image, settings);
+    ASSERT_TRUE(preview.refusal);
+    EXPECT_EQ(std::string(preview.refusal->what()), std::string(expected->what()));
+    EXPECT_TRUE(preview.files.empty());
+    EXPECT_TRUE(preview.frames.empty());
+    EXPECT_EQ(preview.totalBytes, 0);
+  }
+  TGIFImage empty;
+  const PhonePreview none = MakePhonePreview(empty, SettingsOf({kFormatBmp, kColor2, true, false, ""}));
+  ASSERT_TRUE(none.refusal);
+  EXPECT_EQ(std::string(none.refusal->what()), std::string(kNothingToExport));
+}
+
+}  // namespace
+}  // namespace vestrin
