@@ -33,6 +33,7 @@ void TRxGIFAnimator::ImageChanged() {
   dirty_ = true;
   update();
   if (animate_) Schedule();
+  emit DocumentChanged();
 }
 
 void TRxGIFAnimator::SetAnimate(bool value) {

@@ -52,6 +52,12 @@ class TRxGIFAnimator : public QWidget {
 
   static int FrameDelay(int animateInterval);
 
+ signals:
+  // After every change notice of the document, and when it is replaced.
+  void DocumentChanged();
+
+ public:
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 

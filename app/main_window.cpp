@@ -215,6 +215,8 @@ void TFormM7Main::CreateMenu() {
   MMResult->setObjectName(QStringLiteral("MMResult"));
   MMRColorB = MMResult->addAction(tr("&Цвет фона"));
   MMRColorB->setObjectName(QStringLiteral("MMRColorB"));
+  MMRPreview = MMResult->addAction(tr("&Просмотр…"));
+  MMRPreview->setObjectName(QStringLiteral("MMRPreview"));
 }
 
 void TFormM7Main::SetToolTips() {
@@ -282,6 +284,7 @@ void TFormM7Main::ConnectHandlers() {
   onTrigger(MMMExport, &TFormM7Main::MMMExportClick);
   onTrigger(MMMExit, &TFormM7Main::MMMExitClick);
   onTrigger(MMRColorB, &TFormM7Main::MMRColorBClick);
+  onTrigger(MMRPreview, &TFormM7Main::MMRPreviewClick);
   connect(CBFullPic, &QCheckBox::toggled, this, [this] { RunHandler([this] { CBFullPicClick(CBFullPic); }); });
 
   RGMove->OnClick = [this](QObject* sender) { RGMoveClick(sender); };

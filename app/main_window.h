@@ -27,6 +27,7 @@ namespace vestrin::app {
 class TCSpinEdit;
 class TColorDialog;
 class TFormAbout;
+class TFormPhonePreview;
 class TGroupBox;
 class TOpenDialog;
 class TPaintBox;
@@ -53,6 +54,8 @@ class TFormM7Main : public QMainWindow {
 
   TGIFImage& Document();
   TFormAbout* FormAbout() const { return formAbout_; }
+  // The phone preview window, once "&Просмотр…" has opened it.
+  TFormPhonePreview* FormPhonePreview() const { return formPhonePreview_; }
   WindowDialogs& Dialogs() { return *dialogs_; }
 
   // The settings as the controls hold them now.
@@ -110,6 +113,7 @@ class TFormM7Main : public QMainWindow {
   QAction* MMMExit;
   QMenu* MMResult;
   QAction* MMRColorB;
+  QAction* MMRPreview;
   // Dialogs
   TOpenDialog* DlgOpen;
   TColorDialog* DlgColor;
@@ -125,6 +129,7 @@ class TFormM7Main : public QMainWindow {
   void CBFullPicClick(QObject* sender);
   void BColorClick(QObject* sender);
   void MMRColorBClick(QObject* sender);
+  void MMRPreviewClick(QObject* sender);
   void MMMExitClick(QObject* sender);
   void MMISomeClick(QObject* sender);
   void BSavFrameClick(QObject* sender);
@@ -151,6 +156,9 @@ class TFormM7Main : public QMainWindow {
   // Tooltips for the controls whose caption does not say what they do.
   void SetToolTips();
   void ConnectHandlers();
+  // Tells the phone preview of every change its result depends on: the
+  // settings of the result and the export, the background and the document.
+  void ConnectPhonePreview();
   void SetTabOrder();
   void MoveInfoMenuRight();
   void UpdateFrameSpin();
@@ -164,6 +172,7 @@ class TFormM7Main : public QMainWindow {
   std::unique_ptr<WindowDialogs> ownDialogs_;
   WindowDialogs* dialogs_;
   TFormAbout* formAbout_ = nullptr;
+  TFormPhonePreview* formPhonePreview_ = nullptr;
   std::string lastPaintFailure_;
 };
 

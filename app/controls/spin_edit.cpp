@@ -59,6 +59,7 @@ void TCSpinEdit::SetText(const QString& text) {
 void TCSpinEdit::Report() {
   reported_ = ParsedValue().value_or(reported_);
   if (OnChange) OnChange(this);
+  emit Changed();
 }
 
 void TCSpinEdit::TypedTextChanged() {

@@ -41,6 +41,12 @@ class TCSpinEdit : public QAbstractSpinBox {
 
   std::function<void(QObject* sender)> OnChange;
 
+ signals:
+  // Right after OnChange, for anyone else who follows the value.
+  void Changed();
+
+ public:
+
   // The edit inside, where the user types.
   using QAbstractSpinBox::lineEdit;
 
