@@ -89,7 +89,7 @@ std::string TemporaryNameFor(const std::string& target) {
   return folder + "." + base.substr(0, 100) + ".vestrin-" + RandomTag() + ".tmp";
 }
 
-constexpr int kBufferBytes = 1 << 16;
+constexpr std::size_t kBufferBytes = std::size_t{1} << 16;
 
 extern "C" void RemoveTemporaryFilesAndEnd(int signalNumber) {
   RemoveTemporaryFiles();
@@ -166,7 +166,9 @@ FileCommit::FileCommit(const std::string& fileName) : fileName_(fileName), targe
       throw Error(FileErrorMessage(kCannotCreateFile, fileName_, error));
     }
   }
-  std::setvbuf(file_, nullptr, _IOFBF, kBufferBytes);
+  // Given no buffer, the C library would keep its own smaller one.
+  buffer_ = std::make_unique<char[]>(kBufferBytes);
+  std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferBytes);
 }
 
 FileCommit::~FileCommit() { Discard(); }

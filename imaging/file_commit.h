@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "imaging/stream.h"
@@ -62,6 +63,9 @@ class FileCommit final : public TStream {
   std::string targetName_;     // the file that is replaced
   std::string temporaryName_;  // empty when writing the target directly
   std::FILE* file_ = nullptr;
+  // The stream's buffer: larger than the C library's own choice, so that a
+  // picture goes to the file in few writes. Outlives file_.
+  std::unique_ptr<char[]> buffer_;
   bool replacing_ = false;  // an existing regular file is replaced
   bool committed_ = false;
   int slot_ = -1;           // the entry of the temporary file in the cleanup table
