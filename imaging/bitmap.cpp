@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "imaging/bmp_header.h"
 #include "imaging/byte_order.h"
@@ -141,6 +142,17 @@ void TBitmap::Assign(const TBitmap& source) {
   palette_ = source.palette_;
 }
 
+void TBitmap::TakePixels(TBitmap& source) noexcept {
+  if (&source == this) return;
+  pixels_ = std::move(source.pixels_);
+  width_ = std::exchange(source.width_, 0);
+  height_ = std::exchange(source.height_, 0);
+  monochrome_ = std::exchange(source.monochrome_, false);
+  palette_ = std::move(source.palette_);
+  source.pixels_ = PixelBuffer();
+  source.palette_.clear();
+}
+
 void TBitmap::SaveToFile(const std::string& fileName) const {
   FileCommit file(fileName);
   SaveToStream(file);
@@ -158,17 +170,19 @@ void TBitmap::SaveToStream(TStream& stream) const {
       BmpHeaders(width_, height_, 24, 0, static_cast<std::uint32_t>(imageSize));
   stream.WriteBuffer(header.data(), header.size());
 
-  std::vector<std::uint8_t> row(stride, 0);
+  // One byte beyond the row: each pixel is stored as four bytes, blue,
+  // green, red and a zero that the next pixel overwrites (or that is the
+  // first byte of the row's padding, zero anyway).
+  std::vector<std::uint8_t> row(stride + 1, 0);
   for (int y = height_ - 1; y >= 0; --y) {
     const TColor* src = Row(y);
     std::uint8_t* out = row.data();
-    for (int x = 0; x < width_; ++x) {
+    for (int x = 0; x < width_; ++x, out += 3) {
       const TColor c = src[x];
-      *out++ = GetBValue(c);
-      *out++ = GetGValue(c);
-      *out++ = GetRValue(c);
+      const std::array<std::uint8_t, 4> bgr = {GetBValue(c), GetGValue(c), GetRValue(c), 0};
+      std::memcpy(out, bgr.data(), bgr.size());
     }
-    stream.WriteBuffer(row.data(), row.size());
+    stream.WriteBuffer(row.data(), stride);
   }
 }
 

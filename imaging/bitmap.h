@@ -101,6 +101,9 @@ class TBitmap final : public TGraphic {
   // monochrome setting (the canvas colours stay this bitmap's own). Memory
   // the old pixels took beyond the new size goes back.
   void Assign(const TBitmap& source);
+  // What Assign takes, moved instead of copied: the source is left empty
+  // (0 x 0, no palette), its canvas colours and transparency as they were.
+  void TakePixels(TBitmap& source) noexcept;
 
   // A Windows BMP image of 24 bits a pixel: every colour survives. Written
   // through a FileCommit: an existing file is replaced only by a whole image.
