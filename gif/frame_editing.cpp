@@ -59,7 +59,18 @@ class FrameEditing {
     image.spanValid_ = false;
     std::vector<ScreenSpan::Edges> edges;
     edges.reserve(image.frames_.size());
-    for (const auto& frame : image.frames_) edges.push_back(frame ? EdgesOf(*frame) : ScreenSpan::Edges{});
+    for (const auto& frame : image.frames_) {
+      if (!frame) {
+        edges.push_back({});
+        continue;
+      }
+      // Only the size is wanted: a picture decoded for it alone is not kept,
+      // so that recomputing the size of a long animation does not fill
+      // memory with its frames.
+      const bool cached = frame->CachedBitmap() != nullptr && !frame->CachedBitmap()->Empty();
+      edges.push_back(EdgesOf(*frame));
+      if (!cached) frame->DropBitmap();
+    }
     image.span_.Build(edges);
     for (std::size_t i = 0; i < image.frames_.size(); ++i) {
       if (image.frames_[i]) image.frames_[i]->spanIndex_ = i;
@@ -104,6 +115,26 @@ class FrameEditing {
     if (lines != nullptr && !lines->empty()) target.SetComment(std::vector<std::string>(*lines));
   }
 
+  // The picture replaces the frame's encoded one for good.
+  static void Install(TGIFFrame& frame, std::unique_ptr<TBitmap> picture, TColor transparent) {
+    frame.NewImage();
+    frame.bitmap_ = std::move(picture);
+    frame.transparentColor_ = transparent;
+  }
+
+  // A bitmap's pixels moved into the frame: what AssignGraphic leaves.
+  static void TakeBitmap(TGIFFrame& frame, TBitmap& source) {
+    if (source.Empty()) {
+      Reset(frame);
+      return;
+    }
+    // Read before the pixels go: a bitmap may find its colour in them.
+    const TColor transparent = source.Transparent() ? source.TransparentColor() : clNone;
+    auto picture = std::make_unique<TBitmap>();
+    picture->TakePixels(source);
+    Install(frame, std::move(picture), transparent);
+  }
+
   // A graphic's picture replaces the frame's encoded one for good.
   static void AssignGraphic(TGIFFrame& frame, const TGraphic& graphic) {
     if (graphic.Empty()) {
@@ -134,9 +165,7 @@ class FrameEditing {
     if (graphic.Transparent()) {
       transparent = copied ? sourceBitmap->TransparentColor() : DrawnColor(picture->Canvas().Brush.Color);
     }
-    frame.NewImage();
-    frame.bitmap_ = std::move(picture);
-    frame.transparentColor_ = transparent;
+    Install(frame, std::move(picture), transparent);
   }
 
   // Every case of a frame's Assign but the screen size update.
@@ -320,6 +349,11 @@ void TGIFFrame::SetDisposalMethod(TDisposalMethod method) {
 
 void TGIFFrame::Assign(const TPersistent* source) {
   FrameEditing::AssignPicture(*this, source);
+  if (owner_ != nullptr) owner_->UpdateScreenSizeAfterAssign(*this);
+}
+
+void TGIFFrame::TakePicture(TBitmap& picture) {
+  FrameEditing::TakeBitmap(*this, picture);
   if (owner_ != nullptr) owner_->UpdateScreenSizeAfterAssign(*this);
 }
 

@@ -58,16 +58,30 @@ TBitmap& TGIFFrame::Bitmap() {
 }
 
 void TGIFFrame::DropBitmap() {
-  if (HasEncodedData()) bitmap_.reset();
+  if (!HasEncodedData()) return;
+  // Decoding makes a picture of exactly the item's size; one of another
+  // size was changed through its reference, and its size is not kept.
+  if (bitmap_ && !bitmap_->Empty() && bitmap_->Width() == item_->ImageWidth &&
+      bitmap_->Height() == item_->ImageHeight) {
+    droppedItem_ = item_;
+  }
+  bitmap_.reset();
+}
+
+bool TGIFFrame::SizeOfDroppedPicture() const {
+  return !bitmap_ && !droppedItem_.expired() && !droppedItem_.owner_before(item_) &&
+         !item_.owner_before(droppedItem_);
 }
 
 int TGIFFrame::Width() {
   if (!bitmap_ && !HasEncodedData()) return 0;
+  if (SizeOfDroppedPicture()) return item_->ImageWidth;
   return Bitmap().Width();
 }
 
 int TGIFFrame::Height() {
   if (!bitmap_ && !HasEncodedData()) return 0;
+  if (SizeOfDroppedPicture()) return item_->ImageHeight;
   return Bitmap().Height();
 }
 

@@ -42,7 +42,9 @@ class TGIFFrame final : public TPersistent {
   // Forgets the decoded bitmap of a frame read from a file so that its memory
   // goes back (once no PinnedPicture holds it); the next request decodes
   // again. A frame without encoded data keeps its bitmap, which is then its
-  // only picture.
+  // only picture. The size of a decoded picture let go is remembered:
+  // decoding the same data gives it again, so Width and Height tell it
+  // without decoding.
   void DropBitmap();
   // Whether a PinnedPicture holds the cached picture.
   bool Pinned() const { return bitmap_.use_count() > 1; }
@@ -50,7 +52,8 @@ class TGIFFrame final : public TPersistent {
   bool HasEncodedData() const;
 
   // 0 when the frame has neither a bitmap nor encoded data; otherwise the
-  // size of Bitmap(), which decodes on first use.
+  // size of Bitmap(), which decodes on first use (and not again after
+  // DropBitmap).
   int Width();
   int Height();
 
@@ -85,6 +88,9 @@ class TGIFFrame final : public TPersistent {
   // Frame, document, bitmap or nothing (nullptr); anything else fails with
   // "Cannot assign a %s to a %s".
   void Assign(const TPersistent* source);
+  // Assign(&picture) with the pixels moved into the frame instead of copied:
+  // the frame ends exactly as that call leaves it, and the picture empty.
+  void TakePicture(TBitmap& picture);
 
   // Empties the stream and writes the frame's complete BMP image (1, 4 or 8
   // bits a pixel) into it, position left at 0.
@@ -136,6 +142,11 @@ class TGIFFrame final : public TPersistent {
   std::uint64_t lastUse_ = 0;
   // The frame's place in the owner's screen span when it was built.
   std::size_t spanIndex_ = 0;
+  // The item whose decoded picture DropBitmap let go, of the item's own
+  // size; none once the frame has another item.
+  std::weak_ptr<const TGIFItem> droppedItem_;
+  // Whether the frame's size is that of its item's decoded picture, let go.
+  bool SizeOfDroppedPicture() const;
 };
 
 class TGIFImage final : public TGraphic {

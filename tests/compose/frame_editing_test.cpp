@@ -283,6 +283,17 @@ TEST_F(FrameEditing, AddedFramesGiveTheSizeOfAFullRecomputation) {
   }
 }
 
+TEST_F(FrameEditing, RecomputingTheScreenKeepsNoPictureItDecodedForTheSize) {
+  Load(6, 6, {{0, 0, 2, 2}, {1, 1, 3, 3}, {2, 2, 4, 4}});
+  ASSERT_NE(image_.Frames(0).CachedBitmap(), nullptr) << "the load decodes frame 0";
+  ASSERT_EQ(image_.Frames(2).CachedBitmap(), nullptr);
+  image_.UpdateScreenSize();
+  EXPECT_EQ(image_.ScreenWidth(), 6);
+  EXPECT_NE(image_.Frames(0).CachedBitmap(), nullptr) << "a picture cached before stays";
+  EXPECT_EQ(image_.Frames(1).CachedBitmap(), nullptr);
+  EXPECT_EQ(image_.Frames(2).CachedBitmap(), nullptr);
+}
+
 TEST_F(FrameEditing, ScreenSizeSentNoNotificationAndSurvivesADecodingError) {
   Load(10, 10, {{0, 0, 4, 4}, {0, 0, 3, 3, 0, 0, -1, true}});
   ChangeCounter changes(image_);
@@ -401,6 +412,62 @@ TEST_F(FrameEditing, AssigningATransparentBitmapTakesItsTransparentColour) {
   picture.SetTransparent(true);
   image_.Frames(0).Assign(&picture);
   EXPECT_EQ(image_.Frames(0).TransparentColor(), RGB(9, 8, 7) | kPaletteRgbFlag);
+}
+
+// TakePicture is Assign with the pixels moved: the frame, the document and
+// the picture it holds end the same, and the source is left empty.
+TEST_F(FrameEditing, TakingAPictureLeavesWhatAssigningItLeaves) {
+  const auto sources = [] {
+    std::vector<std::unique_ptr<TBitmap>> list;
+    list.push_back(std::make_unique<TBitmap>(7, 5, RGB(1, 2, 3)));
+    list.back()->SetMonochrome(true);
+    list.back()->SetPalette({clBlack, clWhite});
+    list.push_back(std::make_unique<TBitmap>(3, 9, RGB(9, 8, 7)));
+    list.back()->SetTransparentColor(RGB(9, 8, 7));
+    list.back()->SetTransparent(true);
+    list.back()->Canvas().Brush.Color = RGB(200, 0, 0);
+    list.push_back(std::make_unique<TBitmap>());
+    return list;
+  };
+  for (std::size_t k = 0; k < sources().size(); ++k) {
+    SCOPED_TRACE(k);
+    TGIFImage assigned;
+    TGIFImage taken;
+    LoadGif(assigned, MakeGif(6, 6, {{1, 1, 4, 4, 1, 20, 0}, {0, 0, 2, 3}}));
+    LoadGif(taken, MakeGif(6, 6, {{1, 1, 4, 4, 1, 20, 0}, {0, 0, 2, 3}}));
+    const auto copy = sources();
+    const auto moved = sources();
+    ChangeCounter assignedChanges(assigned);
+    ChangeCounter takenChanges(taken);
+    assigned.Frames(0).Assign(copy[k].get());
+    taken.Frames(0).TakePicture(*moved[k]);
+    TGIFFrame& a = assigned.Frames(0);
+    TGIFFrame& t = taken.Frames(0);
+    EXPECT_EQ(t.TopLeft(), a.TopLeft());
+    EXPECT_EQ(t.AnimateInterval(), a.AnimateInterval());
+    EXPECT_EQ(t.DisposalMethod(), a.DisposalMethod());
+    EXPECT_EQ(t.TransparentColor(), a.TransparentColor());
+    EXPECT_EQ(t.HasEncodedData(), a.HasEncodedData());
+    EXPECT_EQ(t.Width(), a.Width());
+    EXPECT_EQ(t.Height(), a.Height());
+    EXPECT_EQ(taken.ScreenWidth(), assigned.ScreenWidth());
+    EXPECT_EQ(taken.ScreenHeight(), assigned.ScreenHeight());
+    EXPECT_EQ(takenChanges.count, assignedChanges.count);
+    ASSERT_EQ(t.CachedBitmap() == nullptr, a.CachedBitmap() == nullptr);
+    if (a.CachedBitmap() != nullptr) {
+      const TBitmap& tb = *t.CachedBitmap();
+      const TBitmap& ab = *a.CachedBitmap();
+      EXPECT_EQ(tb.Pixels(), ab.Pixels());
+      EXPECT_EQ(tb.Monochrome(), ab.Monochrome());
+      EXPECT_EQ(tb.Palette(), ab.Palette());
+      EXPECT_EQ(tb.Canvas().Brush.Color, ab.Canvas().Brush.Color);
+      EXPECT_EQ(tb.TransparentMode(), ab.TransparentMode());
+      EXPECT_EQ(tb.TransparentColor(), ab.TransparentColor());
+      EXPECT_EQ(tb.Transparent(), ab.Transparent());
+    }
+    EXPECT_TRUE(moved[k]->Empty());
+    EXPECT_EQ(moved[k]->Width(), 0);
+  }
 }
 
 TEST_F(FrameEditing, AssigningTheFramesOwnBitmapKeepsThePicture) {

@@ -116,6 +116,39 @@ TEST(GifModel, BitmapIsDecodedOnceAndCached) {
   EXPECT_EQ(decodings, 2);
 }
 
+TEST(GifModel, ADroppedPictureTellsItsSizeWithoutDecoding) {
+  TGIFImage image;
+  LoadGif(image, ThreeFrames());
+  int decodings = 0;
+  image.OnProgress = [&](TGraphic&, TProgressStage stage, int, const std::string&) {
+    if (stage == TProgressStage::psStarting) ++decodings;
+  };
+  TGIFFrame& frame = image.Frames(1);
+  const int width = frame.Width();
+  const int height = frame.Height();
+  frame.DropBitmap();
+  EXPECT_EQ(frame.Width(), width);
+  EXPECT_EQ(frame.Height(), height);
+  EXPECT_EQ(frame.CachedBitmap(), nullptr);
+  EXPECT_EQ(decodings, 1);
+
+  // A picture resized through its reference does not tell the decoded
+  // size.
+  TGIFImage resized;
+  LoadGif(resized, ThreeFrames());
+  TGIFFrame& second = resized.Frames(1);
+  second.Bitmap().SetSize(width + 3, height);
+  second.DropBitmap();
+  EXPECT_EQ(second.Width(), width);
+  EXPECT_NE(second.CachedBitmap(), nullptr) << "decoded again to tell";
+
+  // Another picture for the frame: the remembered size goes with the item.
+  TBitmap other(2, 7);
+  frame.Assign(&other);
+  EXPECT_EQ(frame.Width(), 2);
+  EXPECT_EQ(frame.Height(), 7);
+}
+
 TEST(GifModel, ItemIsReleasedWithItsLastHolder) {
   TGIFImage image;
   LoadGif(image, ThreeFrames());
