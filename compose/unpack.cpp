@@ -28,13 +28,27 @@ UnpackWalk::UnpackWalk(TGIFImage& image)
   walk_.Start(image_, {Area{0, 0, width_, height_}, 0, 0, width_, height_}, kUncovered, PixelsAsTheyAre{}, 0);
 }
 
+void UnpackWalk::StepTo(int index) {
+  while (walk_.Next() < index) {
+    const int stepped = walk_.Next();
+    walk_.StepTo(stepped + 1);
+    image_.Frames(stepped).DropBitmap();
+  }
+}
+
+void UnpackWalk::SkipTo(int index) {
+  if (index <= next_) return;
+  StepTo(index);
+  next_ = index;
+}
+
 TColor UnpackWalk::Next(TBitmap& picture) {
   const int index = next_;
-  walk_.StepTo(index);
+  StepTo(index);
   TGIFFrame& frame = image_.Frames(index);
   const TColor reported = ReportedTransparentColor(frame.TransparentColor());
-  picture.Canvas().Brush.Color = reported;
-  picture.SetSize(width_, height_);
+  // Every pixel is painted below: a bitmap of another size needs no fill.
+  if (picture.Width() != width_ || picture.Height() != height_) picture.SetSizeForOverwrite(width_, height_);
   if (!picture.Empty()) {
     const auto pixelAt = [&picture](std::int64_t x, std::int64_t y) {
       return picture.Row(static_cast<int>(y)) + x;
@@ -53,15 +67,29 @@ TColor UnpackWalk::Next(TBitmap& picture) {
   return reported;
 }
 
-void BUPackGifClick(TGIFImage& image) {
+void CheckUnpackSize(const TGIFImage& image) {
   const int count = image.Count();
-  if (count == 0) return;
   const int screenWidth = image.ScreenWidth();
   const int screenHeight = image.ScreenHeight();
   CheckBitmapSize(screenWidth, screenHeight);
   if (std::int64_t{count} * screenWidth * screenHeight > Limits().maxUnpackPixels) {
     throw Error(kUnpackTooLarge, count, screenWidth, screenHeight, static_cast<long long>(Limits().maxUnpackPixels));
   }
+}
+
+void CheckUnpackable(TGIFImage& image) {
+  CheckUnpackSize(image);
+  for (int i = 0; i < image.Count(); ++i) {
+    TGIFFrame& frame = image.Frames(i);
+    static_cast<void>(frame.Width());
+    frame.DropBitmap();
+  }
+}
+
+void BUPackGifClick(TGIFImage& image) {
+  const int count = image.Count();
+  if (count == 0) return;
+  CheckUnpackSize(image);
 
   // Every picture is built (every frame decoded) before the first frame
   // changes: a frame that fails to decode leaves the document as it was.
@@ -80,7 +108,7 @@ void BUPackGifClick(TGIFImage& image) {
   for (int i = count - 1; i >= 0; --i) {
     const auto slot = static_cast<std::size_t>(i);
     TGIFFrame& frame = image.Frames(i);
-    frame.Assign(pictures[slot].get());
+    frame.TakePicture(*pictures[slot]);
     pictures[slot].reset();
     frame.SetDisposalMethod(dmRestoreBackground);
     frame.SetTransparentColor(transparentColors[slot]);

@@ -17,7 +17,10 @@ namespace vestrin {
 // The rebuilt pictures of a document's frames, one after another from frame
 // 0, each built from the one before with one replay step. A caller that
 // writes each picture before asking for the next can keep one bitmap for
-// all of them. The document must not change while the walk runs.
+// all of them. The document must not change while the walk runs. Once the
+// walk is past a frame read from a file, its decoded picture is let go (it
+// decodes again when somebody asks for it), so the walk holds the decoded
+// pictures of two frames at most, however many the document has.
 class UnpackWalk {
  public:
   // Reads the screen size; a screen beyond the bitmap pixel limit fails with
@@ -29,13 +32,22 @@ class UnpackWalk {
   bool Done() const { return next_ >= image_.Count(); }
 
   // Builds the picture of frame NextFrame() into `picture`, sized to the
-  // screen (a bitmap of an earlier call is reused as it is), and returns the
-  // transparent colour that the rebuilt frame takes: its own with bit 25
-  // set, clNone as it is. Decoding errors pass to the caller; the walk is
-  // then spent.
+  // screen (a bitmap of that size is reused as it is, its pixels all
+  // rewritten), and returns the transparent colour that the rebuilt frame
+  // takes: its own with bit 25 set, clNone as it is. Decoding errors pass to
+  // the caller; the walk is then spent.
   TColor Next(TBitmap& picture);
 
+  // Goes on to frame `index` (at most Count()) without building the pictures
+  // of the frames on the way; an earlier frame than NextFrame() changes
+  // nothing. Decoding errors as in Next.
+  void SkipTo(int index);
+
  private:
+  // Replays the frames from the walk's next step up to index - 1, letting
+  // go of each one's decoded picture after its step.
+  void StepTo(int index);
+
   TGIFImage& image_;
   int width_;
   int height_;
@@ -43,13 +55,23 @@ class UnpackWalk {
   ReplayWalk<PixelsAsTheyAre> walk_{kUnpackReplay};
 };
 
+// Refuses, with the message of BUPackGifClick, a document whose rebuild
+// would hold more than Limits().maxUnpackPixels pixels, or whose screen
+// passes the bitmap pixel limit.
+void CheckUnpackSize(const TGIFImage& image);
+
+// Everything the rebuild can fail on, tried before a caller that writes
+// each picture as the walk builds it writes anything: CheckUnpackSize, then
+// every frame decoded once in the walk's order, its picture let go again. A
+// frame that fails to decode fails here with the rebuild's error.
+void CheckUnpackable(TGIFImage& image);
+
 // The unpack command: rebuilds every frame as a whole-screen picture. Nothing
 // is left to replay afterwards, so the front end turns
-// ComposeSettings::optimization off. Every frame that the rebuild
-// needs is decoded before the first frame changes, so a failure leaves the
-// document exactly as it was. A document that would hold more than
-// Limits().maxUnpackPixels pixels afterwards is refused the same way. Costs
-// one replay step per frame.
+// ComposeSettings::optimization off. Every frame's new picture is built
+// before the first frame changes, so a failure leaves the document exactly as
+// it was; a document refused by CheckUnpackSize too. Costs one replay step
+// per frame; the frames take their pictures without a copy.
 void BUPackGifClick(TGIFImage& image);
 
 }  // namespace vestrin
