@@ -7,7 +7,6 @@
 #include <limits>
 #include <optional>
 
-#include "compose/unpack.h"
 #include "export/export_command.h"
 #include "export/export_format.h"
 #include "imaging/error.h"
@@ -172,16 +171,14 @@ int RunExport(const ExportOptions& options) {
                      std::to_string(height) + "; nothing is written");
   }
 
-  if (options.unpack) {
-    // As the window does: the rebuilt frames leave nothing to replay.
-    BUPackGifClick(image);
-    settings.compose.optimization = false;
-  }
-
   // The save dialog answers with -o BASE, the width question with
   // --width-correction.
   FixedAnswerDialogs dialogs(options.outputBase, options.widthCorrection);
-  switch (BSavFrameClick(image, settings, dialogs, nullptr)) {
+  // --unpack: the frames as the window's "Разжать" rebuilds them, with
+  // nothing left to replay; each is rebuilt and written before the next.
+  const ExportOutcome outcome = options.unpack ? ExportUnpackedFrames(image, settings, dialogs, nullptr)
+                                               : BSavFrameClick(image, settings, dialogs, nullptr);
+  switch (outcome) {
     case ExportOutcome::kWritten:
       return kExitOk;
     case ExportOutcome::kDeclined:

@@ -1,5 +1,7 @@
 #include "cli/frames_command.h"
 
+#include <cstdint>
+
 #include "compose/unpack.h"
 #include "export/output_check.h"
 #include "gif/pinned_picture.h"
@@ -23,11 +25,39 @@ std::string FrameFileName(const std::string& base, int index) {
   return Format("%s%04d%s", base.c_str(), index, ".bmp");
 }
 
+namespace {
+
+// --unpack: each frame rebuilt into one bitmap, from the picture of the frame
+// before, and written before the next is built; the files are those of the
+// frames that BUPackGifClick leaves. What the rebuild refuses or fails on
+// fails before the first file is written: every frame is decoded once first.
+int WriteUnpackedFrames(TGIFImage& image, const FramesOptions& options) {
+  CheckUnpackable(image);
+  // A rebuilt frame of an empty screen holds no picture at all.
+  const bool empty = image.ScreenWidth() == 0 || image.ScreenHeight() == 0;
+  const std::int64_t bytes = empty ? TBitmap::BmpFileSize(0, 0)
+                                   : TBitmap::BmpFileSize(image.ScreenWidth(), image.ScreenHeight());
+  std::vector<PlannedFile> files;
+  for (int i = 0; i < image.Count(); ++i) files.push_back({FrameFileName(options.outputBase, i), bytes});
+  CheckOutputFiles(files, image.SourceFile());
+
+  UnpackWalk walk(image);
+  TBitmap picture;
+  const TBitmap none;
+  while (!walk.Done()) {
+    const int index = walk.NextFrame();
+    walk.Next(picture);
+    (empty ? none : picture).SaveToFile(FrameFileName(options.outputBase, index));
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
 int RunFrames(const FramesOptions& options) {
   TGIFImage image;
   LoadInputFile(image, options.input);
-  // The rebuild decodes every frame before it changes any.
-  if (options.unpack) BUPackGifClick(image);
+  if (options.unpack) return WriteUnpackedFrames(image, options);
   // Every frame is decoded once before the first file is written, so a file
   // that cannot be read leaves no output behind, and its size gives the size
   // of its file. Only one decoded frame is held at a time.

@@ -8,6 +8,7 @@
 
 #include "compose/color_reduction.h"
 #include "compose/result_compositor.h"
+#include "compose/unpack.h"
 #include "export/export_format.h"
 #include "export/export_sink.h"
 #include "export/output_check.h"
@@ -29,9 +30,19 @@ struct FrameRange {
   int Count() const { return last - first + 1; }
 };
 
-FrameRange RangeOf(const TGIFImage& image, const ExportSettings& settings) {
+// What the export's checks read of the frames it writes: how many there
+// are and the screen they are composed on.
+struct ExportedFrames {
+  int count = 0;
+  int screenWidth = 0;
+  int screenHeight = 0;
+
+  static ExportedFrames Of(const TGIFImage& image) { return {image.Count(), image.ScreenWidth(), image.ScreenHeight()}; }
+};
+
+FrameRange RangeOf(const ExportedFrames& frames, const ExportSettings& settings) {
   if (!settings.allFrames) return {settings.frameSpin, settings.frameSpin};
-  return {0, image.Count() - 1};
+  return {0, frames.count - 1};
 }
 
 // The next multiple of the group above a width that is not one (13 → 16 with
@@ -55,8 +66,8 @@ struct ResultSize {
   std::int64_t height = 0;
 };
 
-ResultSize ResultSizeOf(const TGIFImage& image, const ComposeSettings& c) {
-  return {std::int64_t{c.left} + image.ScreenWidth() + c.right, std::int64_t{c.top} + image.ScreenHeight() + c.bottom};
+ResultSize ResultSizeOf(const ExportedFrames& frames, const ComposeSettings& c) {
+  return {std::int64_t{c.left} + frames.screenWidth + c.right, std::int64_t{c.top} + frames.screenHeight + c.bottom};
 }
 
 // The width the pixel data has: corrected to whole groups when the colour
@@ -85,10 +96,10 @@ Error ColorModeRefusal(ExportFormat format, const char* formatName, ColorMode co
 // "EMS (M)", "EMA (M)" and "EMS (SE)" keep width, height and frame count in
 // one byte each; a result they cannot describe is refused before any file is
 // written, instead of a header that contradicts its own data.
-std::optional<Error> OneByteRefusal(const TGIFImage& image, const ExportSettings& settings,
+std::optional<Error> OneByteRefusal(const ExportedFrames& frames, const ExportSettings& settings,
                                     const ExportFormatInfo& format, FrameRange range) {
   if (!format.oneByteSizes) return std::nullopt;
-  const ResultSize size = ResultSizeOf(image, settings.compose);
+  const ResultSize size = ResultSizeOf(frames, settings.compose);
   const std::int64_t headerWidth = HeaderWidth(size.width, settings);
   if (headerWidth > kMaxOneByteValue || size.height > kMaxOneByteValue) {
     return Error(kTooLargeForFormat, static_cast<int>(headerWidth), static_cast<int>(size.height), format.name);
@@ -101,9 +112,9 @@ std::optional<Error> OneByteRefusal(const TGIFImage& image, const ExportSettings
 
 // The files the export writes, in order, with their sizes: every result has
 // the size of the screen with the margins, its data the corrected width.
-std::vector<PlannedFile> PlannedFiles(const TGIFImage& image, const ExportSettings& settings,
+std::vector<PlannedFile> PlannedFiles(const ExportedFrames& frames, const ExportSettings& settings,
                                       const ExportFormatInfo& format, const std::string& baseName, FrameRange range) {
-  const ResultSize size = ResultSizeOf(image, settings.compose);
+  const ResultSize size = ResultSizeOf(frames, settings.compose);
   const std::int64_t dataWidth = DataWidth(size.width, settings.compose.colorMode);
   const std::optional<PackingMode> packingMode = ExportPackingMode(settings.format, settings.compose.colorMode);
   const int frameCount = format.singleFile ? range.Count() : 0;
@@ -197,19 +208,21 @@ class FrameWriter {
 
 }  // namespace
 
-std::optional<Error> ExportRefusal(const TGIFImage& image, const ExportSettings& settings) {
+namespace {
+
+std::optional<Error> RefusalFor(const ExportedFrames& frames, const ExportSettings& settings) {
   const ExportFormatInfo* format = FindExportFormat(settings.format);
   const ColorMode colorMode = settings.compose.colorMode;
   if (format == nullptr || *ColorModeName(colorMode) == '\0') return std::nullopt;
   if (!ExportFormatFits(settings.format, colorMode)) {
     return ColorModeRefusal(settings.format, format->name, colorMode);
   }
-  if (image.Count() == 0) return Error(kNothingToExport);
-  const ResultSize size = ResultSizeOf(image, settings.compose);
+  if (frames.count == 0) return Error(kNothingToExport);
+  const ResultSize size = ResultSizeOf(frames, settings.compose);
   if (size.width <= 0 || size.height <= 0) {
     return Error(kNoPictureLeft, static_cast<long long>(size.width), static_cast<long long>(size.height));
   }
-  if (std::optional<Error> refusal = OneByteRefusal(image, settings, *format, RangeOf(image, settings))) {
+  if (std::optional<Error> refusal = OneByteRefusal(frames, settings, *format, RangeOf(frames, settings))) {
     return refusal;
   }
   if (settings.format == ExportFormat::kEmaM && (settings.pause < 0 || settings.pause > kMaxEmaPause)) {
@@ -218,41 +231,26 @@ std::optional<Error> ExportRefusal(const TGIFImage& image, const ExportSettings&
   return std::nullopt;
 }
 
-ExportOutcome BSavFrameClick(TGIFImage& image, const ExportSettings& settings, ExportDialogs& dialogs,
-                             std::string* debugLine) {
+// Composes and writes the frames of the range into the sink:
+// compose(i, bitmap) gives the result of frame i, drawn into the bitmap of
+// the frame before (none for the first), or nullptr when there is no result.
+// The width question goes to dialogs.AskQuestion.
+template <typename Compose>
+ExportOutcome WriteFrames(const ExportSettings& settings, const ExportFormatInfo& format, const std::string& baseName,
+                          FrameRange range, ExportSink& sink, ExportDialogs& dialogs, Compose compose) {
   const ColorMode colorMode = settings.compose.colorMode;
-  if (std::optional<Error> refusal = ExportRefusal(image, settings)) throw *refusal;
-  // What is left not fitting are values that are no format or colour mode.
-  if (!ExportFormatFits(settings.format, colorMode)) return ExportOutcome::kNotApplicable;
-  const ExportFormatInfo& format = *FindExportFormat(settings.format);
-
-  const std::optional<std::string> baseName = dialogs.ChooseFileName(format.filter, format.extension);
-  if (!baseName) return ExportOutcome::kCancelled;
-
-  CheckOutputFiles(PlannedFiles(image, settings, format, *baseName, RangeOf(image, settings)), image.SourceFile());
-  FileExportSink disk;
-  return WriteExportFiles(image, settings, *baseName, disk, dialogs, debugLine);
-}
-
-ExportOutcome WriteExportFiles(TGIFImage& image, const ExportSettings& settings, const std::string& baseName,
-                               ExportSink& sink, ExportDialogs& dialogs, std::string* debugLine) {
-  const ColorMode colorMode = settings.compose.colorMode;
-  const ExportFormatInfo* format = FindExportFormat(settings.format);
-  if (format == nullptr || !ExportFormatFits(settings.format, colorMode)) return ExportOutcome::kNotApplicable;
-  const FrameRange range = RangeOf(image, settings);
-  FrameWriter writer(settings, *format, baseName, range, ExportPackingMode(settings.format, colorMode), sink);
+  FrameWriter writer(settings, format, baseName, range, ExportPackingMode(settings.format, colorMode), sink);
   const int group = PixelGroupWidth(colorMode);
   // The colour the compositor fills the result with; the columns that the
   // width correction adds take it.
   const TColor fill = ReduceColor(settings.compose.background, colorMode, clNone, settings.compose.background);
 
-  // One compositor and one bitmap for the whole run: every frame is composed
-  // into the bitmap of the frame before.
-  ResultCompositor compositor(image);
+  // One bitmap for the whole run: every frame is composed into the bitmap
+  // of the frame before.
   std::unique_ptr<TBitmap> work;
   bool firstFrame = true;
   for (int i = range.first; i <= range.last; ++i) {
-    work = compositor.ComposeResultFrame(i, std::move(work), settings.compose, debugLine);
+    work = compose(i, std::move(work));
     if (!work) break;
 
     int headerWidth = work->Width();
@@ -270,6 +268,93 @@ ExportOutcome WriteExportFiles(TGIFImage& image, const ExportSettings& settings,
   }
   writer.Finish();
   return ExportOutcome::kWritten;
+}
+
+// The export of BSavFrameClick over any result frames (see WriteFrames):
+// refusals, the save dialog and the output checks, then the files on disk.
+template <typename Compose>
+ExportOutcome WriteExport(const ExportedFrames& frames, const std::optional<FileIdentity>& sourceFile,
+                          const ExportSettings& settings, ExportDialogs& dialogs, Compose compose) {
+  const ColorMode colorMode = settings.compose.colorMode;
+  if (std::optional<Error> refusal = RefusalFor(frames, settings)) throw *refusal;
+  // What is left not fitting are values that are no format or colour mode.
+  if (!ExportFormatFits(settings.format, colorMode)) return ExportOutcome::kNotApplicable;
+  const ExportFormatInfo& format = *FindExportFormat(settings.format);
+
+  const std::optional<std::string> baseName = dialogs.ChooseFileName(format.filter, format.extension);
+  if (!baseName) return ExportOutcome::kCancelled;
+
+  const FrameRange range = RangeOf(frames, settings);
+  CheckOutputFiles(PlannedFiles(frames, settings, format, *baseName, range), sourceFile);
+  FileExportSink disk;
+  return WriteFrames(settings, format, *baseName, range, disk, dialogs, compose);
+}
+
+}  // namespace
+
+std::optional<Error> ExportRefusal(const TGIFImage& image, const ExportSettings& settings) {
+  return RefusalFor(ExportedFrames::Of(image), settings);
+}
+
+ExportOutcome BSavFrameClick(TGIFImage& image, const ExportSettings& settings, ExportDialogs& dialogs,
+                             std::string* debugLine) {
+  // One compositor for the whole run: frame after frame costs one replay
+  // step each.
+  ResultCompositor compositor(image);
+  return WriteExport(ExportedFrames::Of(image), image.SourceFile(), settings, dialogs,
+                     [&](int index, std::unique_ptr<TBitmap> bitmap) {
+                       return compositor.ComposeResultFrame(index, std::move(bitmap), settings.compose, debugLine);
+                     });
+}
+
+ExportOutcome WriteExportFiles(TGIFImage& image, const ExportSettings& settings, const std::string& baseName,
+                               ExportSink& sink, ExportDialogs& dialogs, std::string* debugLine) {
+  const ExportFormatInfo* format = FindExportFormat(settings.format);
+  if (format == nullptr || !ExportFormatFits(settings.format, settings.compose.colorMode)) {
+    return ExportOutcome::kNotApplicable;
+  }
+  ResultCompositor compositor(image);
+  return WriteFrames(settings, *format, baseName, RangeOf(ExportedFrames::Of(image), settings), sink, dialogs,
+                     [&](int index, std::unique_ptr<TBitmap> bitmap) {
+                       return compositor.ComposeResultFrame(index, std::move(bitmap), settings.compose, debugLine);
+                     });
+}
+
+ExportOutcome ExportUnpackedFrames(TGIFImage& image, const ExportSettings& settings, ExportDialogs& dialogs,
+                                   std::string* debugLine) {
+  ExportSettings unpacked = settings;
+  unpacked.compose.optimization = false;
+  // Without frames the rebuild does nothing.
+  if (image.Count() == 0) return BSavFrameClick(image, unpacked, dialogs, debugLine);
+  // What the rebuild refuses or fails on, it refuses before anything else,
+  // and before the first file is written: every frame is decoded once.
+  CheckUnpackable(image);
+  // The rebuilt frames hold pictures of the whole screen at (0, 0), or no
+  // picture at all when the screen is empty; the screen is then theirs.
+  ExportedFrames frames = ExportedFrames::Of(image);
+  if (frames.screenWidth == 0 || frames.screenHeight == 0) frames.screenWidth = frames.screenHeight = 0;
+
+  // Each rebuilt picture goes into the one frame of a scratch document, as
+  // the rebuild would leave it in frame i, and is composed from there; the
+  // compositor reads nothing but that frame and the screen. The pixels move
+  // in and out of the frame without a copy.
+  UnpackWalk walk(image);
+  TGIFImage scratch;
+  TGIFFrame& holder = scratch.AddFrame(nullptr);
+  TBitmap picture;
+  return WriteExport(frames, image.SourceFile(), unpacked, dialogs, [&](int index, std::unique_ptr<TBitmap> bitmap) {
+    walk.SkipTo(index);
+    const TColor transparent = walk.Next(picture);
+    holder.TakePicture(picture);
+    holder.SetDisposalMethod(dmRestoreBackground);
+    holder.SetTransparentColor(transparent);
+    ResultCompositor compositor(scratch);
+    bitmap = compositor.ComposeResultFrame(0, std::move(bitmap), unpacked.compose, debugLine);
+    // The picture's pixels back for the next frame; the frame's next picture
+    // replaces the emptied one.
+    if (holder.CachedBitmap() != nullptr) picture.TakePixels(holder.Bitmap());
+    return bitmap;
+  });
 }
 
 }  // namespace vestrin

@@ -51,4 +51,14 @@ ExportOutcome BSavFrameClick(TGIFImage& image, const ExportSettings& settings, E
 ExportOutcome WriteExportFiles(TGIFImage& image, const ExportSettings& settings, const std::string& baseName,
                                ExportSink& sink, ExportDialogs& dialogs, std::string* debugLine);
 
+// The export of the frames as "Разжать" rebuilds them, with optimization
+// support off as the unpack leaves it: the files BUPackGifClick followed by
+// BSavFrameClick would write, byte for byte, but the document is left as
+// it is and each frame is rebuilt, composed and written before the next,
+// so memory does not grow with the frames. As the rebuild, a document it
+// refuses or a frame that fails to decode fails before anything is written
+// (every frame is decoded once first), ahead of the export's own refusals.
+ExportOutcome ExportUnpackedFrames(TGIFImage& image, const ExportSettings& settings, ExportDialogs& dialogs,
+                                   std::string* debugLine);
+
 }  // namespace vestrin
