@@ -1,6 +1,9 @@
 // Times whole processes side by side, for bench/decode_peers.sh:
 //
-//   process_race RUNS WARMUP -- COMMAND ARGS... [-- COMMAND ARGS...]...
+//   process_race [--fresh DIR] RUNS WARMUP -- COMMAND ARGS... [-- COMMAND ARGS...]...
+//
+// With --fresh DIR, the folder DIR is emptied before every run (not timed),
+// so that commands that write files into it always find it empty.
 //
 // Runs the commands in rounds, one after another in the order given
 // (A B C A B C ...), so that a slower or busier moment of the machine falls on
@@ -24,6 +27,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -89,10 +93,16 @@ int ParseCount(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 2 ? ParseCount(argv[1]) : -1;
-  const int warmup = argc > 2 ? ParseCount(argv[2]) : -1;
+  int first = 1;
+  const char* fresh = nullptr;
+  if (argc > 2 && std::strcmp(argv[1], "--fresh") == 0) {
+    fresh = argv[2];
+    first = 3;
+  }
+  const int runs = argc > first + 1 ? ParseCount(argv[first]) : -1;
+  const int warmup = argc > first + 1 ? ParseCount(argv[first + 1]) : -1;
   std::vector<std::vector<char*>> commands;
-  for (int i = 3; i < argc; ++i) {
+  for (int i = first + 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--") == 0) {
       commands.emplace_back();
     } else if (!commands.empty()) {
@@ -101,7 +111,7 @@ int main(int argc, char** argv) {
   }
   const bool complete = std::all_of(commands.begin(), commands.end(), [](const auto& c) { return !c.empty(); });
   if (runs < 1 || warmup < 0 || commands.empty() || !complete) {
-    std::fprintf(stderr, "usage: process_race RUNS WARMUP -- COMMAND ARGS... [-- COMMAND ARGS...]...\n");
+    std::fprintf(stderr, "usage: process_race [--fresh DIR] RUNS WARMUP -- COMMAND ARGS... [-- COMMAND ARGS...]...\n");
     return 2;
   }
   for (auto& command : commands) command.push_back(nullptr);
@@ -109,6 +119,11 @@ int main(int argc, char** argv) {
   std::vector<std::vector<Sample>> samples(commands.size());
   for (int round = 0; round < warmup + runs; ++round) {
     for (std::size_t c = 0; c < commands.size(); ++c) {
+      if (fresh != nullptr) {
+        std::error_code ignored;
+        std::filesystem::remove_all(fresh, ignored);
+        std::filesystem::create_directories(fresh, ignored);
+      }
       Sample sample;
       if (!RunOnce(commands[c], sample)) return 1;
       if (round >= warmup) samples[c].push_back(sample);
