@@ -138,9 +138,11 @@ std::vector<FrameState> StateOf(TGIFImage& image) {
   std::vector<FrameState> state;
   for (int i = 0; i < image.Count(); ++i) {
     TGIFFrame& f = image.Frames(i);
-    // A frame that failed to decode keeps an empty bitmap, which counts as
-    // none: the next request decodes again.
-    const TBitmap* bitmap = f.CachedBitmap() != nullptr && !f.CachedBitmap()->Empty() ? f.CachedBitmap() : nullptr;
+    // A frame read from a file has its picture in its item, compared here;
+    // its decoded bitmap is a cache that the rebuild lets go of as it
+    // passes (the next request decodes again). A frame without encoded data
+    // has only its bitmap.
+    const TBitmap* bitmap = f.HasEncodedData() ? nullptr : f.CachedBitmap();
     state.push_back({f.Item(), bitmap, f.TopLeft(), f.TransparentColor(), f.AnimateInterval(), f.DisposalMethod()});
   }
   return state;
