@@ -343,6 +343,14 @@ ExportOutcome ExportUnpackedFrames(TGIFImage& image, const ExportSettings& setti
   TGIFFrame& holder = scratch.AddFrame(nullptr);
   TBitmap picture;
   return WriteExport(frames, image.SourceFile(), unpacked, dialogs, [&](int index, std::unique_ptr<TBitmap> bitmap) {
+    if (index >= image.Count()) {
+      // Past the last frame: the result without a frame, on the screen of
+      // the rebuilt frames.
+      TBitmap blank(frames.screenWidth, frames.screenHeight);
+      holder.TakePicture(blank);
+      return ResultCompositor(scratch).ComposeResultFrame(scratch.Count(), std::move(bitmap), unpacked.compose,
+                                                          debugLine);
+    }
     walk.SkipTo(index);
     const TColor transparent = walk.Next(picture);
     holder.TakePicture(picture);

@@ -34,7 +34,7 @@ struct Written {
 
 // What one way of exporting leaves in a fresh folder.
 template <typename Export>
-Written Run(const Export& exportFrames) {
+Written ExportInFreshFolder(const Export& exportFrames) {
   const ScratchDir dir;
   Written written;
   FakeExportDialogs dialogs(dir.File("out"), true);
@@ -90,12 +90,12 @@ void CompareOn(const Build& build, const std::string& what) {
   for (const auto& [name, settings] : SettingsTable()) {
     TGIFImage streamedImage;
     build(streamedImage);
-    const Written streamed = Run([&](ExportDialogs& dialogs, std::string* line) {
+    const Written streamed = ExportInFreshFolder([&](ExportDialogs& dialogs, std::string* line) {
       return ExportUnpackedFrames(streamedImage, settings, dialogs, line);
     });
     TGIFImage wholeImage;
     build(wholeImage);
-    const Written whole = Run([&](ExportDialogs& dialogs, std::string* line) {
+    const Written whole = ExportInFreshFolder([&](ExportDialogs& dialogs, std::string* line) {
       BUPackGifClick(wholeImage);
       ExportSettings unpacked = settings;
       unpacked.compose.optimization = false;
@@ -189,7 +189,7 @@ TEST(UnpackedExport, AFrameThatFailsLeavesNoFile) {
   settings.compose.colorMode = ColorMode::kAsIs;
   TGIFImage image;
   Load(image, ThirdFrameFails());
-  const Written streamed = Run([&](ExportDialogs& dialogs, std::string* line) {
+  const Written streamed = ExportInFreshFolder([&](ExportDialogs& dialogs, std::string* line) {
     return ExportUnpackedFrames(image, settings, dialogs, line);
   });
   EXPECT_NE(streamed.error, "(no error)");
