@@ -95,13 +95,18 @@ TEST(GifModel, FrameWithNeitherBitmapNorEncodedData) {
   EXPECT_FALSE(frame.Interlaced() || frame.Corrupted() || frame.Grayscale() || frame.LocalColors());
 }
 
+// Counts the frame decodings of the document into `decodings`.
+void CountDecodings(TGIFImage& image, int& decodings) {
+  image.OnProgress = [&decodings](TGraphic&, TProgressStage stage, int, const std::string&) {
+    if (stage == TProgressStage::psStarting) ++decodings;
+  };
+}
+
 TEST(GifModel, BitmapIsDecodedOnceAndCached) {
   TGIFImage image;
   LoadGif(image, ThreeFrames());
   int decodings = 0;
-  image.OnProgress = [&](TGraphic&, TProgressStage stage, int, const std::string&) {
-    if (stage == TProgressStage::psStarting) ++decodings;
-  };
+  CountDecodings(image, decodings);
   TGIFFrame& frame = image.Frames(1);
   EXPECT_EQ(frame.CachedBitmap(), nullptr);  // only frame 0 is decoded by the load
   const TBitmap* first = &frame.Bitmap();
@@ -120,9 +125,7 @@ TEST(GifModel, ADroppedPictureTellsItsSizeWithoutDecoding) {
   TGIFImage image;
   LoadGif(image, ThreeFrames());
   int decodings = 0;
-  image.OnProgress = [&](TGraphic&, TProgressStage stage, int, const std::string&) {
-    if (stage == TProgressStage::psStarting) ++decodings;
-  };
+  CountDecodings(image, decodings);
   TGIFFrame& frame = image.Frames(1);
   const int width = frame.Width();
   const int height = frame.Height();
