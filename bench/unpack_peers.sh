@@ -20,8 +20,8 @@
 #    200 frames.
 # 3. The window's "Разжать" (bench/unpack_window_bench: load, then the core
 #    command the button runs) on the 200-frame 1000 x 800 animation: the
-#    command's time, the process's peak memory after the load and after the
-#    command, and its memory afterwards; RUNS runs, medians.
+#    command's wall and CPU time, the process's peak memory after the load and
+#    after the command, and its memory afterwards; RUNS runs, medians.
 #
 # VESTRIN_BEFORE=BUILD_DIR adds an older build's vestrin-cli and
 # unpack_window_bench (built from this same bench source) to every
@@ -92,9 +92,9 @@ window() {  # label, bench program
   local out="$work/window.txt"
   : > "$out"
   for _ in $(seq 1 "$runs"); do "$2" "$work/large-200.gif" >> "$out"; done
-  printf "   %-8s command %8s ms   peak after load %8s KiB   peak after command %8s KiB   resident after %8s KiB\n" \
-    "$1" "$(cut -f1 "$out" | median)" "$(cut -f2 "$out" | median)" "$(cut -f3 "$out" | median)" \
-    "$(cut -f4 "$out" | median)"
+  printf "   %-8s command %8s ms (CPU %8s ms)   peak after load %8s KiB   peak after command %8s KiB   resident after %8s KiB\n" \
+    "$1" "$(cut -f1 "$out" | median)" "$(cut -f5 "$out" | median)" "$(cut -f2 "$out" | median)" \
+    "$(cut -f3 "$out" | median)" "$(cut -f4 "$out" | median)"
 }
 window "now" "$build/bench/unpack_window_bench"
 [ -n "$before" ] && window "before" "$before/bench/unpack_window_bench"

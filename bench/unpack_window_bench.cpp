@@ -7,8 +7,8 @@
 //
 // Prints one line, tab-separated: the wall time of the command in ms, the
 // process's peak resident memory in KiB after the load and after the
-// command, and its resident memory after the command (the document as the
-// command leaves it). Only interfaces that the command has always had are
+// command, its resident memory after the command (the document as the
+// command leaves it), and the command's CPU time (user + system) in ms. Only interfaces that the command has always had are
 // used, so that the same source builds against older versions.
 
 #include <sys/resource.h>
@@ -27,6 +27,13 @@ double NowMs() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double CpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 long PeakKiB() {
@@ -57,9 +64,11 @@ int main(int argc, char** argv) {
     image.LoadFromFile(argv[1]);
     const long loadedPeak = PeakKiB();
     const double start = NowMs();
+    const double cpuStart = CpuMs();
     vestrin::BUPackGifClick(image);
+    const double cpu = CpuMs() - cpuStart;
     const double elapsed = NowMs() - start;
-    std::printf("%.1f\t%ld\t%ld\t%ld\n", elapsed, loadedPeak, PeakKiB(), ResidentKiB());
+    std::printf("%.1f\t%ld\t%ld\t%ld\t%.1f\n", elapsed, loadedPeak, PeakKiB(), ResidentKiB(), cpu);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "unpack_window_bench: %s\n", error.what());
     return 1;
