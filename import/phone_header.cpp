@@ -70,7 +70,7 @@ bool ReadEmsMFields(std::span<const std::uint8_t> bytes, PhoneLayout& layout, Ph
     Fail(fault, Kind::kUnknownType, bytes[0]);
     return false;
   }
-  layout.packingMode = 5 - bytes[0];  // picture type 4, 3, 2 for modes 1, 2, 3
+  layout.packingMode = static_cast<PackingMode>(5 - bytes[0]);  // picture type 4, 3, 2: 64, 4, 2 colours
   layout.width = bytes[1];
   layout.height = bytes[2];
   layout.dataOffset = 3;
@@ -83,7 +83,7 @@ bool ReadEmaMFields(std::span<const std::uint8_t> bytes, PhoneLayout& layout, Ph
     Fail(fault, Kind::kUnknownType, bytes[0]);
     return false;
   }
-  layout.packingMode = 9 - bytes[0];  // animation type 8, 7, 6 for modes 1, 2, 3
+  layout.packingMode = static_cast<PackingMode>(9 - bytes[0]);  // animation type 8, 7, 6: 64, 4, 2 colours
   layout.width = bytes[1];
   layout.height = bytes[2];
   layout.frameCount = bytes[3];
@@ -100,7 +100,7 @@ bool ReadEmsSeFields(std::span<const std::uint8_t> bytes, PhoneLayout& layout, P
     if (!FixedByte(bytes, i, kEmsSeStart[i], fault)) return false;
   }
   if (!FixedByte(bytes, 14, kEmsSeByte14, fault) || !FixedByte(bytes, 15, kEmsSeByte15, fault)) return false;
-  layout.packingMode = 3;  // two colours, 1 = black
+  layout.packingMode = PackingMode::k2Colors;  // two colours, 1 = black
   layout.width = bytes[9];
   layout.height = bytes[10];
   layout.frameCount = bytes[11];
@@ -123,7 +123,7 @@ bool ReadWbmpFields(std::span<const std::uint8_t> bytes, PhoneLayout& layout, Ph
   if (!WbmpInteger(bytes, &offset, &layout.width, fault) || !WbmpInteger(bytes, &offset, &layout.height, fault)) {
     return false;
   }
-  layout.packingMode = 4;  // two colours, 1 = white
+  layout.packingMode = PackingMode::k2ColorsWbmp;  // two colours, 1 = white
   layout.dataOffset = offset;
   return true;
 }
@@ -144,18 +144,18 @@ const char* PhoneFormatKey(PhoneFormat format) {
   return "";
 }
 
-int PhoneExportFormat(PhoneFormat format) {
+ExportFormat PhoneExportFormat(PhoneFormat format) {
   switch (format) {
     case PhoneFormat::kEmsM:
-      return kFormatEmsM;
+      return ExportFormat::kEmsM;
     case PhoneFormat::kEmaM:
-      return kFormatEmaM;
+      return ExportFormat::kEmaM;
     case PhoneFormat::kEmsSe:
-      return kFormatEmsSe;
+      return ExportFormat::kEmsSe;
     case PhoneFormat::kWbmp:
-      return kFormatWbmp;
+      return ExportFormat::kWbmp;
   }
-  return kFormatBmp;
+  return ExportFormat::kBmp;
 }
 
 const char* PhoneFormatName(PhoneFormat format) { return FindExportFormat(PhoneExportFormat(format))->name; }

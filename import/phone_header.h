@@ -14,6 +14,8 @@
 #include <span>
 #include <string>
 
+#include "compose/color_reduction.h"
+#include "export/export_format.h"
 #include "imaging/error.h"
 
 namespace vestrin {
@@ -31,11 +33,11 @@ const char* PhoneFormatKey(PhoneFormat format);
 // The item of "Формат" that writes the format: "EMS (M)", ...
 const char* PhoneFormatName(PhoneFormat format);
 // The export format (item of "Формат") that writes it.
-int PhoneExportFormat(PhoneFormat format);
+ExportFormat PhoneExportFormat(PhoneFormat format);
 
 // Where a well-formed file's frames lie and what its header says.
 struct PhoneLayout {
-  int packingMode = 0;      // 1..4, as the export packs (4: WBMP polarity)
+  PackingMode packingMode{};  // as the export packs
   std::int64_t width = 0;   // header width: the width of the frames read back
   std::int64_t height = 0;
   std::int64_t rowWidth = 0;  // pixels packed a row: width rounded up to whole groups

@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint8_t kLevel = 0x55;  // one step of a channel in mode 1
 
 // Every code of the mode with its colour, codes 0 .. 2^bits − 1.
-std::vector<TColor> CodeColors(int packingMode, int bits) {
+std::vector<TColor> CodeColors(PackingMode packingMode, int bits) {
   std::vector<TColor> colors(std::size_t{1} << bits);
   for (std::size_t code = 0; code < colors.size(); ++code) {
     colors[code] = ColorOfCode(static_cast<unsigned>(code), packingMode);
@@ -21,28 +21,31 @@ std::vector<TColor> CodeColors(int packingMode, int bits) {
   return colors;
 }
 
-int BitsPerCode(int packingMode) { return packingMode == 1 ? 6 : packingMode == 2 ? 2 : 1; }
+int BitsPerCode(PackingMode packingMode) {
+  return packingMode == PackingMode::k64Colors ? 6 : packingMode == PackingMode::k4Colors ? 2 : 1;
+}
 
 }  // namespace
 
-TColor ColorOfCode(unsigned code, int packingMode) {
+TColor ColorOfCode(unsigned code, PackingMode packingMode) {
   switch (packingMode) {
-    case 1: {
+    case PackingMode::k64Colors: {
       const auto level = [](unsigned value) { return static_cast<std::uint8_t>((value & 3u) * kLevel); };
       return RGB(level(code >> 4), level(code >> 2), level(code));
     }
-    case 2: {
+    case PackingMode::k4Colors: {
       constexpr std::array<TColor, 4> kGreys = {clBlack, 0x808080, 0xC0C0C0, clWhite};
       return kGreys[code & 3u];
     }
-    case 3:
+    case PackingMode::k2Colors:
       return (code & 1u) != 0 ? clBlack : clWhite;
-    default:
-      return (code & 1u) != 0 ? clWhite : clBlack;
+    case PackingMode::k2ColorsWbmp:
+      break;
   }
+  return (code & 1u) != 0 ? clWhite : clBlack;
 }
 
-void UnpackPhoneRaster(std::span<const std::uint8_t> data, int packingMode, std::int64_t rowWidth, TBitmap& bitmap) {
+void UnpackPhoneRaster(std::span<const std::uint8_t> data, PackingMode packingMode, std::int64_t rowWidth, TBitmap& bitmap) {
   const PackingGroup group = *PackingGroupOf(packingMode);
   const int bits = BitsPerCode(packingMode);
   const std::vector<TColor> colors = CodeColors(packingMode, bits);

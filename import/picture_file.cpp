@@ -9,6 +9,7 @@
 #include "gif/gif_types.h"
 #include "imaging/error.h"
 #include "imaging/limits.h"
+#include "imaging/messages.h"
 #include "imaging/stream.h"
 #include "import/phone_reader.h"
 

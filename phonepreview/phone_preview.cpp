@@ -79,7 +79,7 @@ PhonePreview MakePhonePreview(TGIFImage& image, const ExportSettings& settings) 
     const auto bytes = static_cast<std::int64_t>(file.bytes.size());
     preview.files.push_back({file.name, bytes});
     preview.totalBytes += bytes;
-    ReadBack(file, settings.format == kFormatBmp, DocumentDelay(image, first + static_cast<int>(k)), preview);
+    ReadBack(file, settings.format == ExportFormat::kBmp, DocumentDelay(image, first + static_cast<int>(k)), preview);
   }
   return preview;
 }

@@ -48,8 +48,8 @@ std::unique_ptr<TGIFImage> Animation() {
 }
 
 struct RoundTrip {
-  int format = kFormatEmsM;
-  int colorMode = kColor2;
+  int format = ExportFormat::kEmsM;
+  int colorMode = ColorMode::k2;
   bool smoothWidth = false;
   bool wholeGroups = false;  // the composed width is a whole number of groups already
   std::string name;
@@ -59,8 +59,8 @@ void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
 
 std::vector<RoundTrip> AllRoundTrips() {
   const std::pair<int, const char*> formats[] = {
-      {kFormatEmsM, "EmsM"}, {kFormatEmaM, "EmaM"}, {kFormatEmsSe, "EmsSe"}, {kFormatWbmp, "Wbmp"}};
-  const std::pair<int, const char*> modes[] = {{kColor64, "64"}, {kColor4, "4"}, {kColor2, "2"}};
+      {ExportFormat::kEmsM, "EmsM"}, {ExportFormat::kEmaM, "EmaM"}, {ExportFormat::kEmsSe, "EmsSe"}, {ExportFormat::kWbmp, "Wbmp"}};
+  const std::pair<int, const char*> modes[] = {{ColorMode::k64, "64"}, {ColorMode::k4, "4"}, {ColorMode::k2, "2"}};
   std::vector<RoundTrip> cases;
   for (const auto& [format, formatName] : formats) {
     for (const auto& [mode, modeName] : modes) {
@@ -86,7 +86,7 @@ ExportSettings SettingsOf(const RoundTrip& c, int format) {
   s.compose = {1, 2, right - 1, -1, true, c.colorMode, RGB(30, 90, 250)};
   s.smoothWidth = c.smoothWidth;
   s.cycles = 6;
-  s.pause = c.format == kFormatEmaM ? 13 : 25;
+  s.pause = c.format == ExportFormat::kEmaM ? 13 : 25;
   return s;
 }
 
@@ -104,7 +104,7 @@ std::vector<TBitmap> ExportedBmpFrames(TGIFImage& image, const ExportSettings& s
   FakeExportDialogs dialogs(dir.File("out"), true);
   EXPECT_EQ(BSavFrameClick(image, settings, dialogs, nullptr), ExportOutcome::kWritten);
   std::vector<TBitmap> frames;
-  for (const std::string& file : WrittenFiles(dir, kFormatBmp, image.Count())) {
+  for (const std::string& file : WrittenFiles(dir, ExportFormat::kBmp, image.Count())) {
     TMemoryStream stream;
     stream.LoadFromFile(file);
     frames.emplace_back().LoadFromStream(stream);
@@ -118,7 +118,7 @@ TEST_P(PhoneRoundTrip, ReadBackThePixelsOfTheBmpExport) {
   const RoundTrip& c = GetParam();
   auto image = Animation();
   const ExportSettings settings = SettingsOf(c, c.format);
-  const std::vector<TBitmap> bmp = ExportedBmpFrames(*image, SettingsOf(c, kFormatBmp));
+  const std::vector<TBitmap> bmp = ExportedBmpFrames(*image, SettingsOf(c, ExportFormat::kBmp));
   ASSERT_EQ(bmp.size(), 3u);
   const int composedWidth = 11 + settings.compose.left + settings.compose.right;
   const int group = PixelGroupWidth(c.colorMode);
@@ -133,9 +133,9 @@ TEST_P(PhoneRoundTrip, ReadBackThePixelsOfTheBmpExport) {
   for (const std::string& file : WrittenFiles(dir, c.format, image->Count())) {
     TGIFImage read;
     const std::string key = OpenPictureFile(read, file);
-    EXPECT_EQ(key, c.format == kFormatEmsM   ? "ems-m"
-                   : c.format == kFormatEmaM ? "ema-m"
-                   : c.format == kFormatEmsSe ? "ems-se"
+    EXPECT_EQ(key, c.format == ExportFormat::kEmsM   ? "ems-m"
+                   : c.format == ExportFormat::kEmaM ? "ema-m"
+                   : c.format == ExportFormat::kEmsSe ? "ems-se"
                                               : "wbmp");
     EXPECT_EQ(read.Looping(), animation);
     EXPECT_EQ(read.RepeatCount(), animation ? settings.cycles : 1);
@@ -164,8 +164,8 @@ TEST_P(PhoneRoundTrip, ReadBackThePixelsOfTheBmpExport) {
 TEST(PhoneRoundTrip, AFileReadBackExportsAgain) {
   auto image = Animation();
   ExportSettings ema;
-  ema.format = kFormatEmaM;
-  ema.compose.colorMode = kColor4;
+  ema.format = ExportFormat::kEmaM;
+  ema.compose.colorMode = ColorMode::k4;
   ScratchDir dir;
   FakeExportDialogs dialogs(dir.File("anim"), true);
   ASSERT_EQ(BSavFrameClick(*image, ema, dialogs, nullptr), ExportOutcome::kWritten);
@@ -173,8 +173,8 @@ TEST(PhoneRoundTrip, AFileReadBackExportsAgain) {
   TGIFImage read;
   ASSERT_EQ(OpenPictureFile(read, dir.File("anim.ema")), "ema-m");
   ExportSettings asIs;
-  asIs.format = kFormatBmp;
-  asIs.compose.colorMode = kColorAsIs;
+  asIs.format = ExportFormat::kBmp;
+  asIs.compose.colorMode = ColorMode::kAsIs;
   const std::vector<TBitmap> again = ExportedBmpFrames(read, asIs);
   ASSERT_EQ(static_cast<int>(again.size()), read.Count());
   for (std::size_t i = 0; i < again.size(); ++i) {
@@ -182,7 +182,7 @@ TEST(PhoneRoundTrip, AFileReadBackExportsAgain) {
   }
 
   ExportSettings wbmp;
-  wbmp.format = kFormatWbmp;
+  wbmp.format = ExportFormat::kWbmp;
   FakeExportDialogs wbmpDialogs(dir.File("again"), true);
   ASSERT_EQ(BSavFrameClick(read, wbmp, wbmpDialogs, nullptr), ExportOutcome::kWritten);
   TGIFImage second;

@@ -48,8 +48,8 @@ std::unique_ptr<TGIFImage> Animation() {
 }
 
 struct Case {
-  int format = kFormatEmsM;
-  int colorMode = kColor2;
+  int format = ExportFormat::kEmsM;
+  int colorMode = ColorMode::k2;
   bool allFrames = true;
   bool smoothWidth = false;
   std::string what;
@@ -57,16 +57,16 @@ struct Case {
 
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
-  const std::pair<int, const char*> formats[] = {{kFormatEmsM, "EmsM"}, {kFormatEmaM, "EmaM"}, {kFormatBmp, "Bmp"},
-                                                 {kFormatWbmp, "Wbmp"}, {kFormatEmsSe, "EmsSe"}};
-  const std::pair<int, const char*> modes[] = {{kColorAsIs, "AsIs"}, {kColor64, "64"}, {kColor4, "4"}, {kColor2, "2"}};
+  const std::pair<int, const char*> formats[] = {{ExportFormat::kEmsM, "EmsM"}, {ExportFormat::kEmaM, "EmaM"}, {ExportFormat::kBmp, "Bmp"},
+                                                 {ExportFormat::kWbmp, "Wbmp"}, {ExportFormat::kEmsSe, "EmsSe"}};
+  const std::pair<int, const char*> modes[] = {{ColorMode::kAsIs, "AsIs"}, {ColorMode::k64, "64"}, {ColorMode::k4, "4"}, {ColorMode::k2, "2"}};
   for (const auto& [format, formatName] : formats) {
     for (const auto& [mode, modeName] : modes) {
       if (!ExportFormatFits(format, mode)) continue;
       cases.push_back({format, mode, true, false, std::string(formatName) + "_" + modeName});
     }
-    cases.push_back({format, kColor2, false, false, std::string(formatName) + "_OneFrame"});
-    cases.push_back({format, kColor2, true, true, std::string(formatName) + "_SmoothWidth"});
+    cases.push_back({format, ColorMode::k2, false, false, std::string(formatName) + "_OneFrame"});
+    cases.push_back({format, ColorMode::k2, true, true, std::string(formatName) + "_SmoothWidth"});
   }
   return cases;
 }
@@ -106,7 +106,7 @@ TEST_P(PreviewAgainstExport, SameFilesAndTheFramesTheyOpenAs) {
     const std::string path = dir.File(written[i]);
     EXPECT_EQ(preview.files[i].bytes, static_cast<std::int64_t>(std::filesystem::file_size(path)));
     total += preview.files[i].bytes;
-    if (c.format == kFormatBmp) {
+    if (c.format == ExportFormat::kBmp) {
       TMemoryStream stream;
       stream.LoadFromFile(path);
       opened.emplace_back().LoadFromStream(stream);
@@ -136,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, PreviewAgainstExport, ::testing::ValuesIn(
 
 TEST(MemoryExportSink, HoldsTheBytesTheDiskExportWrites) {
   auto image = Animation();
-  for (const int format : {kFormatEmsM, kFormatEmaM, kFormatBmp, kFormatWbmp, kFormatEmsSe}) {
-    ExportSettings settings = SettingsOf({format, kColor2, true, false, ""});
+  for (const int format : {ExportFormat::kEmsM, ExportFormat::kEmaM, ExportFormat::kBmp, ExportFormat::kWbmp, ExportFormat::kEmsSe}) {
+    ExportSettings settings = SettingsOf({format, ColorMode::k2, true, false, ""});
     ScratchDir dir;
     FakeExportDialogs disk(dir.File("out"), true);
     ASSERT_EQ(BSavFrameClick(*image, settings, disk, nullptr), ExportOutcome::kWritten);
@@ -157,7 +157,7 @@ TEST(MemoryExportSink, HoldsTheBytesTheDiskExportWrites) {
 
 TEST(MemoryExportSink, NoToTheWidthQuestionKeepsNothing) {
   auto image = Animation();
-  const ExportSettings settings = SettingsOf({kFormatEmaM, kColor4, true, false, ""});
+  const ExportSettings settings = SettingsOf({ExportFormat::kEmaM, ColorMode::k4, true, false, ""});
   MemoryExportSink sink;
   FakeExportDialogs dialogs(std::nullopt, false);
   EXPECT_EQ(WriteExportFiles(*image, settings, "x", sink, dialogs, nullptr), ExportOutcome::kDeclined);
@@ -181,8 +181,8 @@ TEST(MemoryExportSink, AFileMadeAgainReplacesTheEarlierInItsPlace) {
 
 TEST(PhonePreviewTiming, AnimationFilesPlayWithTheirPauseAndCycles) {
   auto image = Animation();
-  for (const int format : {kFormatEmaM, kFormatEmsSe}) {
-    const PhonePreview preview = MakePhonePreview(*image, SettingsOf({format, kColor2, true, false, ""}));
+  for (const int format : {ExportFormat::kEmaM, ExportFormat::kEmsSe}) {
+    const PhonePreview preview = MakePhonePreview(*image, SettingsOf({format, ColorMode::k2, true, false, ""}));
     EXPECT_TRUE(preview.fileTiming);
     EXPECT_EQ(preview.cycles, 3);
     ASSERT_EQ(preview.frames.size(), 3u);
@@ -192,14 +192,14 @@ TEST(PhonePreviewTiming, AnimationFilesPlayWithTheirPauseAndCycles) {
 
 TEST(PhonePreviewTiming, PerFrameFilesPlayWithTheDocumentsDelays) {
   auto image = Animation();
-  for (const int format : {kFormatEmsM, kFormatBmp, kFormatWbmp}) {
-    const PhonePreview all = MakePhonePreview(*image, SettingsOf({format, kColor2, true, false, ""}));
+  for (const int format : {ExportFormat::kEmsM, ExportFormat::kBmp, ExportFormat::kWbmp}) {
+    const PhonePreview all = MakePhonePreview(*image, SettingsOf({format, ColorMode::k2, true, false, ""}));
     EXPECT_FALSE(all.fileTiming);
     ASSERT_EQ(all.frames.size(), 3u);
     EXPECT_EQ(all.frames[0].delayMs, 70);
     EXPECT_EQ(all.frames[1].delayMs, 0);
     EXPECT_EQ(all.frames[2].delayMs, 250);
-    const PhonePreview one = MakePhonePreview(*image, SettingsOf({format, kColor2, false, false, ""}));
+    const PhonePreview one = MakePhonePreview(*image, SettingsOf({format, ColorMode::k2, false, false, ""}));
     ASSERT_EQ(one.frames.size(), 1u);
     EXPECT_EQ(one.frames[0].delayMs, 0) << "the frame in the frame spin, 1";
   }
@@ -207,7 +207,7 @@ TEST(PhonePreviewTiming, PerFrameFilesPlayWithTheDocumentsDelays) {
 
 TEST(PhonePreviewTiming, OneFrameBeyondTheLastShowsTheBackground) {
   auto image = Animation();
-  ExportSettings settings = SettingsOf({kFormatWbmp, kColor2, false, false, ""});
+  ExportSettings settings = SettingsOf({ExportFormat::kWbmp, ColorMode::k2, false, false, ""});
   settings.frameSpin = 9;
   const PhonePreview preview = MakePhonePreview(*image, settings);
   ASSERT_FALSE(preview.refusal);
@@ -218,11 +218,11 @@ TEST(PhonePreviewTiming, OneFrameBeyondTheLastShowsTheBackground) {
 
 TEST(PhonePreviewWidth, TheQuestionIsNotedAndAnsweredYes) {
   auto image = Animation();
-  const PhonePreview asked = MakePhonePreview(*image, SettingsOf({kFormatEmsM, kColor64, true, false, ""}));
+  const PhonePreview asked = MakePhonePreview(*image, SettingsOf({ExportFormat::kEmsM, ColorMode::k64, true, false, ""}));
   EXPECT_TRUE(asked.widthQuestion);
   ASSERT_FALSE(asked.frames.empty());
   EXPECT_EQ(asked.frames[0].picture.Width(), 16) << "14 corrected to whole groups of 4";
-  const PhonePreview smooth = MakePhonePreview(*image, SettingsOf({kFormatEmsM, kColor64, true, true, ""}));
+  const PhonePreview smooth = MakePhonePreview(*image, SettingsOf({ExportFormat::kEmsM, ColorMode::k64, true, true, ""}));
   EXPECT_FALSE(smooth.widthQuestion);
   ASSERT_FALSE(smooth.frames.empty());
   EXPECT_EQ(smooth.frames[0].picture.Width(), 14) << "the header keeps the composed width";
@@ -233,17 +233,17 @@ TEST(PhonePreviewWidth, TheQuestionIsNotedAndAnsweredYes) {
 TEST(PhonePreviewRefusal, SameMessageAsTheExport) {
   auto image = Animation();
   std::vector<ExportSettings> refused;
-  ExportSettings s = SettingsOf({kFormatWbmp, kColor4, true, false, ""});
+  ExportSettings s = SettingsOf({ExportFormat::kWbmp, ColorMode::k4, true, false, ""});
   refused.push_back(s);  // colour mode not taken
-  s = SettingsOf({kFormatEmsM, kColorAsIs, true, false, ""});
+  s = SettingsOf({ExportFormat::kEmsM, ColorMode::kAsIs, true, false, ""});
   refused.push_back(s);
-  s = SettingsOf({kFormatEmaM, kColor2, true, false, ""});
+  s = SettingsOf({ExportFormat::kEmaM, ColorMode::k2, true, false, ""});
   s.compose.right = 300;  // too large for one-byte sizes
   refused.push_back(s);
-  s = SettingsOf({kFormatEmaM, kColor2, true, false, ""});
+  s = SettingsOf({ExportFormat::kEmaM, ColorMode::k2, true, false, ""});
   s.pause = 16;  // beyond the four bits
   refused.push_back(s);
-  s = SettingsOf({kFormatBmp, kColor2, true, false, ""});
+  s = SettingsOf({ExportFormat::kBmp, ColorMode::k2, true, false, ""});
   s.compose.left = -20;  // no picture left
   refused.push_back(s);
   for (const ExportSettings& settings : refused) {
@@ -257,7 +257,7 @@ TEST(PhonePreviewRefusal, SameMessageAsTheExport) {
     EXPECT_EQ(preview.totalBytes, 0);
   }
   TGIFImage empty;
-  const PhonePreview none = MakePhonePreview(empty, SettingsOf({kFormatBmp, kColor2, true, false, ""}));
+  const PhonePreview none = MakePhonePreview(empty, SettingsOf({ExportFormat::kBmp, ColorMode::k2, true, false, ""}));
   ASSERT_TRUE(none.refusal);
   EXPECT_EQ(std::string(none.refusal->what()), std::string(kNothingToExport));
 }
