@@ -38,13 +38,15 @@ std::vector<TBitmap> FramesOf(TGIFImage& image) {
 
 // Every code of every mode stands for the colour whose code it is.
 TEST(PhoneRaster, EveryCodeGivesTheColourThatPacksToIt) {
-  for (const int mode : {1, 2, 3, 4}) {
-    const unsigned codes = mode == 1 ? 64 : mode == 2 ? 4 : 2;
+  for (const PackingMode mode :
+       {PackingMode::k64Colors, PackingMode::k4Colors, PackingMode::k2Colors, PackingMode::k2ColorsWbmp}) {
+    const unsigned codes = mode == PackingMode::k64Colors ? 64 : mode == PackingMode::k4Colors ? 4 : 2;
     for (unsigned code = 0; code < codes; ++code) {
       const TColor color = ColorOfCode(code, mode);
-      const unsigned packed = static_cast<unsigned>(ColorCode(color, mode == 4 ? 3 : mode));
-      // WBMP inverts the bits of mode 3.
-      EXPECT_EQ(mode == 4 ? 1 - packed : packed, code) << "mode " << mode << " code " << code;
+      const bool wbmp = mode == PackingMode::k2ColorsWbmp;
+      const unsigned packed = static_cast<unsigned>(ColorCode(color, wbmp ? PackingMode::k2Colors : mode));
+      // WBMP inverts the bits of the two-colour mode.
+      EXPECT_EQ(wbmp ? 1 - packed : packed, code) << "mode " << static_cast<int>(mode) << " code " << code;
       EXPECT_EQ(color & ~kColorRgbMask, 0u) << "a plain colour";
     }
   }

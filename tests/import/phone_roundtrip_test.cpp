@@ -48,8 +48,8 @@ std::unique_ptr<TGIFImage> Animation() {
 }
 
 struct RoundTrip {
-  int format = ExportFormat::kEmsM;
-  int colorMode = ColorMode::k2;
+  ExportFormat format = ExportFormat::kEmsM;
+  ColorMode colorMode = ColorMode::k2;
   bool smoothWidth = false;
   bool wholeGroups = false;  // the composed width is a whole number of groups already
   std::string name;
@@ -58,9 +58,9 @@ struct RoundTrip {
 void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
 
 std::vector<RoundTrip> AllRoundTrips() {
-  const std::pair<int, const char*> formats[] = {
+  const std::pair<ExportFormat, const char*> formats[] = {
       {ExportFormat::kEmsM, "EmsM"}, {ExportFormat::kEmaM, "EmaM"}, {ExportFormat::kEmsSe, "EmsSe"}, {ExportFormat::kWbmp, "Wbmp"}};
-  const std::pair<int, const char*> modes[] = {{ColorMode::k64, "64"}, {ColorMode::k4, "4"}, {ColorMode::k2, "2"}};
+  const std::pair<ColorMode, const char*> modes[] = {{ColorMode::k64, "64"}, {ColorMode::k4, "4"}, {ColorMode::k2, "2"}};
   std::vector<RoundTrip> cases;
   for (const auto& [format, formatName] : formats) {
     for (const auto& [mode, modeName] : modes) {
@@ -77,13 +77,19 @@ std::vector<RoundTrip> AllRoundTrips() {
   return cases;
 }
 
-ExportSettings SettingsOf(const RoundTrip& c, int format) {
+ExportSettings SettingsOf(const RoundTrip& c, ExportFormat format) {
   ExportSettings s;
   s.format = format;
   const int group = PixelGroupWidth(c.colorMode);
   // The screen is 11 wide; a right margin makes it whole groups.
   const int right = c.wholeGroups ? (group - 11 % group) % group : 0;
-  s.compose = {1, 2, right - 1, -1, true, c.colorMode, RGB(30, 90, 250)};
+  s.compose.left = 1;
+  s.compose.top = 2;
+  s.compose.right = right - 1;
+  s.compose.bottom = -1;
+  s.compose.optimization = true;
+  s.compose.colorMode = c.colorMode;
+  s.compose.background = RGB(30, 90, 250);
   s.smoothWidth = c.smoothWidth;
   s.cycles = 6;
   s.pause = c.format == ExportFormat::kEmaM ? 13 : 25;
@@ -91,7 +97,7 @@ ExportSettings SettingsOf(const RoundTrip& c, int format) {
 }
 
 // The files the export wrote, in frame order.
-std::vector<std::string> WrittenFiles(const ScratchDir& dir, int format, int frames) {
+std::vector<std::string> WrittenFiles(const ScratchDir& dir, ExportFormat format, int frames) {
   const ExportFormatInfo& info = *FindExportFormat(format);
   if (info.singleFile) return {dir.File(std::string("out") + info.extension)};
   std::vector<std::string> files;

@@ -12,6 +12,7 @@
 #include "export/export_command.h"
 #include "export/export_format.h"
 #include "export/export_sink.h"
+#include "imaging/messages.h"
 #include "import/phone_reader.h"
 #include "import/picture_file.h"
 #include "phonepreview/phone_preview.h"
@@ -48,8 +49,8 @@ std::unique_ptr<TGIFImage> Animation() {
 }
 
 struct Case {
-  int format = ExportFormat::kEmsM;
-  int colorMode = ColorMode::k2;
+  ExportFormat format = ExportFormat::kEmsM;
+  ColorMode colorMode = ColorMode::k2;
   bool allFrames = true;
   bool smoothWidth = false;
   std::string what;
@@ -57,9 +58,9 @@ struct Case {
 
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
-  const std::pair<int, const char*> formats[] = {{ExportFormat::kEmsM, "EmsM"}, {ExportFormat::kEmaM, "EmaM"}, {ExportFormat::kBmp, "Bmp"},
+  const std::pair<ExportFormat, const char*> formats[] = {{ExportFormat::kEmsM, "EmsM"}, {ExportFormat::kEmaM, "EmaM"}, {ExportFormat::kBmp, "Bmp"},
                                                  {ExportFormat::kWbmp, "Wbmp"}, {ExportFormat::kEmsSe, "EmsSe"}};
-  const std::pair<int, const char*> modes[] = {{ColorMode::kAsIs, "AsIs"}, {ColorMode::k64, "64"}, {ColorMode::k4, "4"}, {ColorMode::k2, "2"}};
+  const std::pair<ColorMode, const char*> modes[] = {{ColorMode::kAsIs, "AsIs"}, {ColorMode::k64, "64"}, {ColorMode::k4, "4"}, {ColorMode::k2, "2"}};
   for (const auto& [format, formatName] : formats) {
     for (const auto& [mode, modeName] : modes) {
       if (!ExportFormatFits(format, mode)) continue;
@@ -79,7 +80,13 @@ ExportSettings SettingsOf(const Case& c) {
   s.smoothWidth = c.smoothWidth;
   s.cycles = 3;
   s.pause = 7;
-  s.compose = {1, 0, 0, 2, true, c.colorMode, RGB(40, 200, 90)};
+  s.compose.left = 1;
+  s.compose.top = 0;
+  s.compose.right = 0;
+  s.compose.bottom = 2;
+  s.compose.optimization = true;
+  s.compose.colorMode = c.colorMode;
+  s.compose.background = RGB(40, 200, 90);
   return s;
 }
 
@@ -136,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, PreviewAgainstExport, ::testing::ValuesIn(
 
 TEST(MemoryExportSink, HoldsTheBytesTheDiskExportWrites) {
   auto image = Animation();
-  for (const int format : {ExportFormat::kEmsM, ExportFormat::kEmaM, ExportFormat::kBmp, ExportFormat::kWbmp, ExportFormat::kEmsSe}) {
+  for (const ExportFormat format : {ExportFormat::kEmsM, ExportFormat::kEmaM, ExportFormat::kBmp, ExportFormat::kWbmp, ExportFormat::kEmsSe}) {
     ExportSettings settings = SettingsOf({format, ColorMode::k2, true, false, ""});
     ScratchDir dir;
     FakeExportDialogs disk(dir.File("out"), true);
@@ -147,7 +154,7 @@ TEST(MemoryExportSink, HoldsTheBytesTheDiskExportWrites) {
     EXPECT_TRUE(memory.saveDialogs.empty()) << "no save dialog";
     EXPECT_EQ(memory.questions.size(), disk.questions.size());
     const std::vector<std::string> names = dir.FileNames();
-    ASSERT_EQ(sink.Files().size(), names.size()) << format;
+    ASSERT_EQ(sink.Files().size(), names.size()) << static_cast<int>(format);
     for (std::size_t i = 0; i < names.size(); ++i) {
       EXPECT_EQ(sink.Files()[i].name, dir.File(names[i]));
       EXPECT_EQ(sink.Files()[i].bytes, ReadBytes(dir.File(names[i]))) << names[i];
@@ -181,7 +188,7 @@ TEST(MemoryExportSink, AFileMadeAgainReplacesTheEarlierInItsPlace) {
 
 TEST(PhonePreviewTiming, AnimationFilesPlayWithTheirPauseAndCycles) {
   auto image = Animation();
-  for (const int format : {ExportFormat::kEmaM, ExportFormat::kEmsSe}) {
+  for (const ExportFormat format : {ExportFormat::kEmaM, ExportFormat::kEmsSe}) {
     const PhonePreview preview = MakePhonePreview(*image, SettingsOf({format, ColorMode::k2, true, false, ""}));
     EXPECT_TRUE(preview.fileTiming);
     EXPECT_EQ(preview.cycles, 3);
@@ -192,7 +199,7 @@ TEST(PhonePreviewTiming, AnimationFilesPlayWithTheirPauseAndCycles) {
 
 TEST(PhonePreviewTiming, PerFrameFilesPlayWithTheDocumentsDelays) {
   auto image = Animation();
-  for (const int format : {ExportFormat::kEmsM, ExportFormat::kBmp, ExportFormat::kWbmp}) {
+  for (const ExportFormat format : {ExportFormat::kEmsM, ExportFormat::kBmp, ExportFormat::kWbmp}) {
     const PhonePreview all = MakePhonePreview(*image, SettingsOf({format, ColorMode::k2, true, false, ""}));
     EXPECT_FALSE(all.fileTiming);
     ASSERT_EQ(all.frames.size(), 3u);
