@@ -260,7 +260,7 @@ void CheckPhoneDocument(TGIFImage& image, PhoneFormat format, std::span<const st
   Require(fault.kind == PhoneFault::Kind::kNone, "a phone file read without fault has a sound header");
   Require(image.Count() == layout.frameCount, "a phone file gives the frames its header announces");
   Require(image.Looping() == layout.animation, "only the animation formats loop");
-  const int codes = layout.packingMode == 1 ? 64 : layout.packingMode == 2 ? 4 : 2;
+  const int codes = layout.packingMode == PackingMode::k64Colors ? 64 : layout.packingMode == PackingMode::k4Colors ? 4 : 2;
   std::unordered_set<TColor> palette;
   for (int code = 0; code < codes; ++code) palette.insert(ColorOfCode(static_cast<unsigned>(code), layout.packingMode));
   const int delay = layout.animation ? layout.pause * kPhonePauseMilliseconds : 0;
