@@ -15,6 +15,33 @@ enum class ColorMode : std::uint8_t {
   k2 = 3,     // black and white
 };
 
+// How the composed result is brought to its final size.
+enum class ScaleMode : std::uint8_t {
+  kNone = 0,   // the composed size
+  kFit = 1,    // the largest size that fits into width × height, proportions kept
+  kExact = 2,  // exactly width × height
+};
+
+// The largest side that "fit" and "exact" accept.
+inline constexpr int kMaxScaleSide = 4096;
+
+struct ScaleSetting {
+  ScaleMode mode = ScaleMode::kNone;
+  int width = 128;   // 1..kMaxScaleSide
+  int height = 128;  // 1..kMaxScaleSide
+  friend bool operator==(const ScaleSetting&, const ScaleSetting&) = default;
+};
+
+// How colours are brought to the palette of the colour mode. Every mode but
+// kNone sends each pixel to the nearest palette colour and spreads the
+// difference so that an area keeps its mean value; "Как есть" ignores it.
+enum class DitherMode : std::uint8_t {
+  kNone = 0,            // the plain reduction of the colour mode
+  kOrdered = 1,         // 8 × 8 Bayer matrix, fixed to the result's pixel positions
+  kFloydSteinberg = 2,  // error diffusion to four neighbours
+  kAtkinson = 3,        // error diffusion of three quarters of the error to six neighbours
+};
+
 struct ComposeSettings {
   // Columns added at the left, rows added at the top, columns added at the
   // right, rows added at the bottom; negative values cut. -30000..30000.
@@ -28,6 +55,9 @@ struct ComposeSettings {
   ColorMode colorMode = ColorMode::k2;
   // What transparent pixels and the margins show, before reduction.
   TColor background = clWhite;
+  // Both off by default: the result is the composed frame reduced as above.
+  ScaleSetting scale;
+  DitherMode dither = DitherMode::kNone;
 };
 
 }  // namespace vestrin

@@ -1,0 +1,198 @@
+#include "compose/dither.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "compose/pixel_reducer.h"
+
+namespace vestrin {
+
+namespace {
+
+// The palette of a colour mode in working values: the levels of one
+// channel ("64") or of the channel sum ("4" and "2"), ascending, and the
+// colour each level stands for.
+struct Palette {
+  int channels = 1;  // working values a pixel has: 3 per channel, or 1 sum
+  std::array<int, 4> levels{};
+  std::array<TColor, 4> colors{};  // for the sum palettes
+  int count = 0;
+
+  int Top() const { return levels[static_cast<std::size_t>(count - 1)]; }
+
+  // The pixel's working values.
+  void Split(TColor c, std::array<int, 3>& values) const {
+    if (channels == 3) {
+      values = {GetRValue(c), GetGValue(c), GetBValue(c)};
+    } else {
+      values[0] = GetRValue(c) + GetGValue(c) + GetBValue(c);
+    }
+  }
+
+  // The colour of the chosen levels, one per working value.
+  TColor Join(const std::array<int, 3>& level) const {
+    if (channels == 3) {
+      return RGB(static_cast<std::uint8_t>(levels[static_cast<std::size_t>(level[0])]),
+                 static_cast<std::uint8_t>(levels[static_cast<std::size_t>(level[1])]),
+                 static_cast<std::uint8_t>(levels[static_cast<std::size_t>(level[2])]));
+    }
+    return colors[static_cast<std::size_t>(level[0])];
+  }
+
+  // The level nearest to a value counted in 1/scale (ties go up).
+  int Nearest(int scaled, int scale) const {
+    int best = 0;
+    for (int i = 1; i < count; ++i) {
+      const int below = scaled - levels[static_cast<std::size_t>(best)] * scale;
+      const int above = levels[static_cast<std::size_t>(i)] * scale - scaled;
+      if (above <= below) best = i;
+    }
+    return best;
+  }
+};
+
+Palette PaletteOf(ColorMode colorMode) {
+  switch (colorMode) {
+    case ColorMode::k64:
+      return {3, {0x00, 0x55, 0xAA, 0xFF}, {}, 4};
+    case ColorMode::k4:
+      return {1, {0, 3 * 0x80, 3 * 0xC0, 3 * 0xFF}, {0x000000, 0x808080, 0xC0C0C0, 0xFFFFFF}, 4};
+    default:
+      return {1, {0, 3 * 0xFF, 0, 0}, {0x000000, 0xFFFFFF, 0, 0}, 2};
+  }
+}
+
+// The 8 × 8 Bayer matrix: thresholds 0..63 spread so that every level of
+// grey lights an even pattern.
+constexpr std::array<std::array<int, 8>, 8> kBayer = {{{0, 32, 8, 40, 2, 34, 10, 42},
+                                                        {48, 16, 56, 24, 50, 18, 58, 26},
+                                                        {12, 44, 4, 36, 14, 46, 6, 38},
+                                                        {60, 28, 52, 20, 62, 30, 54, 22},
+                                                        {3, 35, 11, 43, 1, 33, 9, 41},
+                                                        {51, 19, 59, 27, 49, 17, 57, 25},
+                                                        {15, 47, 7, 39, 13, 45, 5, 37},
+                                                        {63, 31, 55, 23, 61, 29, 53, 21}}};
+
+// Between the two levels around the value, the upper one when the value's
+// place between them passes the threshold (t + 1/2) / 64.
+int OrderedLevel(const Palette& palette, int value, int threshold) {
+  int lower = 0;
+  while (lower + 1 < palette.count && palette.levels[static_cast<std::size_t>(lower + 1)] <= value) ++lower;
+  if (lower + 1 == palette.count) return lower;
+  const int from = palette.levels[static_cast<std::size_t>(lower)];
+  const int to = palette.levels[static_cast<std::size_t>(lower + 1)];
+  return (value - from) * 128 > (2 * threshold + 1) * (to - from) ? lower + 1 : lower;
+}
+
+void DitherOrdered(TBitmap& bitmap, const Palette& palette) {
+  std::array<int, 3> values{};
+  std::array<int, 3> level{};
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    TColor* row = bitmap.Row(y);
+    const std::array<int, 8>& thresholds = kBayer[static_cast<std::size_t>(y % 8)];
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      palette.Split(row[x], values);
+      const int threshold = thresholds[static_cast<std::size_t>(x % 8)];
+      for (int c = 0; c < palette.channels; ++c) {
+        level[static_cast<std::size_t>(c)] = OrderedLevel(palette, values[static_cast<std::size_t>(c)], threshold);
+      }
+      row[x] = palette.Join(level);
+    }
+  }
+}
+
+// One neighbour that receives part of a pixel's error: its offset and its
+// share in sixteenths.
+struct Share {
+  int dx;
+  int dy;
+  int sixteenths;
+};
+
+constexpr std::array<Share, 4> kFloydSteinberg = {{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}};
+// Atkinson passes 1/8 to each of six neighbours and drops the other 2/8.
+constexpr std::array<Share, 6> kAtkinson = {{{1, 0, 2}, {2, 0, 2}, {-1, 1, 2}, {0, 1, 2}, {1, 1, 2}, {0, 2, 2}}};
+
+// Error diffusion, row by row from the left. Errors are kept in 1/16 of a
+// working value; each pixel's error is split by its shares, the last share
+// taking what rounding left, so that Floyd–Steinberg passes all of it on.
+// Error that would leave the bitmap is dropped.
+void DitherDiffusing(TBitmap& bitmap, const Palette& palette, std::span<const Share> shares) {
+  constexpr int kScale = 16;
+  constexpr int kPad = 2;  // columns beyond each edge that take the errors leaving it
+  const int width = bitmap.Width();
+  const int channels = palette.channels;
+  const auto stride = static_cast<std::size_t>(width + 2 * kPad) * static_cast<std::size_t>(channels);
+  // Rows y, y + 1 and y + 2 of pending errors, rolling.
+  std::array<std::vector<int>, 3> pending;
+  for (std::vector<int>& row : pending) row.assign(stride, 0);
+  int totalShares = 0;
+  for (const Share& share : shares) totalShares += share.sixteenths;
+  const int top = palette.Top() * kScale;
+
+  std::array<int, 3> values{};
+  std::array<int, 3> level{};
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    TColor* row = bitmap.Row(y);
+    std::vector<int>& here = pending[static_cast<std::size_t>(y % 3)];
+    for (int x = 0; x < width; ++x) {
+      palette.Split(row[x], values);
+      for (int c = 0; c < channels; ++c) {
+        const auto at = static_cast<std::size_t>((x + kPad) * channels + c);
+        const int wanted = std::clamp(values[static_cast<std::size_t>(c)] * kScale + here[at], 0, top);
+        const int chosen = palette.Nearest(wanted, kScale);
+        level[static_cast<std::size_t>(c)] = chosen;
+        const int error = wanted - palette.levels[static_cast<std::size_t>(chosen)] * kScale;
+        int passed = 0;
+        int sharesLeft = totalShares;
+        for (const Share& share : shares) {
+          sharesLeft -= share.sixteenths;
+          // The last share of a full split takes the rest of the error.
+          const int part = (sharesLeft == 0 && totalShares == kScale) ? error - passed
+                                                                      : error * share.sixteenths / kScale;
+          passed += part;
+          std::vector<int>& target = pending[static_cast<std::size_t>((y + share.dy) % 3)];
+          target[static_cast<std::size_t>((x + kPad + share.dx) * channels + c)] += part;
+        }
+      }
+      row[x] = palette.Join(level);
+    }
+    std::fill(here.begin(), here.end(), 0);
+  }
+}
+
+void ReducePlain(TBitmap& bitmap, ColorMode colorMode) {
+  ReducedPixels reduced(colorMode);
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    TColor* row = bitmap.Row(y);
+    std::transform(row, row + bitmap.Width(), row, [&](TColor c) { return reduced(DrawnColor(c)); });
+  }
+}
+
+}  // namespace
+
+void ReduceBitmap(TBitmap& bitmap, ColorMode colorMode, DitherMode dither) {
+  if (colorMode != ColorMode::k64 && colorMode != ColorMode::k4 && colorMode != ColorMode::k2) return;
+  const Palette palette = PaletteOf(colorMode);
+  switch (dither) {
+    case DitherMode::kOrdered:
+      DitherOrdered(bitmap, palette);
+      return;
+    case DitherMode::kFloydSteinberg:
+      DitherDiffusing(bitmap, palette, kFloydSteinberg);
+      return;
+    case DitherMode::kAtkinson:
+      DitherDiffusing(bitmap, palette, kAtkinson);
+      return;
+    case DitherMode::kNone:
+    default:
+      ReducePlain(bitmap, colorMode);
+      return;
+  }
+}
+
+}  // namespace vestrin

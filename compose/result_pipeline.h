@@ -1,0 +1,55 @@
+#pragma once
+// The result of a frame as the preview shows it and the export writes it:
+// composed, then brought to its final size, then reduced to the colour mode.
+
+#include <memory>
+#include <string>
+
+#include "compose/compose_settings.h"
+#include "compose/result_compositor.h"
+#include "compose/scale.h"
+#include "gif/gif_image.h"
+#include "imaging/bitmap.h"
+
+namespace vestrin {
+
+// The size of the screen with the margins.
+[[nodiscard]] ResultSize ComposedSize(int screenWidth, int screenHeight, const ComposeSettings& settings);
+
+// The size of the result: the composed size brought to the scale setting;
+// the composed size itself when that leaves nothing.
+[[nodiscard]] ResultSize FinalResultSize(int screenWidth, int screenHeight, const ComposeSettings& settings);
+
+// True when the result takes more than the compositor's own pass: a scale,
+// or dithering in a colour mode that has a palette.
+[[nodiscard]] bool NeedsResultPasses(const ComposeSettings& settings);
+
+// Result frames of one document. With scale "none" and no dithering every
+// call is the compositor's own call, nothing more. Otherwise the frame is
+// composed without reduction (margins in source pixels, transparent pixels
+// as the background colour) into a bitmap that the pipeline keeps from call
+// to call, as the compositor keeps a handed-in bitmap; that is resampled to
+// the final size and reduced, dithered or not, into the caller's bitmap,
+// whose brush colour is left the background colour reduced. Use one
+// pipeline for a run of calls over a document that does not change
+// meanwhile.
+class ResultPipeline {
+ public:
+  explicit ResultPipeline(TGIFImage& image);
+
+  // As ResultCompositor::ComposeResultFrame, at the final size.
+  std::unique_ptr<TBitmap> ComposeResultFrame(int frameIndex, std::unique_ptr<TBitmap> bitmap,
+                                              const ComposeSettings& settings, std::string* debugLine);
+
+  // The part `visible` (in final result coordinates) of the result, as
+  // ResultCompositor::ComposeResultRegion gives it. With a scale or
+  // dithering the whole result is made and the visible part cut from it.
+  std::unique_ptr<TBitmap> ComposeResultRegion(int frameIndex, const ComposeSettings& settings,
+                                               const TRect& visible, std::string* debugLine);
+
+ private:
+  ResultCompositor compositor_;
+  std::unique_ptr<TBitmap> composed_;  // the unreduced composition of the last call
+};
+
+}  // namespace vestrin

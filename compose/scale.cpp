@@ -1,0 +1,132 @@
+#include "compose/scale.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <vector>
+
+namespace vestrin {
+
+namespace {
+
+// a × b / c rounded to the nearest whole number, halves up; a, b ≥ 0, c > 0.
+std::int64_t RoundedRatio(std::int64_t a, std::int64_t b, std::int64_t c) { return (2 * a * b + c) / (2 * c); }
+
+// The source pixels that make up each target pixel along one direction, and
+// their weights: shrinking, target pixel t covers source positions
+// [t·S/T, (t+1)·S/T), counted in 1/T of a pixel so that every weight is a
+// whole number and the weights of one target pixel add up to S; otherwise
+// one source pixel of weight 1.
+struct Taps {
+  std::vector<std::size_t> first;  // per target pixel, its first entry in index/weight; one more at the end
+  std::vector<int> index;          // source pixel
+  std::vector<std::uint32_t> weight;
+  std::uint64_t divisor = 1;  // the sum of the weights of each target pixel
+
+  Taps(int sourceSize, int targetSize) {
+    const auto s = static_cast<std::int64_t>(sourceSize);
+    const auto t = static_cast<std::int64_t>(targetSize);
+    first.reserve(static_cast<std::size_t>(targetSize) + 1);
+    if (targetSize >= sourceSize) {
+      for (std::int64_t x = 0; x < t; ++x) {
+        first.push_back(index.size());
+        index.push_back(static_cast<int>((2 * x + 1) * s / (2 * t)));
+        weight.push_back(1);
+      }
+    } else {
+      divisor = static_cast<std::uint64_t>(s);
+      for (std::int64_t x = 0; x < t; ++x) {
+        first.push_back(index.size());
+        const std::int64_t start = x * s;
+        const std::int64_t end = start + s;
+        for (std::int64_t i = start / t; i * t < end; ++i) {
+          const std::int64_t covered = std::min(end, (i + 1) * t) - std::max(start, i * t);
+          index.push_back(static_cast<int>(i));
+          weight.push_back(static_cast<std::uint32_t>(covered));
+        }
+      }
+    }
+    first.push_back(index.size());
+  }
+};
+
+}  // namespace
+
+ResultSize ScaledSize(ResultSize composed, const ScaleSetting& scale) {
+  const std::int64_t width = std::clamp(scale.width, 1, kMaxScaleSide);
+  const std::int64_t height = std::clamp(scale.height, 1, kMaxScaleSide);
+  switch (scale.mode) {
+    case ScaleMode::kExact:
+      return {width, height};
+    case ScaleMode::kFit:
+      if (composed.width <= 0 || composed.height <= 0) return composed;
+      // Width decides when the source is at least as wide, in proportion,
+      // as the box; the other side is then rounded and kept within 1..box.
+      if (composed.width * height >= composed.height * width) {
+        return {width, std::clamp<std::int64_t>(RoundedRatio(composed.height, width, composed.width), 1, height)};
+      }
+      return {std::clamp<std::int64_t>(RoundedRatio(composed.width, height, composed.height), 1, width), height};
+    case ScaleMode::kNone:
+    default:
+      return composed;
+  }
+}
+
+void ScaleBitmap(const TBitmap& source, TBitmap& target, int width, int height) {
+  assert(&source != &target && width > 0 && height > 0);
+  target.SetSizeForOverwrite(width, height);
+  if (source.Empty()) {
+    for (int y = 0; y < height; ++y) std::fill_n(target.Row(y), width, clBlack);
+    return;
+  }
+  const Taps across(source.Width(), width);
+  const Taps down(source.Height(), height);
+  const std::uint64_t divisor = across.divisor * down.divisor;
+  const auto channels = static_cast<std::size_t>(width) * 3;
+
+  // The weighted sums across of the source row last asked for, per target
+  // column and channel; target rows that share a source row reuse it.
+  std::vector<std::uint64_t> rowSums(channels);
+  int summedRow = -1;
+  const auto sumsOf = [&](int sourceRow) -> const std::vector<std::uint64_t>& {
+    if (sourceRow == summedRow) return rowSums;
+    const TColor* in = source.Row(sourceRow);
+    for (std::size_t x = 0; x < across.first.size() - 1; ++x) {
+      std::uint64_t r = 0;
+      std::uint64_t g = 0;
+      std::uint64_t b = 0;
+      for (std::size_t k = across.first[x]; k < across.first[x + 1]; ++k) {
+        const TColor c = in[across.index[k]];
+        const std::uint64_t w = across.weight[k];
+        r += w * GetRValue(c);
+        g += w * GetGValue(c);
+        b += w * GetBValue(c);
+      }
+      rowSums[3 * x] = r;
+      rowSums[3 * x + 1] = g;
+      rowSums[3 * x + 2] = b;
+    }
+    summedRow = sourceRow;
+    return rowSums;
+  };
+
+  std::vector<std::uint64_t> sums(channels);
+  const std::uint64_t half = divisor / 2;
+  for (int y = 0; y < height; ++y) {
+    std::fill(sums.begin(), sums.end(), 0);
+    const auto row = static_cast<std::size_t>(y);
+    for (std::size_t k = down.first[row]; k < down.first[row + 1]; ++k) {
+      const std::vector<std::uint64_t>& summed = sumsOf(down.index[k]);
+      const std::uint64_t w = down.weight[k];
+      for (std::size_t i = 0; i < channels; ++i) sums[i] += w * summed[i];
+    }
+    TColor* out = target.Row(y);
+    for (std::size_t x = 0; x < channels / 3; ++x) {
+      out[x] = RGB(static_cast<std::uint8_t>((sums[3 * x] + half) / divisor),
+                   static_cast<std::uint8_t>((sums[3 * x + 1] + half) / divisor),
+                   static_cast<std::uint8_t>((sums[3 * x + 2] + half) / divisor));
+    }
+  }
+}
+
+}  // namespace vestrin

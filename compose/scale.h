@@ -1,0 +1,38 @@
+#pragma once
+// Bringing a result to another size: the size a scale setting gives, and the
+// resampling itself (an average of the covered area when a side shrinks,
+// repeated pixels when it grows, so that pixel art stays crisp).
+
+#include <cstdint>
+
+#include "compose/compose_settings.h"
+#include "imaging/bitmap.h"
+
+namespace vestrin {
+
+// A width and height of a result; zero or negative when margins leave
+// nothing.
+struct ResultSize {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  friend bool operator==(const ResultSize&, const ResultSize&) = default;
+};
+
+// The size that the scale setting gives a result of `composed` size (both
+// sides positive): unchanged for "none"; for "fit" the largest size with
+// the proportions kept (the other side rounded to the nearest pixel) that
+// fits into width × height, growing or shrinking, each side at least 1; for
+// "exact" width × height. Width and height of the setting outside
+// 1..kMaxScaleSide are taken as the nearest bound.
+[[nodiscard]] ResultSize ScaledSize(ResultSize composed, const ScaleSetting& scale);
+
+// Sets `target` to width × height pixels holding `source` resampled, each
+// direction on its own: a side that shrinks averages, per channel, the
+// source area that each target pixel covers (edge pixels weighted by the
+// part covered, the sum rounded to the nearest value); a side that grows or
+// stays takes the source pixel under each target pixel's centre. Reads the
+// low 24 bits of the source; writes plain colours. `source` and `target`
+// are different bitmaps; width and height are positive.
+void ScaleBitmap(const TBitmap& source, TBitmap& target, int width, int height);
+
+}  // namespace vestrin

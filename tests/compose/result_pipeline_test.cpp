@@ -1,0 +1,210 @@
+// The result pipeline: with scale and dithering off it is the compositor,
+// call for call; with them on it is the unreduced composition, resampled,
+// then reduced.
+
+#include "compose/result_pipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "compose/color_reduction.h"
+#include "compose/dither.h"
+#include "tests/compose/random_animation.h"
+
+namespace vestrin::test {
+namespace {
+
+constexpr int kAnimations = 600;
+
+// Empty when both are equal, pixels and brush colour, else what differs.
+std::string Difference(const TBitmap* a, const TBitmap* b) {
+  if ((a == nullptr) != (b == nullptr)) return a == nullptr ? "no bitmap, expected one" : "a bitmap, expected none";
+  if (a == nullptr) return {};
+  if (a->Width() != b->Width() || a->Height() != b->Height()) {
+    return Format("size %dx%d, expected %dx%d", a->Width(), a->Height(), b->Width(), b->Height());
+  }
+  if (!(a->Pixels() == b->Pixels())) return "pixels differ";
+  if (a->Canvas().Brush.Color != b->Canvas().Brush.Color) {
+    return Format("brush %08X, expected %08X", a->Canvas().Brush.Color, b->Canvas().Brush.Color);
+  }
+  return {};
+}
+
+class ResultPipelineTest : public ::testing::Test {
+ protected:
+  ComposeSettings RandomSettings() {
+    ComposeSettings s;
+    const auto margin = [this] { return gen_.Chance(80) ? gen_.Int(-3, 4) : gen_.Int(-14, 14); };
+    s.left = margin();
+    s.right = margin();
+    s.top = margin();
+    s.bottom = margin();
+    s.optimization = gen_.Chance(65);
+    s.colorMode = static_cast<ColorMode>(gen_.Int(0, 3));
+    s.background = gen_.Chance(30) ? (gen_.Chance(50) ? clWhite : clBlack) : ColorOf(gen_.RandomRgb());
+    return s;
+  }
+
+  AnimationGenerator gen_{20261215};
+};
+
+TEST_F(ResultPipelineTest, OffIsTheCompositorCallForCall) {
+  for (int a = 0; a < kAnimations; ++a) {
+    const RandomAnimation animation = gen_.Next();
+    TGIFImage image;
+    TGIFImage twin;
+    animation.build(image);
+    animation.build(twin);
+    ComposeSettings s = RandomSettings();
+    // "Как есть" ignores dithering: still no extra pass.
+    if (s.colorMode == ColorMode::kAsIs && gen_.Chance(50)) s.dither = DitherMode::kFloydSteinberg;
+    ASSERT_FALSE(NeedsResultPasses(s));
+    ResultPipeline pipeline(image);
+    ResultCompositor compositor(twin);
+    std::unique_ptr<TBitmap> mine;
+    std::unique_ptr<TBitmap> theirs;
+    for (int i = 0; i <= image.Count(); ++i) {
+      std::string mineLine;
+      std::string theirLine;
+      mine = pipeline.ComposeResultFrame(i, std::move(mine), s, &mineLine);
+      theirs = compositor.ComposeResultFrame(i, std::move(theirs), s, &theirLine);
+      ASSERT_EQ(Difference(mine.get(), theirs.get()), "") << animation.description << ", frame " << i;
+      ASSERT_EQ(mineLine, theirLine);
+      const TRect visible{gen_.Int(-3, 5), gen_.Int(-3, 5), gen_.Int(0, 12), gen_.Int(0, 12)};
+      const auto mineRegion = pipeline.ComposeResultRegion(i, s, visible, nullptr);
+      const auto theirRegion = compositor.ComposeResultRegion(i, s, visible, nullptr);
+      ASSERT_EQ(Difference(mineRegion.get(), theirRegion.get()), "") << animation.description << ", frame " << i;
+    }
+  }
+}
+
+// Composing unreduced and reducing the whole result afterwards gives the
+// pixels of reducing while composing: the compositor reduces every colour
+// it draws, one by one. Scale "exact" at the composed size takes the
+// pipeline's own way through the passes.
+TEST_F(ResultPipelineTest, ReducingAfterComposingGivesTheCompositorsPixels) {
+  for (int a = 0; a < kAnimations; ++a) {
+    const RandomAnimation animation = gen_.Next();
+    TGIFImage image;
+    TGIFImage twin;
+    animation.build(image);
+    animation.build(twin);
+    const ComposeSettings s = RandomSettings();
+    ResultPipeline pipeline(image);
+    ResultCompositor compositor(twin);
+    std::unique_ptr<TBitmap> mine;
+    std::unique_ptr<TBitmap> theirs;
+    for (int i = 0; i <= image.Count(); ++i) {
+      std::string mineLine;
+      std::string theirLine;
+      theirs = compositor.ComposeResultFrame(i, std::move(theirs), s, &theirLine);
+      if (!theirs) break;
+      // The screen size may grow as frames decode: the size of this call.
+      ComposeSettings scaled = s;
+      scaled.scale = {ScaleMode::kExact, theirs->Width(), theirs->Height()};
+      ASSERT_TRUE(NeedsResultPasses(scaled));
+      mine = pipeline.ComposeResultFrame(i, std::move(mine), scaled, &mineLine);
+      ASSERT_TRUE(mine);
+      ASSERT_EQ(mine->Width(), theirs->Width());
+      ASSERT_TRUE(mine->Pixels() == theirs->Pixels()) << animation.description << ", frame " << i;
+      ASSERT_EQ(mineLine, theirLine);
+    }
+  }
+}
+
+TEST_F(ResultPipelineTest, ScaledResultsAreTheCompositionResampledThenReduced) {
+  for (int a = 0; a < kAnimations / 4; ++a) {
+    const RandomAnimation animation = gen_.Next();
+    TGIFImage image;
+    TGIFImage twin;
+    animation.build(image);
+    animation.build(twin);
+    ComposeSettings s = RandomSettings();
+    s.scale = {gen_.Chance(50) ? ScaleMode::kFit : ScaleMode::kExact, gen_.Int(1, 20), gen_.Int(1, 20)};
+    s.dither = static_cast<DitherMode>(gen_.Int(0, 3));
+    ComposeSettings unreduced = s;
+    unreduced.colorMode = ColorMode::kAsIs;
+    unreduced.scale = {};
+    unreduced.dither = DitherMode::kNone;
+    ResultPipeline pipeline(image);
+    ResultCompositor compositor(twin);
+    std::unique_ptr<TBitmap> mine;
+    std::unique_ptr<TBitmap> composed;
+    for (int i = 0; i < image.Count(); ++i) {
+      mine = pipeline.ComposeResultFrame(i, std::move(mine), s, nullptr);
+      composed = compositor.ComposeResultFrame(i, std::move(composed), unreduced, nullptr);
+      ASSERT_EQ(mine == nullptr, composed == nullptr);
+      if (!composed) continue;
+      const ResultSize size = ScaledSize({composed->Width(), composed->Height()}, s.scale);
+      TBitmap expected;
+      ScaleBitmap(*composed, expected, static_cast<int>(size.width), static_cast<int>(size.height));
+      ReduceBitmap(expected, s.colorMode, s.dither);
+      ASSERT_EQ(mine->Width(), expected.Width());
+      ASSERT_EQ(mine->Height(), expected.Height());
+      ASSERT_TRUE(mine->Pixels() == expected.Pixels()) << animation.description << ", frame " << i;
+      EXPECT_EQ(mine->Canvas().Brush.Color, ReduceColor(s.background, s.colorMode, clNone, s.background));
+      // The preview's part is cut from the same result.
+      const TRect visible{1, 1, mine->Width(), mine->Height() + 3};
+      const auto region = pipeline.ComposeResultRegion(i, s, visible, nullptr);
+      if (mine->Width() <= 1 || mine->Height() <= 1) {
+        EXPECT_EQ(region, nullptr);
+        continue;
+      }
+      ASSERT_NE(region, nullptr);
+      ASSERT_EQ(region->Width(), mine->Width() - 1);
+      ASSERT_EQ(region->Height(), mine->Height() - 1);
+      for (int y = 0; y < region->Height(); ++y) {
+        for (int x = 0; x < region->Width(); ++x) ASSERT_EQ(region->Row(y)[x], mine->Row(y + 1)[x + 1]);
+      }
+    }
+  }
+}
+
+TEST(ResultPipeline, OrderedDitheringGivesIdenticalFramesForIdenticalPictures) {
+  // Two frames with the same picture, between them a different one: every
+  // frame of the same picture comes out pixel for pixel the same.
+  GifBuilder gif;
+  std::vector<Rgb> greys;
+  for (int i = 0; i < 256; ++i) greys.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i)});
+  gif.Screen(40, 30, greys);
+  std::vector<std::uint8_t> picture(40 * 30);
+  for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint8_t>((i * 37) % 256);
+  std::vector<std::uint8_t> other(40 * 30, 200);
+  for (const auto* pixels : {&picture, &other, &picture}) {
+    gif.GraphicControl(1, 10, -1);
+    gif.Image(40, 30, *pixels, {});
+  }
+  TGIFImage image;
+  LoadGif(image, gif.Trailer().Result());
+  ComposeSettings s;
+  s.colorMode = ColorMode::k2;
+  s.dither = DitherMode::kOrdered;
+  s.scale = {ScaleMode::kFit, 25, 25};
+  ResultPipeline pipeline(image);
+  std::unique_ptr<TBitmap> work;
+  std::vector<PixelBuffer> frames;
+  for (int i = 0; i < 3; ++i) {
+    work = pipeline.ComposeResultFrame(i, std::move(work), s, nullptr);
+    ASSERT_EQ(work->Width(), 25);
+    ASSERT_EQ(work->Height(), 19);
+    frames.push_back(work->Pixels());
+  }
+  EXPECT_TRUE(frames[0] == frames[2]);
+  EXPECT_FALSE(frames[0] == frames[1]);
+}
+
+TEST(ResultPipeline, FinalSizeFollowsTheScaleAndKeepsEmptyResultsEmpty) {
+  ComposeSettings s;
+  EXPECT_EQ(FinalResultSize(320, 240, s), (ResultSize{320, 240}));
+  s.scale = {ScaleMode::kFit, 128, 128};
+  EXPECT_EQ(FinalResultSize(320, 240, s), (ResultSize{128, 96}));
+  s.left = 10;  // margins count in source pixels: 330 × 240
+  EXPECT_EQ(FinalResultSize(320, 240, s), (ResultSize{128, 93}));
+  s.left = -400;
+  EXPECT_EQ(FinalResultSize(320, 240, s), (ResultSize{-80, 240}));
+}
+
+}  // namespace
+}  // namespace vestrin::test
