@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "compose/result_pipeline.h"
 #include "export/export_command.h"
 #include "export/export_format.h"
 #include "imaging/error.h"
@@ -30,6 +31,12 @@ constexpr std::array<OptionValue<ExportFormat>, 5> kFormats = {{{"ems-m", Export
 // The option values of --colors, in the order of the window's colour modes.
 constexpr std::array<OptionValue<ColorMode>, 4> kColors = {
     {{"asis", ColorMode::kAsIs}, {"64", ColorMode::k64}, {"4", ColorMode::k4}, {"2", ColorMode::k2}}};
+
+// The option values of --dither.
+constexpr std::array<OptionValue<DitherMode>, 4> kDithers = {{{"none", DitherMode::kNone},
+                                                              {"ordered", DitherMode::kOrdered},
+                                                              {"floyd-steinberg", DitherMode::kFloydSteinberg},
+                                                              {"atkinson", DitherMode::kAtkinson}}};
 
 constexpr int kMaxMargin = 30000;  // the range of the margin spin edits
 
@@ -83,6 +90,26 @@ void ParseMargins(const std::string& text, ComposeSettings& compose) {
   compose.bottom = values[3];
 }
 
+// "WxH" of --fit and --size, each side 1..kMaxScaleSide.
+ScaleSetting ParseScale(const std::string& text, const char* option, ScaleMode mode) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) throw UsageError(std::string(option) + " must be WxH, not \"" + text + "\"");
+  const std::string what = std::string("each side of ") + option;
+  return {mode, ParseInt(text.substr(0, x), what, 1, kMaxScaleSide),
+          ParseInt(text.substr(x + 1), what, 1, kMaxScaleSide)};
+}
+
+// --fit WxH or --size WxH, not both; none leaves the composed size.
+void ParseScaleOptions(const Arguments& arguments, ComposeSettings& compose) {
+  bool fit = false;
+  bool size = false;
+  const std::string fitText = arguments.Value({"--fit"}, &fit);
+  const std::string sizeText = arguments.Value({"--size"}, &size);
+  if (fit && size) throw UsageError("--fit and --size exclude each other");
+  if (fit) compose.scale = ParseScale(fitText, "--fit", ScaleMode::kFit);
+  if (size) compose.scale = ParseScale(sizeText, "--size", ScaleMode::kExact);
+}
+
 // "RRGGBB" in hexadecimal.
 TColor ParseBackground(const std::string& text) {
   unsigned value = 0;
@@ -120,7 +147,7 @@ int Run(const std::vector<std::string>& args) { return RunExport(ParseExportOpti
 ExportOptions ParseExportOptions(const std::vector<std::string>& args) {
   const Arguments arguments(args,
                             {"-o", "--output", "--format", "--colors", "--frames", "--margins", "--background",
-                             "--cycles", "--pause", "--width-correction"},
+                             "--cycles", "--pause", "--width-correction", "--fit", "--size", "--dither"},
                             {"--no-optimization", "--unpack", "--smooth-width"});
   if (arguments.Positional().size() != 1) throw UsageError("expected one input file");
   ExportOptions options;
@@ -145,6 +172,10 @@ ExportOptions ParseExportOptions(const std::vector<std::string>& args) {
   if (const std::string v = arguments.Value({"--width-correction"}, &found); found) {
     if (v != "yes" && v != "no") throw UsageError("--width-correction must be yes or no, not \"" + v + "\"");
     options.widthCorrection = v == "yes";
+  }
+  ParseScaleOptions(arguments, s.compose);
+  if (const std::string v = arguments.Value({"--dither"}, &found); found) {
+    s.compose.dither = ValueOf(v, "--dither", kDithers);
   }
   s.compose.optimization = !arguments.Flag({"--no-optimization"});
   s.smoothWidth = arguments.Flag({"--smooth-width"});
@@ -182,7 +213,9 @@ int RunExport(const ExportOptions& options) {
     case ExportOutcome::kWritten:
       return kExitOk;
     case ExportOutcome::kDeclined:
-      return NothingWritten("the result is " + std::to_string(width) + " pixels wide, not a multiple of " +
+      return NothingWritten("the result is " +
+                            std::to_string(FinalResultSize(image.ScreenWidth(), image.ScreenHeight(), c).width) +
+                            " pixels wide, not a multiple of " +
                             std::to_string(PixelGroupWidth(c.colorMode)) +
                             ", and --width-correction is no; nothing is written");
     case ExportOutcome::kNotApplicable:
@@ -196,7 +229,8 @@ Command ExportCommand() {
   return {"export",
           "FILE -o BASE [--format ems-m|ema-m|bmp|wbmp|ems-se] [--colors asis|64|4|2] [--frames all|N]\n"
           "       [--margins L,T,R,B] [--background RRGGBB] [--no-optimization] [--unpack] [--smooth-width]\n"
-          "       [--cycles N] [--pause N] [--width-correction yes|no]",
+          "       [--cycles N] [--pause N] [--width-correction yes|no] [--fit WxH | --size WxH]\n"
+          "       [--dither none|ordered|floyd-steinberg|atkinson]",
           "export result frames as the window's \"Сохранить\" does",
           "  BASE is the name chosen in the save dialog. ems-m, bmp and wbmp write a file per frame,\n"
           "  BASE followed by the frame index in four digits and the extension (BASE0000.ems, ...);\n"
@@ -208,6 +242,11 @@ Command ExportCommand() {
           "  multiple of 4 (colours 64, 4) or 8 (colours 2) asks; --smooth-width keeps the composed\n"
           "  width in the header and asks nothing. ems-m, ema-m and ems-se hold at most 255 x 255\n"
           "  pixels, and an animation file at most 255 frames; ema-m a pause of at most 15.\n"
+          "  --fit WxH scales each composed frame (margins in source pixels) to the largest size\n"
+          "  that fits into W x H with its proportions, --size WxH to exactly W x H (sides 1..4096);\n"
+          "  shrinking averages, enlarging repeats pixels. The width correction and the limits\n"
+          "  apply to the scaled size. --dither spreads the colour reduction's error (not with\n"
+          "  colours asis); none is the default.\n"
           "  Nothing is written when an output would be FILE itself or the disk has too little\n"
           "  room for all files (exit status 1, both with a message).\n"
           "  Exit status 2 also when nothing would be written: a format that does not take the\n"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "compose/color_reduction.h"
-#include "compose/result_compositor.h"
+#include "compose/result_pipeline.h"
 #include "compose/unpack.h"
 #include "export/export_format.h"
 #include "export/export_sink.h"
@@ -60,14 +60,10 @@ std::string OutputFileName(const ExportFormatInfo& format, const std::string& ba
 // The largest pause that the four bits of an "EMA (M)" header hold.
 constexpr int kMaxEmaPause = 15;
 
-// The result's size as composed: the screen with the margins.
-struct ResultSize {
-  std::int64_t width = 0;
-  std::int64_t height = 0;
-};
-
+// The result's size as the export writes it: the screen with the margins,
+// brought to the scale setting.
 ResultSize ResultSizeOf(const ExportedFrames& frames, const ComposeSettings& c) {
-  return {std::int64_t{c.left} + frames.screenWidth + c.right, std::int64_t{c.top} + frames.screenHeight + c.bottom};
+  return FinalResultSize(frames.screenWidth, frames.screenHeight, c);
 }
 
 // The width the pixel data has: corrected to whole groups when the colour
@@ -298,9 +294,9 @@ std::optional<Error> ExportRefusal(const TGIFImage& image, const ExportSettings&
 
 ExportOutcome BSavFrameClick(TGIFImage& image, const ExportSettings& settings, ExportDialogs& dialogs,
                              std::string* debugLine) {
-  // One compositor for the whole run: frame after frame costs one replay
+  // One pipeline for the whole run: frame after frame costs one replay
   // step each.
-  ResultCompositor compositor(image);
+  ResultPipeline compositor(image);
   return WriteExport(ExportedFrames::Of(image), image.SourceFile(), settings, dialogs,
                      [&](int index, std::unique_ptr<TBitmap> bitmap) {
                        return compositor.ComposeResultFrame(index, std::move(bitmap), settings.compose, debugLine);
@@ -313,7 +309,7 @@ ExportOutcome WriteExportFiles(TGIFImage& image, const ExportSettings& settings,
   if (format == nullptr || !ExportFormatFits(settings.format, settings.compose.colorMode)) {
     return ExportOutcome::kNotApplicable;
   }
-  ResultCompositor compositor(image);
+  ResultPipeline compositor(image);
   return WriteFrames(settings, *format, baseName, RangeOf(ExportedFrames::Of(image), settings), sink, dialogs,
                      [&](int index, std::unique_ptr<TBitmap> bitmap) {
                        return compositor.ComposeResultFrame(index, std::move(bitmap), settings.compose, debugLine);
@@ -348,7 +344,7 @@ ExportOutcome ExportUnpackedFrames(TGIFImage& image, const ExportSettings& setti
       // the rebuilt frames.
       TBitmap blank(frames.screenWidth, frames.screenHeight);
       holder.TakePicture(blank);
-      return ResultCompositor(scratch).ComposeResultFrame(scratch.Count(), std::move(bitmap), unpacked.compose,
+      return ResultPipeline(scratch).ComposeResultFrame(scratch.Count(), std::move(bitmap), unpacked.compose,
                                                           debugLine);
     }
     walk.SkipTo(index);
@@ -356,7 +352,7 @@ ExportOutcome ExportUnpackedFrames(TGIFImage& image, const ExportSettings& setti
     holder.TakePicture(picture);
     holder.SetDisposalMethod(dmRestoreBackground);
     holder.SetTransparentColor(transparent);
-    ResultCompositor compositor(scratch);
+    ResultPipeline compositor(scratch);
     bitmap = compositor.ComposeResultFrame(0, std::move(bitmap), unpacked.compose, debugLine);
     // The picture's pixels back for the next frame; the frame's next picture
     // replaces the emptied one.

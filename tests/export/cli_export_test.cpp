@@ -292,3 +292,60 @@ TEST_F(CliExport, PhoneFormatLimits) {
 
 }  // namespace
 }  // namespace vestrin
+
+namespace vestrin {
+namespace {
+
+// --fit and --size bring each frame to its final size before the colours
+// are reduced; the width correction judges that size.
+TEST_F(CliExport, FitSizeAndDitherReachTheFiles) {
+  // 13 × 2 fitted into 26 × 26: 26 × 4, every pixel repeated 2 × 2.
+  CliResult result = Export("--format bmp --colors asis --frames 2 --fit 26x26");
+  ASSERT_EQ(result.status, 0) << result.err;
+  TBitmap bmp;
+  {
+    TFileStream file(dir_.File("out0002.bmp"), TFileStream::fmOpenRead);
+    bmp.LoadFromStream(file);
+  }
+  ASSERT_EQ(bmp.Width(), 26);
+  ASSERT_EQ(bmp.Height(), 4);
+  EXPECT_EQ(bmp.Canvas().Pixel(0, 0) & 0xFFFFFF, clWhite);
+  EXPECT_EQ(bmp.Canvas().Pixel(23, 3) & 0xFFFFFF, clWhite);
+  EXPECT_EQ(bmp.Canvas().Pixel(24, 2) & 0xFFFFFF, clBlack);  // the black pixel (12, 1), twice as large
+  EXPECT_EQ(bmp.Canvas().Pixel(25, 3) & 0xFFFFFF, clBlack);
+
+  // Exactly 8 × 1 in two colours: no width question, 8 columns averaged from
+  // 13, dithered with the error passed on.
+  result = Export("--format ems-m --colors 2 --frames 2 --size 8x1 --dither floyd-steinberg --width-correction no");
+  ASSERT_EQ(result.status, 0) << result.err;
+  const testing::PhonePicture p = testing::DecodeEmsM(ReadBytes(dir_.File("out0002.ems")));
+  EXPECT_EQ(p.headerWidth, 8);
+  EXPECT_EQ(p.height, 1);
+}
+
+TEST_F(CliExport, BadScaleAndDitherOptionsAreRefused) {
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--fit 128", "--fit must be WxH, not \"128\""},
+      {"--fit 0x10", "each side of --fit must be a whole number from 1 to 4096, not \"0\""},
+      {"--size 10x4097", "each side of --size must be a whole number from 1 to 4096"},
+      {"--fit 10x10 --size 10x10", "--fit and --size exclude each other"},
+      {"--dither bayer", "--dither must be one of none|ordered|floyd-steinberg|atkinson"},
+      // The width question judges the scaled width.
+      {"--fit 20x20 --width-correction no", "the result is 20 pixels wide, not a multiple of 8"},
+      {"--format ems-m --size 300x10", "Изображение 304x10 слишком велико для формата EMS (M)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CliResult result = Export(c.args);
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    EXPECT_TRUE(Written().empty());
+  }
+}
+
+}  // namespace
+}  // namespace vestrin

@@ -587,3 +587,86 @@ TEST(ExportCommand, NoResultWritesNothing) {
 
 }  // namespace
 }  // namespace vestrin
+
+// --- Scaled and dithered results ----------------------------------------
+
+namespace vestrin {
+namespace {
+
+// A 320 × 240 picture that the one-byte formats refuse is written once it
+// is fitted into a phone screen; the width question, "Плавная ширина" and
+// the refusals judge the final size.
+TEST(ScaledExport, FitMakesALargePictureWritable) {
+  ScratchDir dir;
+  auto image = Frames(2, 320, 240);
+  ExportSettings s = Settings(ExportFormat::kEmsM, 3);
+  FakeExportDialogs refused(dir.File("pic"), true);
+  EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*image, s, refused, nullptr); }),
+            "Изображение 320x240 слишком велико для формата EMS (M): ширина и высота должны быть не больше 255!");
+
+  s.compose.scale = {ScaleMode::kFit, 101, 80};  // 101 × 76, 101 is no multiple of 8
+  s.compose.dither = DitherMode::kFloydSteinberg;
+  FakeExportDialogs dialogs(dir.File("pic"), true);
+  ASSERT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  EXPECT_EQ(dialogs.questions.size(), 1u);
+  for (const char* name : {"pic0000.ems", "pic0001.ems"}) {
+    const auto picture = testing::DecodeEmsM(ReadBytes(dir.File(name)));
+    EXPECT_EQ(picture.headerWidth, 104);
+    EXPECT_EQ(picture.rowWidth, 104);
+    EXPECT_EQ(picture.height, 76);
+  }
+}
+
+TEST(ScaledExport, SmoothWidthKeepsTheScaledWidth) {
+  ScratchDir dir;
+  auto image = Frames(1, 20, 10);
+  ExportSettings s = Settings(ExportFormat::kEmsM, 2);
+  s.smoothWidth = true;
+  s.compose.scale = {ScaleMode::kExact, 13, 7};
+  FakeExportDialogs dialogs(dir.File("pic"), false);
+  ASSERT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  EXPECT_TRUE(dialogs.questions.empty());
+  const auto picture = testing::DecodeEmsM(ReadBytes(dir.File("pic0000.ems")));
+  EXPECT_EQ(picture.headerWidth, 13);
+  EXPECT_EQ(picture.rowWidth, 16);
+  EXPECT_EQ(picture.height, 7);
+}
+
+TEST(ScaledExport, RefusalsJudgeTheFinalSize) {
+  ScratchDir dir;
+  auto image = Frames(1, 100, 100);
+  ExportSettings s = Settings(ExportFormat::kEmaM, 3);
+  s.compose.scale = {ScaleMode::kExact, 300, 50};  // enlarged past the one-byte width
+  FakeExportDialogs dialogs(dir.File("pic"), true);
+  EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*image, s, dialogs, nullptr); }),
+            "Изображение 304x50 слишком велико для формата EMA (M): ширина и высота должны быть не больше 255!");
+  EXPECT_TRUE(dir.FileNames().empty());
+}
+
+TEST(ScaledExport, BmpHoldsTheScaledDitheredResult) {
+  ScratchDir dir;
+  auto image = Frames(1, 16, 16);
+  ExportSettings s = Settings(ExportFormat::kBmp, 1);
+  s.compose.scale = {ScaleMode::kFit, 8, 8};
+  s.compose.dither = DitherMode::kOrdered;
+  FakeExportDialogs dialogs(dir.File("pic"), true);
+  ASSERT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  const TBitmap written = LoadBmp(dir.File("pic0000.bmp"));
+  ASSERT_EQ(written.Width(), 8);
+  ASSERT_EQ(written.Height(), 8);
+  // Column 0 of the source is white, the rest black: the first target
+  // column averages 0x80 and shows both levels of "64" around it.
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const TColor c = written.Row(y)[x] & 0xFFFFFF;
+      if (x == 0) {
+        EXPECT_TRUE(c == 0x555555 || c == 0xAAAAAA) << std::hex << c;
+      } else {
+        EXPECT_EQ(c, 0u) << x << "," << y;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vestrin

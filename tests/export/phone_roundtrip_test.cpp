@@ -91,7 +91,13 @@ TEST_P(PhoneRoundTripTest, DecodedFramesEqualTheComposedOnes) {
   auto image = Animation();
   ExportSettings s;
   s.format = c.format;
-  s.compose = {c.left, c.top, c.right, c.bottom, c.optimization, c.colorMode, RGB(30, 90, 250)};
+  s.compose.left = c.left;
+  s.compose.top = c.top;
+  s.compose.right = c.right;
+  s.compose.bottom = c.bottom;
+  s.compose.optimization = c.optimization;
+  s.compose.colorMode = c.colorMode;
+  s.compose.background = RGB(30, 90, 250);
   s.smoothWidth = c.smoothWidth;
   s.cycles = 7;
   // "EMA (M)" holds pauses up to 15 in its four bits; "EMS (SE)" a whole byte.
