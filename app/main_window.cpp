@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -215,6 +216,25 @@ void TFormM7Main::CreateMenu() {
   MMResult->setObjectName(QStringLiteral("MMResult"));
   MMRColorB = MMResult->addAction(tr("&Цвет фона"));
   MMRColorB->setObjectName(QStringLiteral("MMRColorB"));
+  MMRSize = MMResult->addAction(tr("&Размер…"));
+  MMRSize->setObjectName(QStringLiteral("MMRSize"));
+  MMRDither = MMResult->addMenu(tr("&Смешение цветов"));
+  MMRDither->setObjectName(QStringLiteral("MMRDither"));
+  auto* dithers = new QActionGroup(MMRDither);
+  dithers->setObjectName(QStringLiteral("MMRDitherGroup"));
+  const auto ditherItem = [&](const QString& caption, const char* name, DitherMode mode) {
+    QAction* action = MMRDither->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setCheckable(true);
+    action->setData(static_cast<int>(mode));
+    dithers->addAction(action);
+    return action;
+  };
+  MMRDitherNone = ditherItem(tr("Нет"), "MMRDitherNone", DitherMode::kNone);
+  MMRDitherOrdered = ditherItem(tr("Упорядоченное"), "MMRDitherOrdered", DitherMode::kOrdered);
+  MMRDitherFloyd = ditherItem(tr("Флойд — Стейнберг"), "MMRDitherFloyd", DitherMode::kFloydSteinberg);
+  MMRDitherAtkinson = ditherItem(tr("Аткинсон"), "MMRDitherAtkinson", DitherMode::kAtkinson);
+  MMRDitherNone->setChecked(true);
   MMRPreview = MMResult->addAction(tr("&Просмотр…"));
   MMRPreview->setObjectName(QStringLiteral("MMRPreview"));
 }
@@ -284,6 +304,10 @@ void TFormM7Main::ConnectHandlers() {
   onTrigger(MMMExport, &TFormM7Main::MMMExportClick);
   onTrigger(MMMExit, &TFormM7Main::MMMExitClick);
   onTrigger(MMRColorB, &TFormM7Main::MMRColorBClick);
+  onTrigger(MMRSize, &TFormM7Main::MMRSizeClick);
+  for (QAction* dither : {MMRDitherNone, MMRDitherOrdered, MMRDitherFloyd, MMRDitherAtkinson}) {
+    onTrigger(dither, &TFormM7Main::MMRDitherClick);
+  }
   onTrigger(MMRPreview, &TFormM7Main::MMRPreviewClick);
   connect(CBFullPic, &QCheckBox::toggled, this, [this] { RunHandler([this] { CBFullPicClick(CBFullPic); }); });
 

@@ -113,6 +113,12 @@ class TFormM7Main : public QMainWindow {
   QAction* MMMExit;
   QMenu* MMResult;
   QAction* MMRColorB;
+  QAction* MMRSize;           // "&Размер…": the scale dialog
+  QMenu* MMRDither;           // "&Смешение цветов": one checked item
+  QAction* MMRDitherNone;     // "Нет"
+  QAction* MMRDitherOrdered;  // "Упорядоченное"
+  QAction* MMRDitherFloyd;    // "Флойд — Стейнберг"
+  QAction* MMRDitherAtkinson; // "Аткинсон"
   QAction* MMRPreview;
   // Dialogs
   TOpenDialog* DlgOpen;
@@ -129,6 +135,8 @@ class TFormM7Main : public QMainWindow {
   void CBFullPicClick(QObject* sender);
   void BColorClick(QObject* sender);
   void MMRColorBClick(QObject* sender);
+  void MMRSizeClick(QObject* sender);
+  void MMRDitherClick(QObject* sender);
   void MMRPreviewClick(QObject* sender);
   void MMMExitClick(QObject* sender);
   void MMISomeClick(QObject* sender);
@@ -174,6 +182,8 @@ class TFormM7Main : public QMainWindow {
   TFormAbout* formAbout_ = nullptr;
   TFormPhonePreview* formPhonePreview_ = nullptr;
   std::string lastPaintFailure_;
+  // The setting of "Размер…", which has no control of its own in the window.
+  ScaleSetting resultScale_;
 };
 
 }  // namespace vestrin::app

@@ -118,6 +118,10 @@ ComposeSettings TFormM7Main::CurrentComposeSettings() {
   settings.optimization = CBFull->isChecked();
   settings.colorMode = SettingOfItem(kColorItems, RGColor->ItemIndex());
   settings.background = DlgColor->Color;
+  settings.scale = resultScale_;
+  for (QAction* dither : {MMRDitherNone, MMRDitherOrdered, MMRDitherFloyd, MMRDitherAtkinson}) {
+    if (dither->isChecked()) settings.dither = static_cast<DitherMode>(dither->data().toInt());
+  }
   return settings;
 }
 
@@ -204,6 +208,18 @@ void TFormM7Main::BColorClick(QObject* sender) {
 }
 
 void TFormM7Main::MMRColorBClick(QObject* sender) { BColorClick(sender); }
+
+// "Размер…": a confirmed setting changes the result size, so the scroll
+// ranges and the size text are recomputed.
+void TFormM7Main::MMRSizeClick(QObject* /*sender*/) {
+  const std::optional<ScaleSetting> chosen = dialogs_->ChooseScale(resultScale_);
+  if (!chosen) return;
+  resultScale_ = *chosen;
+  UpdatePreviewGeometry(1);
+}
+
+// An item of "Смешение цветов": the size stays, the preview repaints.
+void TFormM7Main::MMRDitherClick(QObject* /*sender*/) { UpdatePreviewGeometry(0); }
 
 void TFormM7Main::MMMExitClick(QObject* /*sender*/) { close(); }
 

@@ -12,7 +12,7 @@
 #include "app/main_window.h"
 #include "app/preview_box.h"
 #include "app/preview_geometry.h"
-#include "compose/result_compositor.h"
+#include "compose/result_pipeline.h"
 #include "gif/gif_image.h"
 
 namespace vestrin::app {
@@ -39,9 +39,15 @@ void TFormM7Main::CSESomeChange(QObject* /*sender*/) { UpdatePreviewGeometry(1);
 
 void TFormM7Main::UpdatePreviewGeometry(std::uint8_t flag) {
   if (flag == 1) {
-    const int height = Document().ScreenHeight() + CSEUp->Value() + CSEDown->Value();
+    int height = Document().ScreenHeight() + CSEUp->Value() + CSEDown->Value();
+    int width = Document().ScreenWidth() + CSELeft->Value() + CSERight->Value();
+    // The final size: scaled when "Размер…" says so.
+    if (width > 0 && height > 0) {
+      const ResultSize scaled = ScaledSize({width, height}, resultScale_);
+      width = static_cast<int>(scaled.width);
+      height = static_cast<int>(scaled.height);
+    }
     ApplyScrollRange(*SBH, PreviewScrollRange(height, PBGif->height()));
-    const int width = Document().ScreenWidth() + CSELeft->Value() + CSERight->Value();
     ApplyScrollRange(*SBW, PreviewScrollRange(width, PBGif->width()));
     EPropsR->setText(QString::fromStdString(PreviewSizeText(width, height)));
     EPropsR->setCursorPosition(0);
@@ -54,8 +60,9 @@ void TFormM7Main::PaintPreview() {
   TGIFImage& image = Document();
   const int index = SpinEit->Value();
   const ComposeSettings settings = CurrentComposeSettings();
-  const int width = settings.left + image.ScreenWidth() + settings.right;
-  const int height = settings.top + image.ScreenHeight() + settings.bottom;
+  const ResultSize size = FinalResultSize(image.ScreenWidth(), image.ScreenHeight(), settings);
+  const int width = static_cast<int>(size.width);
+  const int height = static_cast<int>(size.height);
 
   // A negative frame (typed, not yet confirmed) has no result: the box is
   // cleared instead of reporting the index error at every paint.
@@ -65,9 +72,10 @@ void TFormM7Main::PaintPreview() {
     std::unique_ptr<TBitmap> visible;
     std::string debugLine;
     const std::string failure = RunCatching([&] {
-      // Only the part inside the box is composed, whatever the margins.
-      ResultCompositor compositor(image);
-      visible = compositor.ComposeResultRegion(index, settings, place.visible, &debugLine);
+      // Only the part inside the box is composed, whatever the margins;
+      // a scaled or dithered result is made whole and cut.
+      ResultPipeline pipeline(image);
+      visible = pipeline.ComposeResultRegion(index, settings, place.visible, &debugLine);
     });
     if (!debugLine.empty()) {
       EDInfo->setText(QString::fromStdString(debugLine));

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "app/event_guard.h"
+#include "app/scale_form.h"
 
 namespace vestrin::app {
 
@@ -49,6 +50,12 @@ std::optional<TColor> QtWindowDialogs::ChooseColor(TColor current) {
   if (!chosen.isValid()) return std::nullopt;
   return RGB(static_cast<std::uint8_t>(chosen.red()), static_cast<std::uint8_t>(chosen.green()),
              static_cast<std::uint8_t>(chosen.blue()));
+}
+
+std::optional<ScaleSetting> QtWindowDialogs::ChooseScale(const ScaleSetting& current) {
+  TFormScale form(current, parent_);
+  if (form.exec() != QDialog::Accepted) return std::nullopt;
+  return form.Setting();
 }
 
 bool QtWindowDialogs::AskYesNo(const QString& caption, const QString& text) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "compose/compose_settings.h"
 #include "imaging/color.h"
 
 class QWidget;
@@ -21,6 +22,9 @@ class WindowDialogs {
   virtual std::optional<QString> SaveFileName(const QString& filter) = 0;
   // The colour dialog opened with `current`; the confirmed colour or none.
   virtual std::optional<TColor> ChooseColor(TColor current) = 0;
+  // The dialog of "Размер…" opened with `current`; the confirmed setting or
+  // none.
+  virtual std::optional<ScaleSetting> ChooseScale(const ScaleSetting& current) = 0;
   // A Yes/No message box without icon; true for Yes.
   virtual bool AskYesNo(const QString& caption, const QString& text) = 0;
   // A message box with the error icon.
@@ -34,6 +38,7 @@ class QtWindowDialogs final : public WindowDialogs {
   std::optional<QString> OpenFileName(const QString& filter, const QString& initialFolder) override;
   std::optional<QString> SaveFileName(const QString& filter) override;
   std::optional<TColor> ChooseColor(TColor current) override;
+  std::optional<ScaleSetting> ChooseScale(const ScaleSetting& current) override;
   bool AskYesNo(const QString& caption, const QString& text) override;
   void ShowError(const QString& caption, const QString& text) override;
 

@@ -651,6 +651,30 @@ Correct it?</translation>
         <translation>Don&apos;t ask about the width: the header gets the width as it is, and rows are padded to 4 or 8 pixels</translation>
     </message>
     <message>
+        <source>&amp;Размер…</source>
+        <translation>&amp;Size…</translation>
+    </message>
+    <message>
+        <source>&amp;Смешение цветов</source>
+        <translation>&amp;Dithering</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Упорядоченное</source>
+        <translation>Ordered</translation>
+    </message>
+    <message>
+        <source>Флойд — Стейнберг</source>
+        <translation>Floyd–Steinberg</translation>
+    </message>
+    <message>
+        <source>Аткинсон</source>
+        <translation>Atkinson</translation>
+    </message>
+    <message>
         <source>Все поддерживаемые</source>
         <translation>All supported</translation>
     </message>
@@ -665,6 +689,49 @@ Correct it?</translation>
     <message>
         <source>&amp;Просмотр…</source>
         <translation>&amp;Preview…</translation>
+    </message>
+</context>
+<context>
+    <name>vestrin::app::TFormScale</name>
+    <message>
+        <source>Размер результата</source>
+        <translation>Result size</translation>
+    </message>
+    <message>
+        <source>Размер</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Нет: как собран кадр</source>
+        <translation>None: as the frame is composed</translation>
+    </message>
+    <message>
+        <source>Вписать в размер, сохраняя пропорции</source>
+        <translation>Fit into the size, keeping the proportions</translation>
+    </message>
+    <message>
+        <source>Ровно этот размер</source>
+        <translation>Exactly this size</translation>
+    </message>
+    <message>
+        <source>Ширина:</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>Высота:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>Экраны телефонов:</source>
+        <translation>Phone screens:</translation>
+    </message>
+    <message>
+        <source>ОК</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

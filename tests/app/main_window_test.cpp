@@ -10,10 +10,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QDialogButtonBox>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -37,6 +39,7 @@
 #include "app/dialog_components.h"
 #include "app/main_window.h"
 #include "app/preview_box.h"
+#include "app/scale_form.h"
 #include "app/startup.h"
 #include "app/window_dialogs.h"
 #include "gif/gif_image.h"
@@ -127,6 +130,10 @@ class MainWindowTest : public QObject {
   void droppedGifIsLoaded();
   void phoneFilesAndPicturesOpenLikeAGif();
   void exitClosesTheWindow();
+  void resultMenuHasSizeAndDithering();
+  void sizeDialogScalesThePreviewAndTheExport();
+  void ditheringShowsInThePreview();
+  void sizeDialogControls();
 
  private:
   QString WriteGif(const QString& name, const test::Bytes& bytes);
@@ -1402,6 +1409,138 @@ void MainWindowTest::phoneFilesAndPicturesOpenLikeAGif() {
 void MainWindowTest::exitClosesTheWindow() {
   window_->MMMExit->trigger();
   QVERIFY(!window_->isVisible());
+}
+
+
+void MainWindowTest::resultMenuHasSizeAndDithering() {
+  TFormM7Main& w = *window_;
+  QCOMPARE(w.MMRSize, w.findChild<QAction*>(QStringLiteral("MMRSize")));
+  QCOMPARE(w.MMRSize->text(), QStringLiteral("&Размер…"));
+  QCOMPARE(w.MMRDither, w.findChild<QMenu*>(QStringLiteral("MMRDither")));
+  QCOMPARE(w.MMRDither->title(), QStringLiteral("&Смешение цветов"));
+  const QList<QAction*> resultItems = w.MMResult->actions();
+  QCOMPARE(resultItems.size(), 3);
+  QCOMPARE(resultItems[0], w.MMRColorB);
+  QCOMPARE(resultItems[1], w.MMRSize);
+  QCOMPARE(resultItems[2], w.MMRDither->menuAction());
+  QStringList captions;
+  for (QAction* item : w.MMRDither->actions()) captions << item->text();
+  QCOMPARE(captions, QStringList({QStringLiteral("Нет"), QStringLiteral("Упорядоченное"),
+                                  QStringLiteral("Флойд — Стейнберг"), QStringLiteral("Аткинсон")}));
+  for (const char* name : {"MMRDitherNone", "MMRDitherOrdered", "MMRDitherFloyd", "MMRDitherAtkinson"}) {
+    QVERIFY2(w.findChild<QAction*>(QString::fromLatin1(name)) != nullptr, name);
+  }
+  // "Нет" at start, and one checked item at a time.
+  QVERIFY(w.MMRDitherNone->isChecked());
+  QCOMPARE(w.CurrentComposeSettings().dither, DitherMode::kNone);
+  QCOMPARE(w.CurrentComposeSettings().scale, ScaleSetting{});
+  w.MMRDitherAtkinson->trigger();
+  QVERIFY(w.MMRDitherAtkinson->isChecked());
+  QVERIFY(!w.MMRDitherNone->isChecked());
+  QCOMPARE(w.CurrentComposeSettings().dither, DitherMode::kAtkinson);
+  w.MMRDitherFloyd->trigger();
+  QVERIFY(!w.MMRDitherAtkinson->isChecked());
+  QCOMPARE(w.CurrentExportSettings().compose.dither, DitherMode::kFloydSteinberg);
+}
+
+void MainWindowTest::sizeDialogScalesThePreviewAndTheExport() {
+  TFormM7Main& w = *window_;
+  w.RGColor->Button(0)->click();
+  Load(WriteGif(QStringLiteral("wide.gif"), SolidGif(200, 100)));
+  QCOMPARE(w.EPropsR->text(), QStringLiteral("200x100"));
+  QVERIFY(w.SBW->isEnabled());
+
+  dialogs_->scaleAnswer = ScaleSetting{ScaleMode::kFit, 128, 128};
+  w.MMRSize->trigger();
+  QCOMPARE(dialogs_->scalesOffered.size(), std::size_t{1});
+  QCOMPARE(dialogs_->scalesOffered[0], ScaleSetting{});
+  QCOMPARE(w.EPropsR->text(), QStringLiteral("128x64"));
+  QVERIFY(!w.SBW->isEnabled());
+  QVERIFY(!w.SBH->isEnabled());
+  // 128 × 64 centred: the outline on columns 11 and 140, rows 43 and 108.
+  QImage box = Box();
+  QCOMPARE(box.pixel(11, 76), kBlack);
+  QCOMPARE(box.pixel(12, 76), kRed);
+  QCOMPARE(box.pixel(139, 76), kRed);
+  QCOMPARE(box.pixel(140, 76), kBlack);
+  QCOMPARE(box.pixel(76, 43), kBlack);
+  QCOMPARE(box.pixel(76, 107), kRed);
+  QCOMPARE(box.pixel(76, 108), kBlack);
+
+  // Cancelling keeps the setting; the dialog opens with it.
+  dialogs_->scaleAnswer.reset();
+  w.MMRSize->trigger();
+  QCOMPARE(dialogs_->scalesOffered.size(), std::size_t{2});
+  QCOMPARE(dialogs_->scalesOffered[1], (ScaleSetting{ScaleMode::kFit, 128, 128}));
+  QCOMPARE(w.EPropsR->text(), QStringLiteral("128x64"));
+
+  // The export writes the final size.
+  dialogs_->scaleAnswer = ScaleSetting{ScaleMode::kExact, 30, 20};
+  w.MMRSize->trigger();
+  QCOMPARE(w.EPropsR->text(), QStringLiteral("30x20"));
+  w.RGFmt->Button(2)->click();  // "BMP"
+  dialogs_->saveAnswer = dir_->filePath(QStringLiteral("pic"));
+  w.BSavFrame->click();
+  QVERIFY(dialogs_->errors.isEmpty());
+  const QImage written(dir_->filePath(QStringLiteral("pic0000.bmp")));
+  QCOMPARE(written.size(), QSize(30, 20));
+  QCOMPARE(written.pixel(0, 0), kRed);
+
+  // Back to "none": the composed size again.
+  dialogs_->scaleAnswer = ScaleSetting{ScaleMode::kNone, 30, 20};
+  w.MMRSize->trigger();
+  QCOMPARE(w.EPropsR->text(), QStringLiteral("200x100"));
+  QVERIFY(w.SBW->isEnabled());
+}
+
+void MainWindowTest::ditheringShowsInThePreview() {
+  TFormM7Main& w = *window_;
+  w.RGColor->Button(3)->click();  // "2"
+  Load(WriteGif(QStringLiteral("red.gif"), SolidGif(100, 100)));
+  // Red has the mean 85: plain reduction makes it black all over.
+  const auto count = [this](QRgb colour) {
+    const QImage box = Box();
+    int n = 0;
+    for (int y = 26; y <= 125; ++y) {
+      for (int x = 26; x <= 125; ++x) n += box.pixel(x, y) == colour ? 1 : 0;
+    }
+    return n;
+  };
+  QCOMPARE(count(kWhite), 0);
+  w.MMRDitherOrdered->trigger();
+  // A third of the area white, as 85 is a third of 255.
+  const int white = count(kWhite);
+  QVERIFY2(white > 3000 && white < 3700, qPrintable(QString::number(white)));
+  QCOMPARE(white + count(kBlack), 100 * 100);
+  QCOMPARE(w.EPropsR->text(), QStringLiteral("100x100"));
+  w.MMRDitherNone->trigger();
+  QCOMPARE(count(kWhite), 0);
+}
+
+void MainWindowTest::sizeDialogControls() {
+  TFormScale form(ScaleSetting{});
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  for (const char* name : {"RGScale", "CSEScaleW", "CSEScaleH", "LBScreens", "BBScale"}) {
+    QVERIFY2(form.findChild<QWidget*>(QString::fromLatin1(name)) != nullptr, name);
+  }
+  QCOMPARE(form.RGScale->ItemIndex(), 0);
+  QVERIFY(!form.CSEScaleW->isEnabled());
+  QStringList screens;
+  for (int i = 0; i < form.LBScreens->count(); ++i) screens << form.LBScreens->item(i)->text();
+  QCOMPARE(screens, QStringList({QStringLiteral("96x65"), QStringLiteral("101x80"), QStringLiteral("128x128"),
+                                 QStringLiteral("128x160"), QStringLiteral("176x208")}));
+
+  // Picking a screen fills in its size and fits into it.
+  QListWidgetItem* phone = form.LBScreens->item(4);
+  QTest::mouseClick(form.LBScreens->viewport(), Qt::LeftButton, {}, form.LBScreens->visualItemRect(phone).center());
+  QCOMPARE(form.Setting(), (ScaleSetting{ScaleMode::kFit, 176, 208}));
+  QVERIFY(form.CSEScaleW->isEnabled());
+  form.RGScale->Button(2)->click();
+  form.CSEScaleH->SetValue(100000);  // kept within its bounds
+  QCOMPARE(form.Setting(), (ScaleSetting{ScaleMode::kExact, 176, kMaxScaleSide}));
+  form.BBScale->button(QDialogButtonBox::Ok)->click();
+  QCOMPARE(form.result(), static_cast<int>(QDialog::Accepted));
 }
 
 }  // namespace vestrin::app

@@ -24,6 +24,8 @@ class ScriptedDialogs final : public WindowDialogs {
   QStringList saveFilters;
   std::optional<TColor> colorAnswer;
   std::vector<TColor> colorsOffered;
+  std::optional<ScaleSetting> scaleAnswer;
+  std::vector<ScaleSetting> scalesOffered;
   bool questionAnswer = true;
   QStringList questionCaptions;
   QStringList questionTexts;
@@ -44,6 +46,10 @@ class ScriptedDialogs final : public WindowDialogs {
   std::optional<TColor> ChooseColor(TColor current) override {
     colorsOffered.push_back(current);
     return colorAnswer;
+  }
+  std::optional<ScaleSetting> ChooseScale(const ScaleSetting& current) override {
+    scalesOffered.push_back(current);
+    return scaleAnswer;
   }
   bool AskYesNo(const QString& caption, const QString& text) override {
     questionCaptions << caption;
