@@ -13,6 +13,7 @@
 
 #include "bench/export_bench_animation.h"
 #include "compose/result_compositor.h"
+#include "compose/result_pipeline.h"
 #include "export/export_command.h"
 #include "export/picture_files.h"
 #include "gif/gif_image.h"
@@ -49,7 +50,8 @@ const std::filesystem::path& OutputDir() {
 constexpr int kPhoneCut = -40;
 
 void ExportAll(benchmark::State& state, vestrin::ExportFormat format, vestrin::ColorMode colorMode,
-               int sideMargins = 0) {
+               int sideMargins = 0, vestrin::ScaleSetting scale = {},
+               vestrin::DitherMode dither = vestrin::DitherMode::kNone) {
   const int frames = static_cast<int>(state.range(0));
   vestrin::TGIFImage& image = Animation(frames);
   ExportSettings settings;
@@ -57,6 +59,8 @@ void ExportAll(benchmark::State& state, vestrin::ExportFormat format, vestrin::C
   settings.compose.colorMode = colorMode;
   settings.compose.left = sideMargins;
   settings.compose.right = sideMargins;
+  settings.compose.scale = scale;
+  settings.compose.dither = dither;
   FixedAnswerDialogs dialogs((OutputDir() / "out").string(), true);
   for (auto _ : state) {
     benchmark::DoNotOptimize(vestrin::BSavFrameClick(image, settings, dialogs, nullptr));
@@ -71,6 +75,32 @@ void BM_ExportEmaM(benchmark::State& state) {
 }
 void BM_ExportBmp(benchmark::State& state) { ExportAll(state, vestrin::ExportFormat::kBmp, vestrin::ColorMode::kAsIs); }
 void BM_ExportWbmp(benchmark::State& state) { ExportAll(state, vestrin::ExportFormat::kWbmp, vestrin::ColorMode::k2); }
+
+// Fitted into a 128 × 128 phone screen (128 × 96) and dithered with
+// Floyd–Steinberg in two colours: the command with a file per frame, and the
+// result pipeline alone (compose, scale, dither) without the files.
+constexpr vestrin::ScaleSetting kPhoneScreen{vestrin::ScaleMode::kFit, 128, 128};
+void BM_ExportEmsMFitFloyd(benchmark::State& state) {
+  ExportAll(state, vestrin::ExportFormat::kEmsM, vestrin::ColorMode::k2, 0, kPhoneScreen,
+            vestrin::DitherMode::kFloydSteinberg);
+}
+void BM_PipelineFitFloyd(benchmark::State& state) {
+  const int frames = static_cast<int>(state.range(0));
+  vestrin::TGIFImage& image = Animation(frames);
+  vestrin::ComposeSettings compose;
+  compose.colorMode = vestrin::ColorMode::k2;
+  compose.scale = kPhoneScreen;
+  compose.dither = vestrin::DitherMode::kFloydSteinberg;
+  for (auto _ : state) {
+    vestrin::ResultPipeline pipeline(image);
+    std::unique_ptr<vestrin::TBitmap> work;
+    for (int i = 0; i < frames; ++i) work = pipeline.ComposeResultFrame(i, std::move(work), compose, nullptr);
+    benchmark::DoNotOptimize(work);
+  }
+  state.SetItemsProcessed(state.iterations() * frames);
+  state.SetComplexityN(frames);
+  state.counters["frames"] = frames;
+}
 
 // The write path of "EMA (M)" without the command's frame limit: one
 // compositor, one bitmap, the header once and each frame appended. The
@@ -110,6 +140,8 @@ BENCHMARK(BM_EmaMWritePath)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMil
 BENCHMARK(BM_ExportEmaM)->Arg(64)->Arg(128)->Arg(255)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_ExportBmp)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_ExportWbmp)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ExportEmsMFitFloyd)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_PipelineFitFloyd)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace
 

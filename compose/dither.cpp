@@ -138,7 +138,11 @@ void DitherDiffusing(TBitmap& bitmap, const Palette& palette, std::span<const Sh
   std::array<int, 3> level{};
   for (int y = 0; y < bitmap.Height(); ++y) {
     TColor* row = bitmap.Row(y);
-    std::vector<int>& here = pending[static_cast<std::size_t>(y % 3)];
+    // The pending errors of rows y, y + 1 and y + 2.
+    const std::array<int*, 3> rows = {pending[static_cast<std::size_t>(y % 3)].data(),
+                                      pending[static_cast<std::size_t>((y + 1) % 3)].data(),
+                                      pending[static_cast<std::size_t>((y + 2) % 3)].data()};
+    int* here = rows[0];
     for (int x = 0; x < width; ++x) {
       palette.Split(row[x], values);
       for (int c = 0; c < channels; ++c) {
@@ -155,13 +159,12 @@ void DitherDiffusing(TBitmap& bitmap, const Palette& palette, std::span<const Sh
           const int part = (sharesLeft == 0 && totalShares == kScale) ? error - passed
                                                                       : error * share.sixteenths / kScale;
           passed += part;
-          std::vector<int>& target = pending[static_cast<std::size_t>((y + share.dy) % 3)];
-          target[static_cast<std::size_t>((x + kPad + share.dx) * channels + c)] += part;
+          rows[static_cast<std::size_t>(share.dy)][(x + kPad + share.dx) * channels + c] += part;
         }
       }
       row[x] = palette.Join(level);
     }
-    std::fill(here.begin(), here.end(), 0);
+    std::fill_n(here, stride, 0);
   }
 }
 

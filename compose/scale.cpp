@@ -111,7 +111,19 @@ void ScaleBitmap(const TBitmap& source, TBitmap& target, int width, int height) 
   };
 
   std::vector<std::uint64_t> sums(channels);
+  // (sum + divisor / 2) / divisor, a channel value 0..255: the quotient
+  // through the reciprocal, then put right where the floating point
+  // rounding missed by one. A division per channel costs more than all the
+  // rest of the work.
   const std::uint64_t half = divisor / 2;
+  const double reciprocal = 1.0 / static_cast<double>(divisor);
+  const auto rounded = [&](std::uint64_t sum) {
+    const std::uint64_t n = sum + half;
+    auto q = static_cast<std::uint64_t>(static_cast<double>(n) * reciprocal);
+    if (q * divisor > n) --q;
+    if ((q + 1) * divisor <= n) ++q;
+    return static_cast<std::uint8_t>(std::min<std::uint64_t>(q, 255));
+  };
   for (int y = 0; y < height; ++y) {
     std::fill(sums.begin(), sums.end(), 0);
     const auto row = static_cast<std::size_t>(y);
@@ -122,9 +134,7 @@ void ScaleBitmap(const TBitmap& source, TBitmap& target, int width, int height) 
     }
     TColor* out = target.Row(y);
     for (std::size_t x = 0; x < channels / 3; ++x) {
-      out[x] = RGB(static_cast<std::uint8_t>((sums[3 * x] + half) / divisor),
-                   static_cast<std::uint8_t>((sums[3 * x + 1] + half) / divisor),
-                   static_cast<std::uint8_t>((sums[3 * x + 2] + half) / divisor));
+      out[x] = RGB(rounded(sums[3 * x]), rounded(sums[3 * x + 1]), rounded(sums[3 * x + 2]));
     }
   }
 }
