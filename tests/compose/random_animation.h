@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "compose/compose_settings.h"
 #include "gif/gif_image.h"
 #include "tests/support/gif_builder.h"
 
@@ -30,6 +31,21 @@ class AnimationGenerator {
   bool Chance(int percent) { return Int(0, 99) < percent; }
 
   RandomAnimation Next() { return Chance(75) ? FromGifFile() : FromBitmaps(); }
+
+  // Composition settings: mostly small margins, sometimes enough to cut the
+  // whole screen away; every colour mode; background white, black or any.
+  ComposeSettings Settings() {
+    ComposeSettings s;
+    const auto margin = [this] { return Chance(80) ? Int(-3, 4) : Int(-14, 14); };
+    s.left = margin();
+    s.right = margin();
+    s.top = margin();
+    s.bottom = margin();
+    s.optimization = Chance(65);
+    s.colorMode = static_cast<ColorMode>(Int(0, 3));
+    s.background = Chance(30) ? (Chance(50) ? clWhite : clBlack) : ColorOf(RandomRgb());
+    return s;
+  }
 
   std::vector<Rgb> Palette(int count) {
     std::vector<Rgb> colours;

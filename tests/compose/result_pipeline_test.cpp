@@ -34,18 +34,7 @@ std::string Difference(const TBitmap* a, const TBitmap* b) {
 
 class ResultPipelineTest : public ::testing::Test {
  protected:
-  ComposeSettings RandomSettings() {
-    ComposeSettings s;
-    const auto margin = [this] { return gen_.Chance(80) ? gen_.Int(-3, 4) : gen_.Int(-14, 14); };
-    s.left = margin();
-    s.right = margin();
-    s.top = margin();
-    s.bottom = margin();
-    s.optimization = gen_.Chance(65);
-    s.colorMode = static_cast<ColorMode>(gen_.Int(0, 3));
-    s.background = gen_.Chance(30) ? (gen_.Chance(50) ? clWhite : clBlack) : ColorOf(gen_.RandomRgb());
-    return s;
-  }
+  ComposeSettings RandomSettings() { return gen_.Settings(); }
 
   AnimationGenerator gen_{20261215};
 };
