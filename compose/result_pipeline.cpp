@@ -59,13 +59,13 @@ std::unique_ptr<TBitmap> ResultPipeline::ComposeResultRegion(int frameIndex, con
   }
   std::unique_ptr<TBitmap> whole = ComposeResultFrame(frameIndex, nullptr, settings, debugLine);
   if (!whole) return nullptr;
-  const Area region = Area{0, 0, whole->Width(), whole->Height()}.Intersect(Area::Of(visible));
+  const Area region = Area{0, 0, whole->Width(), whole->Height()}.Intersect(AreaOf(visible));
   if (region.Empty()) return nullptr;
   auto part = std::make_unique<TBitmap>();
   part->Canvas().Brush.Color = whole->Canvas().Brush.Color;
   part->SetSizeForOverwrite(static_cast<int>(region.Width()), static_cast<int>(region.Height()));
   for (int y = 0; y < part->Height(); ++y) {
-    const TColor* from = whole->Row(static_cast<int>(region.top) + y) + region.left;
+    const TColor* from = whole->Row(static_cast<int>(region.Top) + y) + region.Left;
     std::copy(from, from + part->Width(), part->Row(y));
   }
   return part;
