@@ -34,10 +34,14 @@ void TFormM7Main::ConnectPhonePreview() {
     connect(spin, &TCSpinEdit::Changed, preview, changed);
   }
   for (QCheckBox* box : {CBFull, CBGoodL}) connect(box, &QCheckBox::toggled, preview, changed);
-  // The background colour changes only in the colour command; these run
-  // after its handler.
+  // The background colour changes only in the colour command, the scale
+  // and dithering in their menu items; these run after their handlers.
   connect(BColor, &QPushButton::clicked, preview, changed);
   connect(MMRColorB, &QAction::triggered, preview, changed);
+  // The scale and dithering settings live in "Результат" alone.
+  for (QAction* item : {MMRSize, MMRDitherNone, MMRDitherOrdered, MMRDitherFloyd, MMRDitherAtkinson}) {
+    connect(item, &QAction::triggered, preview, changed);
+  }
   connect(GIFAnimator, &TRxGIFAnimator::DocumentChanged, preview, changed);
 }
 
