@@ -99,4 +99,45 @@ inline constexpr const char* kNotEnoughSpace =
 // left out. Argument: the format name.
 inline constexpr const char* kNothingWrittenFor = "Формат %s не записан: у него нет упаковки для выбранной цветности!";
 
+// --- Opening files that are not GIFs ----------------------------------------
+
+// A reply that does not keep to the layout; the argument is the file name.
+inline constexpr const char* kBadImportReply = VESTRIN_MESSAGE("Программа чтения изображений вернула неверные данные о файле %s");
+
+// Refusals of files whose frames would pass the limits; the first argument
+// is the file name.
+inline constexpr const char* kImportedFrameTooLarge =
+    VESTRIN_MESSAGE("Изображение в файле %s слишком велико: %lld x %lld точек (допустимо не более %lld точек)");
+inline constexpr const char* kImportedTooManyFrames = VESTRIN_MESSAGE("Слишком много кадров в файле %s (допустимо не более %d)");
+inline constexpr const char* kImportedTooManyPixels =
+    VESTRIN_MESSAGE("Слишком много точек в кадрах файла %s (допустимо не более %lld точек)");
+
+// A file that no reader takes; the argument is the file name.
+inline constexpr const char* kUnrecognizedFile =
+    VESTRIN_MESSAGE("Формат файла %s не распознан: это не GIF, не файл EMS, EMA или WBMP и не изображение известного формата");
+// A file beyond the stream limit: the file name and the limit.
+inline constexpr const char* kPictureFileTooLarge = VESTRIN_MESSAGE("Файл %s слишком велик (допустимо не более %lld байт)");
+
+// A file that a plugin takes but cannot read: the file name, the format and
+// the plugin's reason.
+inline constexpr const char* kQtPictureUnreadable = VESTRIN_MESSAGE("Файл %s (%s) не прочитан: %s");
+
+// The messages of the faults; the first arguments are the file name and the
+// format's name.
+inline constexpr const char* kPhoneHeaderCut =
+    VESTRIN_MESSAGE("Файл %s (%s) повреждён: он обрывается в заголовке, длина файла %lld байт");
+inline constexpr const char* kPhoneFixedByte =
+    VESTRIN_MESSAGE("Файл %s (%s) повреждён: байт %lld заголовка равен 0x%.2llX, а должен быть 0x%.2llX");
+inline constexpr const char* kPhoneHugeNumber = VESTRIN_MESSAGE("Файл %s (%s) повреждён: размер в заголовке слишком велик");
+inline constexpr const char* kPhoneZeroSize =
+    VESTRIN_MESSAGE("Файл %s (%s) повреждён: размер изображения в заголовке %lldx%lld, ширина и высота должны быть больше 0");
+inline constexpr const char* kPhoneNoFrames = VESTRIN_MESSAGE("Файл %s (%s) повреждён: в заголовке 0 кадров");
+inline constexpr const char* kPhoneDataShort =
+    VESTRIN_MESSAGE("Файл %s (%s) повреждён: данных меньше, чем обещает заголовок: %lld байт вместо %lld");
+inline constexpr const char* kPhoneDataLong =
+    VESTRIN_MESSAGE("Файл %s (%s) повреждён: данных больше, чем обещает заголовок: %lld байт вместо %lld");
+// The file name and the first byte.
+inline constexpr const char* kPhoneUnknownType = VESTRIN_MESSAGE("Файл %s не распознан: неизвестный тип изображения %lld");
+
+
 }  // namespace vestrin

@@ -20,12 +20,10 @@
 #include <string>
 
 #include "imaging/error.h"
+#include "imaging/messages.h"
 #include "gif/gif_image.h"
 
 namespace vestrin {
-
-// A reply that does not keep to the layout; the argument is the file name.
-inline constexpr const char* kBadImportReply = VESTRIN_MESSAGE("Программа чтения изображений вернула неверные данные о файле %s");
 
 using ReplySink = std::function<void(std::span<const std::uint8_t>)>;
 

@@ -9,17 +9,10 @@
 #include <string>
 
 #include "imaging/error.h"
+#include "imaging/messages.h"
 #include "gif/gif_image.h"
 
 namespace vestrin {
-
-// Refusals of files whose frames would pass the limits; the first argument
-// is the file name.
-inline constexpr const char* kImportedFrameTooLarge =
-    VESTRIN_MESSAGE("Изображение в файле %s слишком велико: %lld x %lld точек (допустимо не более %lld точек)");
-inline constexpr const char* kImportedTooManyFrames = VESTRIN_MESSAGE("Слишком много кадров в файле %s (допустимо не более %d)");
-inline constexpr const char* kImportedTooManyPixels =
-    VESTRIN_MESSAGE("Слишком много точек в кадрах файла %s (допустимо не более %lld точек)");
 
 class ImportedDocument {
  public:

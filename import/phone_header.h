@@ -17,6 +17,7 @@
 #include "compose/color_reduction.h"
 #include "export/export_format.h"
 #include "imaging/error.h"
+#include "imaging/messages.h"
 
 namespace vestrin {
 
@@ -73,22 +74,5 @@ PhoneLayout ReadPhoneHeader(PhoneFormat format, std::span<const std::uint8_t> by
 // The fault as a message naming the file and the format (an unknown type
 // byte: the file alone, since the type byte is what tells the format).
 [[noreturn]] void ThrowPhoneFault(const PhoneFault& fault, PhoneFormat format, const std::string& fileName);
-
-// The messages of the faults; the first arguments are the file name and the
-// format's name.
-inline constexpr const char* kPhoneHeaderCut =
-    VESTRIN_MESSAGE("Файл %s (%s) повреждён: он обрывается в заголовке, длина файла %lld байт");
-inline constexpr const char* kPhoneFixedByte =
-    VESTRIN_MESSAGE("Файл %s (%s) повреждён: байт %lld заголовка равен 0x%.2llX, а должен быть 0x%.2llX");
-inline constexpr const char* kPhoneHugeNumber = VESTRIN_MESSAGE("Файл %s (%s) повреждён: размер в заголовке слишком велик");
-inline constexpr const char* kPhoneZeroSize =
-    VESTRIN_MESSAGE("Файл %s (%s) повреждён: размер изображения в заголовке %lldx%lld, ширина и высота должны быть больше 0");
-inline constexpr const char* kPhoneNoFrames = VESTRIN_MESSAGE("Файл %s (%s) повреждён: в заголовке 0 кадров");
-inline constexpr const char* kPhoneDataShort =
-    VESTRIN_MESSAGE("Файл %s (%s) повреждён: данных меньше, чем обещает заголовок: %lld байт вместо %lld");
-inline constexpr const char* kPhoneDataLong =
-    VESTRIN_MESSAGE("Файл %s (%s) повреждён: данных больше, чем обещает заголовок: %lld байт вместо %lld");
-// The file name and the first byte.
-inline constexpr const char* kPhoneUnknownType = VESTRIN_MESSAGE("Файл %s не распознан: неизвестный тип изображения %lld");
 
 }  // namespace vestrin

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "imaging/error.h"
+#include "imaging/messages.h"
 #include "gif/gif_image.h"
 
 namespace vestrin {
@@ -37,12 +38,6 @@ class PictureReader {
 
 // The names of the formats the core reads itself.
 inline constexpr const char* kGifFormatKey = "gif";
-
-// A file that no reader takes; the argument is the file name.
-inline constexpr const char* kUnrecognizedFile =
-    VESTRIN_MESSAGE("Формат файла %s не распознан: это не GIF, не файл EMS, EMA или WBMP и не изображение известного формата");
-// A file beyond the stream limit: the file name and the limit.
-inline constexpr const char* kPictureFileTooLarge = VESTRIN_MESSAGE("Файл %s слишком велик (допустимо не более %lld байт)");
 
 // Loads the file into `image` and returns its format's name: "gif",
 // "ems-m", "ema-m", "ems-se", "wbmp", or the name a reader gave. "-" reads

@@ -16,13 +16,10 @@
 #include <QStringList>
 
 #include "imaging/error.h"
+#include "imaging/messages.h"
 #include "import/picture_file.h"
 
 namespace vestrin {
-
-// A file that a plugin takes but cannot read: the file name, the format and
-// the plugin's reason.
-inline constexpr const char* kQtPictureUnreadable = VESTRIN_MESSAGE("Файл %s (%s) не прочитан: %s");
 
 class QtPictureReader final : public PictureReader {
  public:
