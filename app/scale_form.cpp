@@ -49,7 +49,7 @@ TFormScale::TFormScale(const ScaleSetting& current, QWidget* parent) : QDialog(p
   LScreens->setObjectName(QStringLiteral("LScreens"));
   LBScreens = new QListWidget(this);
   LBScreens->setObjectName(QStringLiteral("LBScreens"));
-  for (const PhoneScreen& screen : kPhoneScreens) {
+  for (const PhoneScreenSize& screen : kPhoneScreens) {
     auto* item = new QListWidgetItem(QStringLiteral("%1x%2").arg(screen.width).arg(screen.height), LBScreens);
     item->setData(Qt::UserRole, QSize(screen.width, screen.height));
   }

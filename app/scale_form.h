@@ -18,11 +18,11 @@ class TCSpinEdit;
 class TRadioGroup;
 
 // Common phone screens, width × height.
-struct PhoneScreen {
+struct PhoneScreenSize {
   int width;
   int height;
 };
-inline constexpr PhoneScreen kPhoneScreens[] = {{96, 65}, {101, 80}, {128, 128}, {128, 160}, {176, 208}};
+inline constexpr PhoneScreenSize kPhoneScreens[] = {{96, 65}, {101, 80}, {128, 128}, {128, 160}, {176, 208}};
 
 class TFormScale : public QDialog {
   Q_OBJECT
