@@ -1419,10 +1419,11 @@ void MainWindowTest::resultMenuHasSizeAndDithering() {
   QCOMPARE(w.MMRDither, w.findChild<QMenu*>(QStringLiteral("MMRDither")));
   QCOMPARE(w.MMRDither->title(), QStringLiteral("&Смешение цветов"));
   const QList<QAction*> resultItems = w.MMResult->actions();
-  QCOMPARE(resultItems.size(), 3);
+  QCOMPARE(resultItems.size(), 4);
   QCOMPARE(resultItems[0], w.MMRColorB);
   QCOMPARE(resultItems[1], w.MMRSize);
   QCOMPARE(resultItems[2], w.MMRDither->menuAction());
+  QCOMPARE(resultItems[3], w.MMRPreview);
   QStringList captions;
   for (QAction* item : w.MMRDither->actions()) captions << item->text();
   QCOMPARE(captions, QStringList({QStringLiteral("Нет"), QStringLiteral("Упорядоченное"),
