@@ -692,6 +692,37 @@ Correct it?</translation>
     </message>
 </context>
 <context>
+    <name>vestrin::app::TFormPhonePreview</name>
+    <message>
+        <source>Просмотр на телефоне</source>
+        <translation>Phone preview</translation>
+    </message>
+    <message>
+        <source>Масштаб:</source>
+        <translation>Zoom:</translation>
+    </message>
+    <message>
+        <source>Ширина не кратна 4 или 8: экспорт спросит, исправить ли её. Показано то, что запишет ответ &quot;Да&quot;.</source>
+        <translation>The width is not a multiple of 4 or 8: the export will ask whether to correct it. Shown is what the answer &quot;Yes&quot; writes.</translation>
+    </message>
+    <message>
+        <source>Кадров: %1</source>
+        <translation>Frames: %1</translation>
+    </message>
+    <message>
+        <source>%1: %2 байт</source>
+        <translation>%1: %2 bytes</translation>
+    </message>
+    <message>
+        <source>Кадр %1 из %2</source>
+        <translation>Frame %1 of %2</translation>
+    </message>
+    <message>
+        <source>Всего байт: %1, файлов: %2</source>
+        <translation>Total bytes: %1, files: %2</translation>
+    </message>
+</context>
+<context>
     <name>vestrin::app::TFormScale</name>
     <message>
         <source>Размер результата</source>
@@ -732,37 +763,6 @@ Correct it?</translation>
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>vestrin::app::TFormPhonePreview</name>
-    <message>
-        <source>Просмотр на телефоне</source>
-        <translation>Phone preview</translation>
-    </message>
-    <message>
-        <source>Масштаб:</source>
-        <translation>Zoom:</translation>
-    </message>
-    <message>
-        <source>Ширина не кратна 4 или 8: экспорт спросит, исправить ли её. Показано то, что запишет ответ &quot;Да&quot;.</source>
-        <translation>The width is not a multiple of 4 or 8: the export will ask whether to correct it. Shown is what the answer &quot;Yes&quot; writes.</translation>
-    </message>
-    <message>
-        <source>Кадров: %1</source>
-        <translation>Frames: %1</translation>
-    </message>
-    <message>
-        <source>%1: %2 байт</source>
-        <translation>%1: %2 bytes</translation>
-    </message>
-    <message>
-        <source>Кадр %1 из %2</source>
-        <translation>Frame %1 of %2</translation>
-    </message>
-    <message>
-        <source>Всего байт: %1, файлов: %2</source>
-        <translation>Total bytes: %1, files: %2</translation>
     </message>
 </context>
 </TS>
