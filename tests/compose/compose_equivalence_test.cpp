@@ -52,20 +52,6 @@ std::string Difference(const TBitmap* mine, const TBitmap* literal) {
 
 class ComposeEquivalence : public ::testing::Test {
  protected:
-  ComposeSettings RandomSettings() {
-    ComposeSettings s;
-    // Mostly small margins; sometimes enough to cut the whole screen away.
-    const auto margin = [this] { return gen_.Chance(80) ? gen_.Int(-3, 4) : gen_.Int(-14, 14); };
-    s.left = margin();
-    s.right = margin();
-    s.top = margin();
-    s.bottom = margin();
-    s.optimization = gen_.Chance(65);
-    s.colorMode = static_cast<ColorMode>(gen_.Int(0, 3));
-    s.background = gen_.Chance(30) ? (gen_.Chance(50) ? clWhite : clBlack) : ColorOf(gen_.RandomRgb());
-    return s;
-  }
-
   // A bitmap as an earlier call (or anybody) may hand in: any size, any
   // pixels, any brush colour.
   std::unique_ptr<TBitmap> RandomBitmap() {
@@ -105,7 +91,7 @@ TEST_F(ComposeEquivalence, FramesInOrderWithOneBitmapAsTheExportDoes) {
     TGIFImage twin;
     animation.build(image);
     animation.build(twin);
-    const ComposeSettings s = RandomSettings();
+    const ComposeSettings s = gen_.Settings();
     ResultCompositor compositor(image);
     std::unique_ptr<TBitmap> mine;
     std::unique_ptr<TBitmap> literal;
@@ -129,11 +115,11 @@ TEST_F(ComposeEquivalence, CallsInAnyOrderWithChangingSettingsAndBitmaps) {
     animation.build(image);
     animation.build(twin);
     ResultCompositor compositor(image);
-    ComposeSettings s = RandomSettings();
+    ComposeSettings s = gen_.Settings();
     std::unique_ptr<TBitmap> mine;
     std::unique_ptr<TBitmap> literal;
     for (int call = 0; call < 10; ++call) {
-      if (gen_.Chance(25)) s = RandomSettings();
+      if (gen_.Chance(25)) s = gen_.Settings();
       if (gen_.Chance(30)) {
         // A fresh bitmap, or a new one.
         mine = gen_.Chance(50) ? RandomBitmap() : nullptr;
@@ -155,10 +141,10 @@ TEST_F(ComposeEquivalence, RegionsAreTheFullResultCropped) {
     animation.build(image);
     animation.build(twin);
     ResultCompositor compositor(image);
-    ComposeSettings s = RandomSettings();
+    ComposeSettings s = gen_.Settings();
     int index = 0;
     for (int call = 0; call < 8; ++call) {
-      if (gen_.Chance(20)) s = RandomSettings();
+      if (gen_.Chance(20)) s = gen_.Settings();
       // Mostly the next frame, as a paint while the animation plays; else any.
       index = gen_.Chance(60) ? index + 1 : gen_.Int(0, image.Count() + 1);
       if (index > image.Count() + 1) index = 0;
@@ -236,7 +222,7 @@ TEST_F(ComposeEquivalence, UnpackGivesTheLiteralRebuild) {
     ASSERT_EQ(mineChanges, literalChanges) << animation.description;
 
     // The compositor then sees frames whose transparent colours carry bit 25.
-    const ComposeSettings s = RandomSettings();
+    const ComposeSettings s = gen_.Settings();
     ResultCompositor compositor(mine);
     std::unique_ptr<TBitmap> mineBitmap;
     std::unique_ptr<TBitmap> literalBitmap;

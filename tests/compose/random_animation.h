@@ -36,6 +36,7 @@ class AnimationGenerator {
   // whole screen away; every colour mode; background white, black or any.
   ComposeSettings Settings() {
     ComposeSettings s;
+    // Mostly small margins; sometimes enough to cut the whole screen away.
     const auto margin = [this] { return Chance(80) ? Int(-3, 4) : Int(-14, 14); };
     s.left = margin();
     s.right = margin();
