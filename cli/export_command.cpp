@@ -220,6 +220,7 @@ int RunExport(const ExportOptions& options) {
                             ", and --width-correction is no; nothing is written");
     case ExportOutcome::kNotApplicable:
     case ExportOutcome::kCancelled:
+    case ExportOutcome::kStopped:
       break;
   }
   return NothingWritten("nothing is written");

@@ -261,6 +261,10 @@ ExportOutcome WriteFrames(const ExportSettings& settings, const ExportFormatInfo
 
     writer.Write(*work, i, headerWidth, firstFrame);
     firstFrame = false;
+    if (!dialogs.FrameWritten(i - range.first + 1, range.Count()) && i < range.last) {
+      writer.Finish();
+      return ExportOutcome::kStopped;
+    }
   }
   writer.Finish();
   return ExportOutcome::kWritten;

@@ -18,6 +18,8 @@ enum class ExportOutcome {
   kCancelled,      // the save dialog was cancelled
   kDeclined,       // "No" to the width question: nothing written
   kWritten,        // the range was written
+  kStopped,        // FrameWritten asked to stop: the files of the frames
+                   // before are whole, an animation file is not written
 };
 
 // Why the export cannot write anything with these settings (a message of
@@ -39,6 +41,9 @@ enum class ExportOutcome {
 // it is whole, an animation file once all its frames are in. Errors (a file
 // that cannot be created, a short write) leave as vestrin::Error; files of
 // the frames written before stay, the others keep their old content.
+// dialogs.FrameWritten hears of each frame written and may stop the run
+// (kStopped): the per-frame files written so far stay, whole; an animation
+// file is dropped and the old one stays.
 ExportOutcome BSavFrameClick(TGIFImage& image, const ExportSettings& settings, ExportDialogs& dialogs,
                              std::string* debugLine);
 

@@ -45,6 +45,14 @@ class ExportDialogs {
                                                                   const std::string& extension) = 0;
   // The Yes/No question; true for Yes.
   [[nodiscard]] virtual bool AskQuestion(const std::string& caption, const std::string& text) = 0;
+  // After each frame is written (its own file, or its part of the animation
+  // file): `done` of the `total` frames of the range. False stops the
+  // export there; the default goes on.
+  [[nodiscard]] virtual bool FrameWritten(int done, int total) {
+    (void)done;
+    (void)total;
+    return true;
+  }
 };
 
 // Dialogs answered without asking anyone: the save dialog with one fixed

@@ -8,6 +8,9 @@
 
 #include <filesystem>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "export/export_command.h"
 #include "export/output_check.h"
@@ -134,6 +137,55 @@ TEST(SafeExport, AFailureAtFrameKKeepsTheFilesNotReached) {
       badColours);
   EXPECT_EQ(ReadBytes(dir.File("pic.ems")), before.at("pic.ems"));
   EXPECT_EQ(dir.FileNames().size(), 5u) << "no temporary file";
+}
+
+// Dialogs that stop the export once `stopAfter` frames are written, and
+// record what they were told.
+class StoppingDialogs final : public ExportDialogs {
+ public:
+  StoppingDialogs(std::string fileName, int stopAfter) : fileName_(std::move(fileName)), stopAfter_(stopAfter) {}
+  std::optional<std::string> ChooseFileName(const std::string&, const std::string&) override { return fileName_; }
+  bool AskQuestion(const std::string&, const std::string&) override { return true; }
+  bool FrameWritten(int done, int total) override {
+    told.emplace_back(done, total);
+    return done < stopAfter_;
+  }
+  std::vector<std::pair<int, int>> told;
+
+ private:
+  std::string fileName_;
+  int stopAfter_;
+};
+
+// An export stopped after frame 2 of 3 leaves the first two per-frame
+// files new and whole and the third one old; an animation file is not
+// written at all. Stopping after the last frame changes nothing.
+TEST(SafeExport, AStoppedExportLeavesOnlyWholeFiles) {
+  for (const FormatCase& c : kFormats) {
+    SCOPED_TRACE(c.files.front());
+    auto image = ThreeFrames();
+    ScratchDir reference;
+    FakeExportDialogs referenceDialogs(reference.File("pic"));
+    ASSERT_EQ(BSavFrameClick(*image, Settings(c.format, c.colorMode), referenceDialogs, nullptr),
+              ExportOutcome::kWritten);
+
+    ScratchDir dir;
+    WriteOldFiles(dir, c.files);
+    const auto before = Contents(dir);
+    StoppingDialogs dialogs(dir.File("pic"), 2);
+    EXPECT_EQ(BSavFrameClick(*image, Settings(c.format, c.colorMode), dialogs, nullptr), ExportOutcome::kStopped);
+    EXPECT_EQ(dialogs.told, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}}));
+    for (std::size_t k = 0; k < c.files.size(); ++k) {
+      const std::string& name = c.files[k];
+      const bool written = c.files.size() == 3 && k < 2;
+      EXPECT_EQ(ReadBytes(dir.File(name)), written ? ReadBytes(reference.File(name)) : before.at(name)) << name;
+    }
+    EXPECT_EQ(dir.FileNames().size(), c.files.size()) << "no temporary file";
+
+    StoppingDialogs atTheEnd(dir.File("pic"), 3);
+    EXPECT_EQ(BSavFrameClick(*image, Settings(c.format, c.colorMode), atTheEnd, nullptr), ExportOutcome::kWritten);
+    EXPECT_EQ(Contents(dir), Contents(reference));
+  }
 }
 
 // A folder the user may not write into (the test gives up the superuser's
