@@ -29,7 +29,7 @@ Outcome Decode(LzwDecoder& decoder, const LzwDecoder::Options& options, Bytes co
 }
 
 // Both paths over the same stream give the same values, stop and length.
-void ExpectSameRoads(LzwDecoder& decoder, LzwDecoder::Options options, const Bytes& codes, std::size_t outCount) {
+void ExpectFastPathEqualsPlain(LzwDecoder& decoder, LzwDecoder::Options options, const Bytes& codes, std::size_t outCount) {
   options.stepByStep = false;
   const Outcome fast = Decode(decoder, options, codes, outCount);
   options.stepByStep = true;
@@ -68,7 +68,7 @@ TEST(LzwDecoder, RoundTrips) {
         ASSERT_EQ(run.result.written, values.size());
         EXPECT_TRUE(std::equal(values.begin(), values.end(), run.out.begin()));
         EXPECT_EQ(run.result.bytesRead, codes.size());
-        ExpectSameRoads(decoder, options, codes, values.size());
+        ExpectFastPathEqualsPlain(decoder, options, codes, values.size());
       }
     }
   }
@@ -151,14 +151,14 @@ Bytes DamagedStream(std::mt19937& random, int round, LzwDecoder::Options& option
 
 // The fast path must give exactly what the plain algorithm gives on damaged
 // streams, loops and stray codes beyond the next free slot included.
-TEST(LzwDecoder, FastRoadEqualsThePlainAlgorithmOnDamagedStreams) {
+TEST(LzwDecoder, FastPathEqualsThePlainAlgorithmOnDamagedStreams) {
   std::mt19937 random(5);
   LzwDecoder decoder;
   for (int round = 0; round < 1500; ++round) {
     SCOPED_TRACE(round);
     LzwDecoder::Options options;
     const Bytes codes = DamagedStream(random, round, options);
-    ExpectSameRoads(decoder, options, codes, random() % 30000);
+    ExpectFastPathEqualsPlain(decoder, options, codes, random() % 30000);
   }
 }
 
