@@ -7,6 +7,7 @@
 #include "imaging/error.h"
 #include "imaging/limits.h"
 #include "imaging/messages.h"
+#include "imaging/pixel_buffer.h"
 
 namespace vestrin {
 
@@ -98,8 +99,15 @@ void BUPackGifClick(TGIFImage& image) {
   pictures.reserve(static_cast<std::size_t>(count));
   transparentColors.reserve(static_cast<std::size_t>(count));
   UnpackWalk walk(image);
+  // The pictures are kept side by side in the document: their memory is
+  // made as one.
+  const int width = image.ScreenWidth();
+  const int height = image.ScreenHeight();
+  PixelBlocks blocks(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                     static_cast<std::size_t>(count));
   while (!walk.Done()) {
     auto picture = std::make_unique<TBitmap>();
+    picture->SetSizeForOverwrite(width, height, blocks.Take());
     transparentColors.push_back(walk.Next(*picture));
     pictures.push_back(std::move(picture));
   }

@@ -71,7 +71,8 @@ void CheckUnpackable(TGIFImage& image);
 // ComposeSettings::optimization off. Every frame's new picture is built
 // before the first frame changes, so a failure leaves the document exactly as
 // it was; a document refused by CheckUnpackSize too. Costs one replay step
-// per frame; the frames take their pictures without a copy.
+// per frame; the frames take their pictures without a copy, the pictures
+// made together as PixelBlocks.
 void BUPackGifClick(TGIFImage& image);
 
 }  // namespace vestrin

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 #include "imaging/bmp_header.h"
@@ -87,7 +88,18 @@ void TBitmap::SetSizeForOverwrite(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   CheckBitmapSize(width, height);
-  pixels_ = PixelBuffer::ForOverwrite(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  SetSizeForOverwrite(width, height,
+                      PixelBuffer::ForOverwrite(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)));
+}
+
+void TBitmap::SetSizeForOverwrite(int width, int height, PixelBuffer block) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  CheckBitmapSize(width, height);
+  if (block.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    throw std::invalid_argument("pixel block of another size");
+  }
+  pixels_ = std::move(block);
   width_ = width;
   height_ = height;
 }

@@ -74,6 +74,9 @@ class TBitmap final : public TGraphic {
   // filled), for a caller that writes every pixel before reading any, such
   // as a decoder: filling first would only write the picture twice.
   void SetSizeForOverwrite(int width, int height);
+  // The same in a block made by the caller, which must hold width × height
+  // values (std::invalid_argument otherwise, nothing changed).
+  void SetSizeForOverwrite(int width, int height, PixelBuffer block);
 
   TCanvas& Canvas() { return canvas_; }
   const TCanvas& Canvas() const { return canvas_; }

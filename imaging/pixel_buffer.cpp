@@ -1,6 +1,7 @@
 #include "imaging/pixel_buffer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -175,6 +176,37 @@ void PixelBuffer::Release() noexcept {
   data_ = nullptr;
   size_ = 0;
   mappedBytes_ = 0;
+}
+
+PixelBlocks::PixelBlocks(std::size_t count, std::size_t blocks) : count_(count) {
+  // Sizes beyond any memory are left to the blocks made one by one, which
+  // fail on them.
+  if (!kLargeBlocksFromSystem || count == 0 || blocks == 0 || count > SIZE_MAX / 4 / sizeof(TColor) / blocks) return;
+  const std::size_t bytes = count * sizeof(TColor);
+  const std::size_t stride = RoundUp(bytes, kPageBytes);
+  if (!LittleUnused(stride, bytes) || stride * blocks < PixelBuffer::kLargeBlockBytes) return;
+  const std::size_t length = MappedLength(stride * blocks);
+  next_ = static_cast<char*>(MapLargeBlock(length));
+  end_ = next_ + length;
+  stride_ = stride;
+  left_ = blocks;
+}
+
+PixelBlocks::~PixelBlocks() {
+  if (next_ != end_) UnmapLargeBlock(next_, static_cast<std::size_t>(end_ - next_));
+}
+
+PixelBuffer PixelBlocks::Take() {
+  if (left_ == 0) return PixelBuffer::ForOverwrite(count_);
+  --left_;
+  // The last block takes the end of the stretch with it.
+  const std::size_t length = left_ == 0 ? static_cast<std::size_t>(end_ - next_) : stride_;
+  PixelBuffer block;
+  block.data_ = reinterpret_cast<TColor*>(next_);
+  block.size_ = count_;
+  block.mappedBytes_ = length;
+  next_ += length;
+  return block;
 }
 
 bool operator==(const PixelBuffer& a, const PixelBuffer& b) {

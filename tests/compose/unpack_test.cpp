@@ -172,6 +172,101 @@ TEST(Unpack, ADamagedFrameLeavesTheDocumentAsItWas) {
   EXPECT_EQ(changes, 0);
 }
 
+// Pictures large enough that the rebuild keeps them back to back in one
+// stretch of memory: 640 x 480, frames of every disposal, each with its own
+// colour table (the screen has none); `damaged` adds a last frame without
+// any colour table, which cannot be decoded.
+Bytes LargeAnimation(bool damaged) {
+  const auto patch = [](int width, int height, std::size_t seed) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 13 + seed) % 5);
+    return pixels;
+  };
+  GifBuilder gif;
+  gif.Screen(640, 480);
+  const auto image = [&](int disposal, int transparent, int left, int top, int width, int height) {
+    ImageOptions options;
+    options.local = kTable;
+    gif.GraphicControl(disposal, 10, transparent)
+        .Image(width, height, patch(width, height, static_cast<std::size_t>(left + top)), options.At(left, top));
+  };
+  image(dmLeave, -1, 0, 0, 640, 480);
+  image(dmRestoreBackground, U, 50, 40, 300, 200);
+  image(dmLeave, B, 0, 0, 640, 480);
+  image(dmRestorePrevious, -1, 500, 300, 100, 100);
+  image(dmLeave, G, 0, 380, 640, 100);
+  image(dmLeave, -1, 0, 0, 20, 20);
+  if (damaged) {
+    ImageOptions noTable;
+    noTable.minCodeSize = 2;
+    gif.GraphicControl(dmLeave, 10).Image(1, 1, {0}, noTable);
+  }
+  return gif.Trailer().Result();
+}
+
+TEST(Unpack, LargePicturesStayApartWhenFramesChangeOrGo) {
+  const Bytes file = LargeAnimation(false);
+  // The pictures as the walk builds them one by one, each in a bitmap of
+  // its own.
+  TGIFImage original;
+  LoadGif(original, file);
+  std::vector<std::vector<TColor>> expected;
+  std::vector<TColor> expectedTransparent;
+  UnpackWalk walk(original);
+  while (!walk.Done()) {
+    TBitmap picture;
+    expectedTransparent.push_back(walk.Next(picture));
+    expected.push_back(picture.Pixels());
+  }
+
+  TGIFImage image;
+  LoadGif(image, file);
+  BUPackGifClick(image);
+  ASSERT_EQ(image.Count(), static_cast<int>(expected.size()));
+  for (int i = 0; i < image.Count(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(image.Frames(i).Bitmap().Pixels(), expected[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(image.Frames(i).TransparentColor(), expectedTransparent[static_cast<std::size_t>(i)]);
+  }
+
+  // One frame deleted, two given new pictures: the others keep theirs.
+  image.DeleteFrame(2);
+  expected.erase(expected.begin() + 2);
+  const TBitmap small(3, 3, ColorOf(kTable[G]));
+  image.Frames(0).Assign(&small);
+  TBitmap replacement(640, 480, ColorOf(kTable[U]));
+  image.Frames(4).TakePicture(replacement);
+  EXPECT_EQ(image.Frames(0).Bitmap().Pixels(), std::vector<TColor>(9, ColorOf(kTable[G])));
+  EXPECT_EQ(image.Frames(4).Bitmap().Pixels(), std::vector<TColor>(640 * 480, ColorOf(kTable[U])));
+  for (int i = 1; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(image.Frames(i).Bitmap().Pixels(), expected[static_cast<std::size_t>(i)]);
+  }
+  // A copy of the document outlives it.
+  TGIFImage copy;
+  copy.Assign(&image);
+  image.Clear();
+  for (int i = 1; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(copy.Frames(i).Bitmap().Pixels(), expected[static_cast<std::size_t>(i)]);
+  }
+}
+
+TEST(Unpack, ADamagedLastFrameLeavesALargeDocumentAsItWas) {
+  TGIFImage image;
+  LoadGif(image, LargeAnimation(true));
+  const std::vector<FrameState> before = StateOf(image);
+  EXPECT_THROW(BUPackGifClick(image), Error);
+  EXPECT_EQ(StateOf(image), before);
+  // The frames still show their own pictures.
+  TGIFImage fresh;
+  LoadGif(fresh, LargeAnimation(true));
+  for (int i = 0; i + 1 < image.Count(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(image.Frames(i).Bitmap().Pixels(), fresh.Frames(i).Bitmap().Pixels());
+  }
+}
+
 TEST(Unpack, TooManyPixelsForTheDocumentFailBeforeAnythingChanges) {
   TGIFImage image;
   Load(image, 4, 4, {{0, 0, 4, 4, dmLeave, -1, std::vector<std::uint8_t>(16, R)}, {1, 1, 1, 1, dmLeave, -1, {G}}});
