@@ -11,7 +11,9 @@ packages=(
   # its translations: Qt Linguist tools and CMake functions, Qt's own translations
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # command line
-  nlohmann-json3-dev
+  nlohmann-json3-dev libcli11-dev
+  # the Debian package and its checks
+  dpkg-dev desktop-file-utils appstream lintian man-db
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # independent readers and writers used as test oracles; Qt's image plugins

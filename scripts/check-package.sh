@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Makes the Debian package from a build folder (cpack -G DEB) into a scratch
+# folder and checks it: the files it must hold (dpkg-deb -c), the library
+# dependencies dpkg-shlibdeps found, the desktop entry (desktop-file-validate),
+# the AppStream metadata (appstreamcli validate --no-net --pedantic), the
+# manual pages (man --warnings), and lintian where it is installed.
+# Usage: scripts/check-package.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "${1:?usage: check-package.sh BUILD_DIR}" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" > "$scratch/cpack.log" 2>&1 || {
+  cat "$scratch/cpack.log"; exit 1; }
+deb=$(ls "$scratch"/out/*.deb)
+echo "package: $(basename "$deb")"
+
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for path in \
+    ./usr/bin/vestrin \
+    ./usr/bin/vestrin-cli \
+    ./usr/share/man/man1/vestrin.1.gz \
+    ./usr/share/man/man1/vestrin-cli.1.gz \
+    ./usr/share/bash-completion/completions/vestrin-cli \
+    ./usr/share/applications/vestrin.desktop \
+    ./usr/share/icons/hicolor/scalable/apps/vestrin.svg \
+    ./usr/share/metainfo/local.vestrin.vestrin.metainfo.xml; do
+  grep -qx -- "$path" <<< "$contents" || fail "the package lacks $path"
+done
+# Nothing but the program's own files: no headers, libraries or test files.
+unexpected=$(grep -v -E '/$|^\./usr/(bin|share/(man|bash-completion|applications|icons|metainfo))/' <<< "$contents" || true)
+[ -z "$unexpected" ] || fail "the package holds unexpected files: $unexpected"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "depends: $depends"
+grep -q 'libqt6widgets6' <<< "$depends" || fail "Depends lacks the Qt libraries: $depends"
+
+root="$scratch/root"
+dpkg-deb -x "$deb" "$root"
+desktop-file-validate "$root/usr/share/applications/vestrin.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/local.vestrin.vestrin.metainfo.xml" ||
+  fail "appstreamcli validate"
+for page in vestrin vestrin-cli; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man page $page: $warnings"
+done
+bash -n "$root/usr/share/bash-completion/completions/vestrin-cli" || fail "the bash completion does not parse"
+
+if command -v lintian > /dev/null; then
+  # Tags left aside, each for a reason the package cannot mend by itself:
+  # the project states no licence and has no mail address, so there is no
+  # copyright file and the maintainer field names no address; a package made
+  # by cpack has no Debian changelog; vestrin-cli is linked statically on
+  # purpose (cli/CMakeLists.txt).
+  lintian --no-tag-display-limit --fail-on error,warning \
+    --suppress-tags no-copyright-file,debian-changelog-file-missing,malformed-contact,statically-linked-binary \
+    "$deb" || fail "lintian"
+else
+  echo "lintian is not installed: its check is left out"
+fi
+exit "$failed"
