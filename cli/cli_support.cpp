@@ -1,6 +1,12 @@
 #include "cli/cli_support.h"
 
-#include <system_error>
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <iostream>
+#include <new>
+#include <set>
 
 #include "cli/import_program_reader.h"
 #include "imaging/error.h"
@@ -10,52 +16,118 @@
 
 namespace vestrin::cli {
 
-Arguments::Arguments(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
-                     const std::set<std::string>& flags) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg.size() < 2 || arg[0] != '-') {
-      positional_.push_back(arg);
-      continue;
+namespace {
+
+// Sets up the CLI11 app of one command: options may be given more than once, the
+// last one counts; what CLI11 does not know is left for UsageError.
+void SetUpCommandApp(CLI::App& app) {
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.allow_extras();
+  app.set_help_flag("-h,--help", "print this help and end");
+}
+
+bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
+  if (end.empty() || text.size() <= end.size()) return false;
+  return std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                std::tolower(static_cast<unsigned char>(b)); });
+}
+
+// BASE without the extension it ends with; a BASE that is nothing but the
+// extension, or a folder and the extension, keeps it.
+std::string WithoutExtension(const std::string& base, const std::string& extension) {
+  if (!EndsWithIgnoringCase(base, extension)) return base;
+  const std::string rest = base.substr(0, base.size() - extension.size());
+  return rest.back() == '/' ? base : rest;
+}
+
+}  // namespace
+
+std::string CommandHelp(const Command& command) {
+  CLI::App app(command.summary, std::string("vestrin-cli ") + command.name);
+  SetUpCommandApp(app);
+  (void)command.declare(app);
+  return app.help();
+}
+
+int RunCommand(const Command& command, const std::vector<std::string>& args) {
+  CLI::App app(command.summary, std::string("vestrin-cli ") + command.name);
+  SetUpCommandApp(app);
+  const std::function<int()> run = command.declare(app);
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& error) {
+    throw UsageError(error.what());
+  }
+  for (const std::string& extra : app.remaining()) {
+    if (extra.size() > 1 && extra[0] == '-') throw UsageError("unknown option " + extra);
+    throw UsageError("unexpected argument " + extra);
+  }
+  return run();
+}
+
+std::vector<OutputJob> OutputJobs(const std::vector<std::string>& inputs, const std::string& output,
+                                  const std::string& extension) {
+  if (inputs.empty()) throw UsageError("expected a GIF file");
+  if (output.empty()) throw UsageError("expected -o BASE");
+  std::vector<OutputJob> jobs;
+  if (output.back() != '/') {
+    if (inputs.size() != 1) throw UsageError("several GIF files need -o DIR/, a folder for their files");
+    jobs.push_back({inputs[0], WithoutExtension(output, extension)});
+    return jobs;
+  }
+  std::set<std::string> bases;
+  for (const std::string& input : inputs) {
+    if (input == "-") throw UsageError("standard input has no name for -o DIR/: use -o BASE");
+    const std::string name = std::filesystem::path(input).stem().string();
+    if (name.empty()) throw UsageError("\"" + input + "\" has no name for -o DIR/: use -o BASE");
+    const std::string base = output + name;
+    if (!bases.insert(base).second) {
+      throw UsageError("two GIF files named \"" + name + "\" would write the same files in " + output);
     }
-    if (arg == "--") {
-      positional_.insert(positional_.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
-      break;
-    }
-    if (flags.count(arg) != 0) {
-      flags_.insert(arg);
-      continue;
-    }
-    const auto eq = arg.find('=');
-    const std::string name = arg.substr(0, eq);
-    if (valueOptions.count(name) == 0) throw UsageError("unknown option " + arg);
-    if (eq != std::string::npos) {
-      values_[name] = arg.substr(eq + 1);
-    } else if (i + 1 < args.size()) {
-      values_[name] = args[++i];
+    jobs.push_back({input, base});
+  }
+  return jobs;
+}
+
+int ReportFailure(const Command* command) {
+  try {
+    throw;
+  } catch (const UsageError& error) {
+    std::cerr << "vestrin-cli: " << error.what() << '\n';
+    if (command != nullptr) {
+      std::cerr << "vestrin-cli: usage: vestrin-cli " << command->name << ' ' << command->usage << '\n';
     } else {
-      throw UsageError("option " + arg + " needs a value");
+      std::cerr << "vestrin-cli: usage: vestrin-cli COMMAND ARGS... (see vestrin-cli --help)\n";
     }
+    return kExitUsage;
+  } catch (const FormatLimitError& error) {
+    std::cerr << "vestrin-cli: " << error.what() << '\n';
+    return kExitFormatLimit;
+  } catch (const Error& error) {
+    std::cerr << "vestrin-cli: " << error.what() << '\n';
+    return kExitFileError;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "vestrin-cli: Недостаточно памяти\n";
+    return kExitFileError;
+  } catch (const std::exception& error) {
+    std::cerr << "vestrin-cli: " << error.what() << '\n';
+    return kExitFileError;
   }
 }
 
-std::string Arguments::Value(const std::set<std::string>& names, bool* found) const {
-  for (const std::string& name : names) {
-    const auto it = values_.find(name);
-    if (it != values_.end()) {
-      if (found != nullptr) *found = true;
-      return it->second;
+int RunJobs(const std::vector<OutputJob>& jobs, const Command& command,
+            const std::function<void(const OutputJob&)>& job) {
+  int status = kExitOk;
+  for (const OutputJob& each : jobs) {
+    try {
+      job(each);
+    } catch (const std::exception&) {
+      status = std::max(status, ReportFailure(&command));
     }
   }
-  if (found != nullptr) *found = false;
-  return {};
-}
-
-bool Arguments::Flag(const std::set<std::string>& names) const {
-  for (const std::string& name : names) {
-    if (flags_.count(name) != 0) return true;
-  }
-  return false;
+  return status;
 }
 
 std::string HexColor(TColor color) {

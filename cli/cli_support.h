@@ -1,9 +1,9 @@
 #pragma once
 // What the commands of vestrin-cli share: the command table entry, exit
-// statuses, usage errors, a small argument parser and value formatting.
+// statuses, the errors that choose them, the reading of a command's options
+// with CLI11, the output names of -o BASE and -o DIR/, and value formatting.
 
-#include <map>
-#include <set>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,20 +11,35 @@
 #include "gif/gif_image.h"
 #include "imaging/color.h"
 
+namespace CLI {
+class App;
+}
+
 namespace vestrin::cli {
 
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFileError = 1;  // a file that cannot be read or written; message on stderr
-inline constexpr int kExitUsage = 2;      // bad command line; usage line on stderr
+inline constexpr int kExitFileError = 1;    // a file that cannot be read or written; message on stderr
+inline constexpr int kExitUsage = 2;        // bad command line; usage line on stderr
+inline constexpr int kExitFormatLimit = 3;  // the result does not fit the format; message on stderr
 
-// One command: `vestrin-cli NAME ARGS...`.
+// One command: `vestrin-cli NAME ARGS...`. `declare` adds the command's
+// options to its CLI11 app and returns what runs the command once they are
+// read (and gives the exit status); the options of a command are declared
+// in one place, its file, each with its help line.
 struct Command {
   const char* name;
   const char* usage;    // arguments after the name, e.g. "FILE -o BASE"
   const char* summary;  // one line for --help
-  const char* details;  // further lines for --help, may be empty
-  int (*run)(const std::vector<std::string>& args);  // the arguments after the name
+  std::function<std::function<int()>(CLI::App& app)> declare;
 };
+
+// The help of one command: its usage, summary, options and further text.
+std::string CommandHelp(const Command& command);
+
+// Reads the arguments after the command's name and runs it. An unknown
+// option, a missing value or a value that an option refuses is a
+// UsageError.
+int RunCommand(const Command& command, const std::vector<std::string>& args);
 
 // A command line that does not fit the command's usage.
 class UsageError : public std::runtime_error {
@@ -32,25 +47,37 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Splits arguments into positional ones, options with a value (`-o BASE`,
-// `--output=BASE`) and flags (`--unpack`). Anything else starting with '-'
-// is a usage error.
-class Arguments {
+// A result that the chosen format cannot hold (too large, too many frames,
+// a pause beyond its range): nothing is written.
+class FormatLimitError : public std::runtime_error {
  public:
-  // `valueOptions` and `flags` list the accepted spellings, e.g. {"-o", "--output"}.
-  Arguments(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
-            const std::set<std::string>& flags);
-
-  const std::vector<std::string>& Positional() const { return positional_; }
-  // The value of the first of `names` that was given, or "" with *found false.
-  std::string Value(const std::set<std::string>& names, bool* found = nullptr) const;
-  bool Flag(const std::set<std::string>& names) const;
-
- private:
-  std::vector<std::string> positional_;
-  std::map<std::string, std::string> values_;
-  std::set<std::string> flags_;
+  using std::runtime_error::runtime_error;
 };
+
+// One input and the BASE its files are named with.
+struct OutputJob {
+  std::string input;
+  std::string base;
+};
+
+// The jobs of `-o output` for the inputs. A BASE that ends with
+// `extension` (any case) loses it, so that it is not written twice. An
+// output that ends with "/" is a folder: each input's files go into it,
+// named after the input without its folder and extension. UsageErrors: no
+// input, no -o, several inputs without a folder, standard input into a
+// folder, two inputs of the same name.
+std::vector<OutputJob> OutputJobs(const std::vector<std::string>& inputs, const std::string& output,
+                                  const std::string& extension);
+
+// Runs `job` for every job in turn; an error of one is reported on standard
+// error ("vestrin-cli: " and the message) and the next goes on. Returns the
+// highest exit status.
+int RunJobs(const std::vector<OutputJob>& jobs, const Command& command, const std::function<void(const OutputJob&)>& job);
+
+// The exit status of the exception in flight (call from a catch block),
+// with its message written to standard error; for a UsageError also the
+// command's usage line (command may be null).
+int ReportFailure(const Command* command);
 
 // A colour as 8 upper-case hex digits ("1FFFFFFF" for clNone).
 std::string HexColor(TColor color);

@@ -1,12 +1,14 @@
 #include "cli/export_command.h"
 
+#include <CLI/CLI.hpp>
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <iostream>
 #include <limits>
+#include <memory>
 #include <optional>
 
+#include "cli/output_report.h"
 #include "compose/result_pipeline.h"
 #include "export/export_command.h"
 #include "export/export_format.h"
@@ -99,17 +101,6 @@ ScaleSetting ParseScale(const std::string& text, const char* option, ScaleMode m
           ParseInt(text.substr(x + 1), what, 1, kMaxScaleSide)};
 }
 
-// --fit WxH or --size WxH, not both; none leaves the composed size.
-void ParseScaleOptions(const Arguments& arguments, ComposeSettings& compose) {
-  bool fit = false;
-  bool size = false;
-  const std::string fitText = arguments.Value({"--fit"}, &fit);
-  const std::string sizeText = arguments.Value({"--size"}, &size);
-  if (fit && size) throw UsageError("--fit and --size exclude each other");
-  if (fit) compose.scale = ParseScale(fitText, "--fit", ScaleMode::kFit);
-  if (size) compose.scale = ParseScale(sizeText, "--size", ScaleMode::kExact);
-}
-
 // "RRGGBB" in hexadecimal.
 TColor ParseBackground(const std::string& text) {
   unsigned value = 0;
@@ -134,64 +125,85 @@ void CheckFormatFitsColors(ExportFormat format, ColorMode colorMode) {
                    NameOf(colorMode, kColors) + " (it takes " + fitting + "); nothing is written");
 }
 
-// Reports why nothing was written, with the usage status.
-int NothingWritten(const std::string& why) {
-  std::cerr << "vestrin-cli: " << why << '\n';
-  return kExitUsage;
-}
+// The save dialog answers with the job's BASE, the width question with
+// --width-correction; each frame written moves the progress line.
+class CommandLineDialogs final : public FixedAnswerDialogs {
+ public:
+  CommandLineDialogs(std::string baseName, bool answer, OutputReport& report)
+      : FixedAnswerDialogs(std::move(baseName), answer), report_(report) {}
+  bool FrameWritten(int done, int total) override {
+    report_.Progress(done, total);
+    return true;
+  }
 
-int Run(const std::vector<std::string>& args) { return RunExport(ParseExportOptions(args)); }
+ private:
+  OutputReport& report_;
+};
+
+// An option that takes a value: `read` turns the text into the setting
+// (a UsageError for a value it refuses).
+void AddValue(CLI::App& app, const std::string& name, const std::string& value, const std::string& help,
+              std::function<void(const std::string&)> read) {
+  app.add_option_function<std::string>(name, std::move(read), help)->type_name(value);
+}
 
 }  // namespace
 
-ExportOptions ParseExportOptions(const std::vector<std::string>& args) {
-  const Arguments arguments(args,
-                            {"-o", "--output", "--format", "--colors", "--frames", "--margins", "--background",
-                             "--cycles", "--pause", "--width-correction", "--fit", "--size", "--dither"},
-                            {"--no-optimization", "--unpack", "--smooth-width"});
-  if (arguments.Positional().size() != 1) throw UsageError("expected one input file");
-  ExportOptions options;
-  options.input = arguments.Positional()[0];
-  bool found = false;
-  options.outputBase = arguments.Value({"-o", "--output"}, &found);
-  if (!found || options.outputBase.empty()) throw UsageError("expected -o BASE");
-
-  ExportSettings& s = options.settings;
-  if (const std::string v = arguments.Value({"--format"}, &found); found) s.format = ValueOf(v, "--format", kFormats);
-  if (const std::string v = arguments.Value({"--colors"}, &found); found) {
-    s.compose.colorMode = ValueOf(v, "--colors", kColors);
-  }
-  if (const std::string v = arguments.Value({"--frames"}, &found); found && v != "all") {
-    s.allFrames = false;
-    s.frameSpin = ParseInt(v, "--frames (all or a frame number)", 0, std::numeric_limits<int>::max());
-  }
-  if (const std::string v = arguments.Value({"--margins"}, &found); found) ParseMargins(v, s.compose);
-  if (const std::string v = arguments.Value({"--background"}, &found); found) s.compose.background = ParseBackground(v);
-  if (const std::string v = arguments.Value({"--cycles"}, &found); found) s.cycles = ParseInt(v, "--cycles", 0, 15);
-  if (const std::string v = arguments.Value({"--pause"}, &found); found) s.pause = ParseInt(v, "--pause", 0, 255);
-  if (const std::string v = arguments.Value({"--width-correction"}, &found); found) {
-    if (v != "yes" && v != "no") throw UsageError("--width-correction must be yes or no, not \"" + v + "\"");
-    options.widthCorrection = v == "yes";
-  }
-  ParseScaleOptions(arguments, s.compose);
-  if (const std::string v = arguments.Value({"--dither"}, &found); found) {
-    s.compose.dither = ValueOf(v, "--dither", kDithers);
-  }
-  s.compose.optimization = !arguments.Flag({"--no-optimization"});
-  s.smoothWidth = arguments.Flag({"--smooth-width"});
-  options.unpack = arguments.Flag({"--unpack"});
-
-  CheckFormatFitsColors(s.format, s.compose.colorMode);
-  return options;
+void DeclareExportOptions(CLI::App& app, ExportOptions& o) {
+  ExportSettings& s = o.settings;
+  app.add_option("FILE.gif", o.inputs, "the GIF files; - reads standard input")->type_name("");
+  app.add_option("-o,--output", o.output,
+                 "BASE of the names (BASE0000.wbmp, ..., or BASE.ema), or DIR/ for a file's name in that folder")
+      ->type_name("BASE|DIR/");
+  AddValue(app, "--format", "FORMAT", "ems-m|ema-m|bmp|wbmp|ems-se (default ema-m)",
+           [&s](const std::string& v) { s.format = ValueOf(v, "--format", kFormats); });
+  AddValue(app, "--colors", "COLORS", "asis|64|4|2 (default 2)",
+           [&s](const std::string& v) { s.compose.colorMode = ValueOf(v, "--colors", kColors); });
+  AddValue(app, "--frames", "all|N", "all (default) or N, the frame N alone (from 0)", [&s](const std::string& v) {
+    s.allFrames = v == "all";
+    if (!s.allFrames) s.frameSpin = ParseInt(v, "--frames (all or a frame number)", 0, std::numeric_limits<int>::max());
+  });
+  AddValue(app, "--margins", "L,T,R,B", "L,T,R,B added (or cut, negative), each -30000..30000 (default 0,0,0,0)",
+           [&s](const std::string& v) { ParseMargins(v, s.compose); });
+  AddValue(app, "--background", "RRGGBB", "RRGGBB, the background colour (default FFFFFF)",
+           [&s](const std::string& v) { s.compose.background = ParseBackground(v); });
+  AddValue(app, "--cycles", "N", "cycles of an animation, 0..15 (default 0)",
+           [&s](const std::string& v) { s.cycles = ParseInt(v, "--cycles", 0, 15); });
+  AddValue(app, "--pause", "N", "pause of an animation, 0..255, ema-m 0..15 (default 10)",
+           [&s](const std::string& v) { s.pause = ParseInt(v, "--pause", 0, 255); });
+  AddValue(app, "--width-correction", "yes|no", "yes (default): widen a width that is not a multiple of 4 or 8; no: write nothing",
+           [&o](const std::string& v) {
+             if (v != "yes" && v != "no") throw UsageError("--width-correction must be yes or no, not \"" + v + "\"");
+             o.widthCorrection = v == "yes";
+           });
+  AddValue(app, "--fit", "WxH", "scale each frame to the largest size within W x H, proportions kept (sides 1..4096)",
+           [&s](const std::string& v) {
+             if (s.compose.scale.mode == ScaleMode::kExact) throw UsageError("--fit and --size exclude each other");
+             s.compose.scale = ParseScale(v, "--fit", ScaleMode::kFit);
+           });
+  AddValue(app, "--size", "WxH", "scale each frame to exactly W x H (sides 1..4096)", [&s](const std::string& v) {
+    if (s.compose.scale.mode == ScaleMode::kFit) throw UsageError("--fit and --size exclude each other");
+    s.compose.scale = ParseScale(v, "--size", ScaleMode::kExact);
+  });
+  AddValue(app, "--dither", "DITHER", "none|ordered|floyd-steinberg|atkinson, spreads the colour error (default none)",
+           [&s](const std::string& v) { s.compose.dither = ValueOf(v, "--dither", kDithers); });
+  app.add_flag_callback("--no-optimization", [&s] { s.compose.optimization = false; },
+                        "draw each frame alone, not over the frames before it");
+  app.add_flag_callback("--smooth-width", [&s] { s.smoothWidth = true; },
+                        "keep the composed width in the header and never widen");
+  app.add_flag_callback("--unpack", [&o] { o.unpack = true; },
+                        "rebuild every frame as the whole screen first (optimization support off)");
+  AddVerbosityOptions(app, o.verbosity);
 }
 
-int RunExport(const ExportOptions& options) {
+void ExportOne(const ExportOptions& options, const OutputJob& job, OutputReport& report) {
+  report.Begin(job.input);
   TGIFImage image;
-  LoadInputFile(image, options.input);
+  LoadInputFile(image, job.input);
 
   ExportSettings settings = options.settings;
   if (!settings.allFrames && settings.frameSpin >= image.Count()) {
-    throw UsageError("--frames " + std::to_string(settings.frameSpin) + " is not a frame of " + options.input +
+    throw UsageError("--frames " + std::to_string(settings.frameSpin) + " is not a frame of " + job.input +
                      " (frames 0 to " + std::to_string(image.Count() - 1) + ")");
   }
   const ComposeSettings& c = settings.compose;
@@ -201,58 +213,62 @@ int RunExport(const ExportOptions& options) {
     throw UsageError("--margins leave no picture: the result would be " + std::to_string(width) + "x" +
                      std::to_string(height) + "; nothing is written");
   }
+  // What is left to refuse is a result the format cannot hold.
+  if (const std::optional<Error> refusal = ExportRefusal(image, settings)) throw FormatLimitError(refusal->what());
 
-  // The save dialog answers with -o BASE, the width question with
-  // --width-correction.
-  FixedAnswerDialogs dialogs(options.outputBase, options.widthCorrection);
-  // --unpack: the frames as the window's "Разжать" rebuilds them, with
-  // nothing left to replay; each is rebuilt and written before the next.
+  // The save dialog answers with the job's BASE, the width question with
+  // --width-correction. --unpack: the frames as the window's "Разжать"
+  // rebuilds them, with nothing left to replay; each is rebuilt and written
+  // before the next.
+  CommandLineDialogs dialogs(job.base, options.widthCorrection, report);
   const ExportOutcome outcome = options.unpack ? ExportUnpackedFrames(image, settings, dialogs, nullptr)
                                                : BSavFrameClick(image, settings, dialogs, nullptr);
   switch (outcome) {
     case ExportOutcome::kWritten:
-      return kExitOk;
+      report.Written(ExportFileNames(image, settings, job.base));
+      return;
     case ExportOutcome::kDeclined:
-      return NothingWritten("the result is " +
-                            std::to_string(FinalResultSize(image.ScreenWidth(), image.ScreenHeight(), c).width) +
-                            " pixels wide, not a multiple of " +
-                            std::to_string(PixelGroupWidth(c.colorMode)) +
-                            ", and --width-correction is no; nothing is written");
+      throw UsageError("the result is " +
+                       std::to_string(FinalResultSize(image.ScreenWidth(), image.ScreenHeight(), c).width) +
+                       " pixels wide, not a multiple of " + std::to_string(PixelGroupWidth(c.colorMode)) +
+                       ", and --width-correction is no; nothing is written");
     case ExportOutcome::kNotApplicable:
     case ExportOutcome::kCancelled:
     case ExportOutcome::kStopped:
       break;
   }
-  return NothingWritten("nothing is written");
+  throw UsageError("nothing is written");
 }
 
 Command ExportCommand() {
-  return {"export",
-          "FILE -o BASE [--format ems-m|ema-m|bmp|wbmp|ems-se] [--colors asis|64|4|2] [--frames all|N]\n"
-          "       [--margins L,T,R,B] [--background RRGGBB] [--no-optimization] [--unpack] [--smooth-width]\n"
-          "       [--cycles N] [--pause N] [--width-correction yes|no] [--fit WxH | --size WxH]\n"
-          "       [--dither none|ordered|floyd-steinberg|atkinson]",
-          "export result frames as the window's \"Сохранить\" does",
-          "  BASE is the name chosen in the save dialog. ems-m, bmp and wbmp write a file per frame,\n"
-          "  BASE followed by the frame index in four digits and the extension (BASE0000.ems, ...);\n"
-          "  ema-m and ems-se write one animation file, BASE.ema or BASE.ems. Defaults are the\n"
-          "  window's start values: ema-m, colours 2, all frames, margins 0,0,0,0, background FFFFFF,\n"
-          "  optimization support on, cycles 0 (0..15), pause 10 (0..255), width correction yes.\n"
-          "  --frames N exports frame N alone; --unpack rebuilds the frames first and turns\n"
-          "  optimization support off; --width-correction answers the question that a width not a\n"
-          "  multiple of 4 (colours 64, 4) or 8 (colours 2) asks; --smooth-width keeps the composed\n"
-          "  width in the header and asks nothing. ems-m, ema-m and ems-se hold at most 255 x 255\n"
-          "  pixels, and an animation file at most 255 frames; ema-m a pause of at most 15.\n"
-          "  --fit WxH scales each composed frame (margins in source pixels) to the largest size\n"
-          "  that fits into W x H with its proportions, --size WxH to exactly W x H (sides 1..4096);\n"
-          "  shrinking averages, enlarging repeats pixels. The width correction and the limits\n"
-          "  apply to the scaled size. --dither spreads the colour reduction's error (not with\n"
-          "  colours asis); none is the default.\n"
-          "  Nothing is written when an output would be FILE itself or the disk has too little\n"
-          "  room for all files (exit status 1, both with a message).\n"
-          "  Exit status 2 also when nothing would be written: a format that does not take the\n"
-          "  colours, margins that leave no picture, --width-correction no where the width needs it.",
-          Run};
+  return {"export", "FILE.gif... -o BASE|DIR/ [OPTIONS]", "compose result frames and write them as phone picture files",
+          [](CLI::App& app) -> std::function<int()> {
+            auto options = std::make_shared<ExportOptions>();
+            DeclareExportOptions(app, *options);
+            app.footer(
+                "ems-m, bmp and wbmp write a file per frame, BASE followed by the frame number in four\n"
+                "digits and the extension (BASE0000.ems, ...); ema-m and ems-se write one animation\n"
+                "file, BASE.ema or BASE.ems. A BASE that ends with the extension does not get it twice.\n"
+                "With -o DIR/ each file's results go into DIR, named after the file without its extension.\n"
+                "wbmp and ems-se take --colors 2 only, ems-m and ema-m 64, 4 or 2. ems-m, ema-m and\n"
+                "ems-se hold at most 255 x 255 pixels, an animation file at most 255 frames.\n"
+                "\n"
+                "Examples:\n"
+                "  vestrin-cli export anim.gif -o anim.ema\n"
+                "  vestrin-cli export --format wbmp --margins 2,2,2,2 a.gif b.gif -o out/\n"
+                "  cat anim.gif | vestrin-cli export - -o anim --format ems-se --pause 20\n"
+                "\n"
+                "Exit status: 0 written; 1 a file could not be read or written; 2 bad command line or a\n"
+                "setting the file does not allow (frame number, margins, width correction); 3 the result\n"
+                "does not fit the format. With several files: the highest of their statuses.");
+            return [options] {
+              CheckFormatFitsColors(options->settings.format, options->settings.compose.colorMode);
+              const std::vector<OutputJob> jobs =
+                  OutputJobs(options->inputs, options->output, FindExportFormat(options->settings.format)->extension);
+              OutputReport report = OutputReport::ForProcess(options->verbosity);
+              return RunJobs(jobs, ExportCommand(), [&](const OutputJob& job) { ExportOne(*options, job, report); });
+            };
+          }};
 }
 
 }  // namespace vestrin::cli

@@ -1,32 +1,37 @@
 #pragma once
-// `vestrin-cli export FILE.gif -o BASE [options]`: the export of the window's
-// "Сохранить" with its settings given as options, the window's start values
-// as defaults, and -o BASE as the name chosen in the save dialog.
+// `vestrin-cli export FILE.gif... -o BASE|DIR/ [options]`: the export of the
+// window's "Сохранить" with its settings given as options, the window's
+// start values as defaults, and BASE as the name chosen in the save dialog.
 
 #include <string>
 #include <vector>
 
 #include "cli/cli_support.h"
+#include "cli/output_report.h"
 #include "export/export_settings.h"
 
 namespace vestrin::cli {
 
+// Everything the export command is asked to do; a new option is a member
+// here and one declaration in DeclareExportOptions.
 struct ExportOptions {
-  std::string input;            // the file to read
-  std::string outputBase;       // the name the save dialog would return
-  ExportSettings settings;      // format, colour mode, range, margins, ...
-  bool unpack = false;          // --unpack: the unpack command first, optimization support off
-  bool widthCorrection = true;  // the answer to the width question
+  std::vector<std::string> inputs;  // the files to read
+  std::string output;               // -o BASE or DIR/
+  ExportSettings settings;          // format, colour mode, range, margins, ...
+  bool unpack = false;              // --unpack: the unpack command first, optimization support off
+  bool widthCorrection = true;      // the answer to the width question
+  Verbosity verbosity = Verbosity::kNormal;
 };
 
-// Reads the options; a value outside its range, or a format that does not
-// fit the colour mode, is a UsageError.
-ExportOptions ParseExportOptions(const std::vector<std::string>& args);
+// Declares the options of the command; each fills `options` as it is read,
+// a value outside its range is a UsageError.
+void DeclareExportOptions(CLI::App& app, ExportOptions& options);
 
-// Loads the file and exports; returns the exit status. A frame number
-// outside the document, margins that leave no picture and a width that is
-// not to be corrected are UsageErrors, raised before any file is written.
-int RunExport(const ExportOptions& options);
+// Loads one input and exports it to the job's BASE. A frame number outside
+// the document, margins that leave no picture and a width that is not to be
+// corrected are UsageErrors, a result the format cannot hold a
+// FormatLimitError, all raised before any file is written.
+void ExportOne(const ExportOptions& options, const OutputJob& job, OutputReport& report);
 
 Command ExportCommand();
 

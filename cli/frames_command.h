@@ -1,29 +1,32 @@
 #pragma once
-// `vestrin-cli frames FILE.gif -o BASE [--unpack]`: every frame's bitmap as a
-// 24-bit BMP named BASE0000.bmp, BASE0001.bmp, ...; with --unpack, the frames
-// as the unpack command rebuilds them (each the whole screen). Nothing is
-// written when a name would be FILE.gif itself or the disk lacks room for
-// all files; each file replaces an old one only once it is whole.
+// `vestrin-cli frames FILE.gif... -o BASE|DIR/ [--unpack]`: every frame's
+// bitmap as a 24-bit BMP named BASE0000.bmp, BASE0001.bmp, ...; with
+// --unpack, the frames as the unpack command rebuilds them (each the whole
+// screen). Nothing is written when a name would be FILE.gif itself or the
+// disk lacks room for all files; each file replaces an old one only once it
+// is whole.
 
 #include <string>
 #include <vector>
 
 #include "cli/cli_support.h"
+#include "cli/output_report.h"
 
 namespace vestrin::cli {
 
-// Everything the frames command is asked to do; new options go here, are
-// read by ParseFramesOptions and used by RunFrames.
+// Everything the frames command is asked to do; a new option is a member
+// here and one declaration in DeclareFramesOptions.
 struct FramesOptions {
-  std::string input;       // the file to read
-  std::string outputBase;  // BASE of "%s%04d%s"
-  bool unpack = false;     // --unpack: rebuild every frame as the whole screen first
+  std::vector<std::string> inputs;  // the files to read
+  std::string output;               // -o BASE or DIR/
+  bool unpack = false;              // --unpack: rebuild every frame as the whole screen first
+  Verbosity verbosity = Verbosity::kNormal;
 };
 
-FramesOptions ParseFramesOptions(const std::vector<std::string>& args);
+void DeclareFramesOptions(CLI::App& app, FramesOptions& options);
 
-// Writes the files; returns the exit status.
-int RunFrames(const FramesOptions& options);
+// Writes the files of one input.
+void FramesOne(const FramesOptions& options, const OutputJob& job, OutputReport& report);
 
 // The name of frame `index`: "%s%04d%s" from the base, the index and ".bmp".
 std::string FrameFileName(const std::string& base, int index);

@@ -1,6 +1,8 @@
 #include "cli/info_command.h"
 
+#include <CLI/CLI.hpp>
 #include <iostream>
+#include <memory>
 
 #include "cli/info_json.h"
 
@@ -26,13 +28,10 @@ FrameInfo DescribeFrame(TGIFFrame& frame) {
   return info;
 }
 
-int RunInfo(const std::vector<std::string>& args) {
-  const Arguments arguments(args, {}, {});
-  if (arguments.Positional().size() != 1) throw UsageError("expected one input file");
-
+int RunInfo(const std::string& input) {
   TGIFImage image;
   DocumentInfo info;
-  info.format = LoadInputFile(image, arguments.Positional()[0]);
+  info.format = LoadInputFile(image, input);
   info.frames.reserve(static_cast<std::size_t>(image.Count()));
   for (int i = 0; i < image.Count(); ++i) info.frames.push_back(DescribeFrame(image.Frames(i)));
 
@@ -53,13 +52,25 @@ int RunInfo(const std::vector<std::string>& args) {
 }  // namespace
 
 Command InfoCommand() {
-  return {"info", "FILE", "print the document and its frames as one JSON object",
-          "  Keys: format (gif, ems-m, ema-m, ems-se, wbmp, or the picture format read, such as png),\n"
-          "  version (of a GIF), screen [width, height], background (8 hex digits, 1FFFFFFF for none),\n"
-          "  looping, repeat_count, comment (lines), corrupted, frames (left, top, width, height,\n"
-          "  delay_ms, disposal, transparent, interlaced, local_colors, corrupted). Every frame is\n"
-          "  decoded; one that cannot be decoded fails the command.",
-          RunInfo};
+  return {"info", "FILE.gif", "print the document and its frames as one JSON object",
+          [](CLI::App& app) -> std::function<int()> {
+            auto inputs = std::make_shared<std::vector<std::string>>();
+            app.add_option("FILE.gif", *inputs, "the GIF file; - reads standard input")->type_name("");
+            app.footer(
+                "Keys: version, screen [width, height], background (8 hex digits, 1FFFFFFF for none),\n"
+                "looping, repeat_count, comment (lines), corrupted, frames (left, top, width, height,\n"
+                "delay_ms, disposal, transparent, interlaced, local_colors, corrupted). Every frame is\n"
+                "decoded; one that cannot be decoded fails the command.\n"
+                "\n"
+                "Example:\n"
+                "  vestrin-cli info anim.gif\n"
+                "\n"
+                "Exit status: 0 printed; 1 the file could not be read; 2 bad command line.");
+            return [inputs] {
+              if (inputs->size() != 1) throw UsageError("expected one GIF file");
+              return RunInfo(inputs->front());
+            };
+          }};
 }
 
 }  // namespace vestrin::cli

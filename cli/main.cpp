@@ -26,68 +26,80 @@ namespace {
 std::vector<Command> AllCommands() { return {InfoCommand(), FramesCommand(), ExportCommand()}; }
 
 void PrintHelp(std::ostream& out) {
-  out << "Usage: vestrin-cli COMMAND ARGS...\n"
-         "       vestrin-cli --help\n"
-         "       vestrin-cli --version\n\n"
+  out << "vestrin-cli: GIF structure, frames and phone picture files from the command line.\n\n"
+         "Usage:\n"
+         "  vestrin-cli info FILE\n"
+         "  vestrin-cli frames FILE -o BASE [OPTIONS]\n"
+         "  vestrin-cli frames FILE... -o DIR/ [OPTIONS]\n"
+         "  vestrin-cli export FILE -o BASE [OPTIONS]\n"
+         "  vestrin-cli export FILE... -o DIR/ [OPTIONS]\n"
+         "  vestrin-cli COMMAND --help\n"
+         "  vestrin-cli --help | --version\n\n"
          "Commands:\n";
-  for (const Command& command : AllCommands()) {
-    out << "  vestrin-cli " << command.name << ' ' << command.usage << "\n      " << command.summary << '\n';
-    if (command.details[0] != '\0') out << command.details << '\n';
-  }
+  for (const Command& command : AllCommands()) out << "  " << command.name << "  " << command.summary << '\n';
   out << "\nFILE is a GIF, a phone file (EMS (M), EMA (M), EMS (SE), WBMP) or a picture of another\n"
          "format (PNG, JPEG, BMP, WebP, ...), told apart by its content; it may be - for standard\n"
          "input; pipes and FIFOs are read to their end.\n"
+         "-o BASE begins every output name; -o DIR/ (ending in /) puts each file's output into the\n"
+         "folder DIR, named after the file without its extension; several files need -o DIR/.\n"
          "Files are written whole or not at all: each goes to a temporary file beside it first,\n"
          "which replaces the old file once it is complete (also when interrupted, the old file stays).\n"
-         "\nExit status: 0 done, 1 a file could not be read or written, or holds no frame, or the\n"
-         "output could not be written (message on standard error), 2 bad command line (usage on\n"
-         "standard error).\n";
+         "frames and export print a line per file on standard output; --verbose lists each file\n"
+         "written with its size, --quiet prints nothing but errors. On a terminal, long work shows\n"
+         "its progress on standard error.\n"
+         "\nExamples:\n"
+         "  vestrin-cli info anim.gif\n"
+         "  vestrin-cli frames anim.gif -o frames/anim_\n"
+         "  vestrin-cli export anim.gif -o anim.ema\n"
+         "  vestrin-cli export --format wbmp --colors 2 a.gif b.gif -o out/\n"
+         "\nExit status:\n"
+         "  0  done\n"
+         "  1  a file could not be read or written, or holds no frame, or standard output could\n"
+         "     not be written (the message ends with the reason the system gave)\n"
+         "  2  bad command line, or a setting the file does not allow; nothing is written\n"
+         "  3  the result does not fit the format (too large, too many frames, a pause beyond\n"
+         "     the format's range); nothing is written\n"
+         "With several files each is done in turn, and the status is the highest of theirs.\n"
+         "Every error line on standard error begins with \"vestrin-cli: \".\n";
 }
 
-int Usage(const std::string& problem, const Command* command) {
-  std::cerr << "vestrin-cli: " << problem << '\n';
-  if (command != nullptr) {
-    std::cerr << "usage: vestrin-cli " << command->name << ' ' << command->usage << '\n';
-  } else {
-    std::cerr << "usage: vestrin-cli COMMAND ARGS... (see vestrin-cli --help)\n";
+// Whether `args` ask for help: -h or --help before any "--".
+bool AsksForHelp(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--help" || arg == "-h") return true;
   }
-  return kExitUsage;
+  return false;
 }
 
 int Main(const std::vector<std::string>& args) {
-  if (args.empty()) return Usage("no command given", nullptr);
-  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-    PrintHelp(std::cout);
-    return kExitOk;
-  }
-  if (args[0] == "--version") {
-    std::cout << "vestrin-cli " << kVersion << '\n';
-    return kExitOk;
-  }
-  for (const Command& command : AllCommands()) {
-    if (args[0] != command.name) continue;
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
-    for (const std::string& arg : rest) {
-      if (arg == "--help" || arg == "-h") {
-        std::cout << "usage: vestrin-cli " << command.name << ' ' << command.usage << "\n  " << command.summary
-                  << '\n';
-        if (command.details[0] != '\0') std::cout << command.details << '\n';
+  try {
+    if (args.empty()) throw UsageError("no command given");
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+      PrintHelp(std::cout);
+      return kExitOk;
+    }
+    if (args[0] == "--version") {
+      std::cout << "vestrin-cli " << kVersion << '\n';
+      return kExitOk;
+    }
+    for (const Command& command : AllCommands()) {
+      if (args[0] != command.name) continue;
+      const std::vector<std::string> rest(args.begin() + 1, args.end());
+      if (AsksForHelp(rest)) {
+        std::cout << CommandHelp(command);
         return kExitOk;
       }
+      try {
+        return RunCommand(command, rest);
+      } catch (const std::exception&) {
+        return ReportFailure(&command);
+      }
     }
-    try {
-      return command.run(rest);
-    } catch (const UsageError& error) {
-      return Usage(error.what(), &command);
-    } catch (const Error& error) {
-      std::cerr << "vestrin-cli: " << error.what() << '\n';
-      return kExitFileError;
-    } catch (const std::bad_alloc&) {
-      std::cerr << "vestrin-cli: Недостаточно памяти\n";
-      return kExitFileError;
-    }
+    throw UsageError("unknown command " + args[0]);
+  } catch (const std::exception&) {
+    return ReportFailure(nullptr);
   }
-  return Usage("unknown command " + args[0], nullptr);
 }
 
 // Whether everything written to a standard stream reached it: the stream

@@ -49,14 +49,6 @@ FrameRange RangeOf(const ExportedFrames& frames, const ExportSettings& settings)
 // group 8, 10 → 12 with group 4).
 std::int64_t CorrectedWidth(std::int64_t width, int group) { return (width / group + 1) * group; }
 
-// The name of the file that frame `frameIndex` goes to: "%s%04d%s" for the
-// per-frame formats, the base name and the extension for the animation
-// formats.
-std::string OutputFileName(const ExportFormatInfo& format, const std::string& baseName, int frameIndex) {
-  if (format.singleFile) return baseName + format.extension;
-  return Format("%s%04d%s", baseName.c_str(), frameIndex, format.extension);
-}
-
 // The largest pause that the four bits of an "EMA (M)" header hold.
 constexpr int kMaxEmaPause = 15;
 
@@ -123,11 +115,11 @@ std::vector<PlannedFile> PlannedFiles(const ExportedFrames& frames, const Export
     headerBytes = static_cast<std::int64_t>(header ? header->size() : 0);
     frameBytes = PackedRasterBytes(dataWidth, size.height, *packingMode);
   }
-  if (format.singleFile) return {{OutputFileName(format, baseName, 0), headerBytes + range.Count() * frameBytes}};
+  if (format.singleFile) return {{ExportFileName(format, baseName, 0), headerBytes + range.Count() * frameBytes}};
   std::vector<PlannedFile> files;
   files.reserve(static_cast<std::size_t>(range.Count()));
   for (int i = range.first; i <= range.last; ++i) {
-    files.push_back({OutputFileName(format, baseName, i), headerBytes + frameBytes});
+    files.push_back({ExportFileName(format, baseName, i), headerBytes + frameBytes});
   }
   return files;
 }
@@ -149,7 +141,7 @@ class FrameWriter {
         sink_(sink) {}
 
   void Write(const TBitmap& bitmap, int frameIndex, int headerWidth, bool firstFrame) {
-    const std::string name = OutputFileName(format_, baseName_, frameIndex);
+    const std::string name = ExportFileName(format_, baseName_, frameIndex);
     if (!packingMode_) {
       const std::unique_ptr<ExportSink::File> file = sink_.Create(name);
       bitmap.SaveToStream(file->Stream());
@@ -203,6 +195,22 @@ class FrameWriter {
 };
 
 }  // namespace
+
+std::string ExportFileName(const ExportFormatInfo& format, const std::string& baseName, int frameIndex) {
+  if (format.singleFile) return baseName + format.extension;
+  return Format("%s%04d%s", baseName.c_str(), frameIndex, format.extension);
+}
+
+std::vector<std::string> ExportFileNames(const TGIFImage& image, const ExportSettings& settings,
+                                         const std::string& baseName) {
+  const ExportFormatInfo* format = FindExportFormat(settings.format);
+  if (format == nullptr || image.Count() == 0) return {};
+  const FrameRange range = RangeOf(ExportedFrames::Of(image), settings);
+  if (format->singleFile) return {ExportFileName(*format, baseName, range.first)};
+  std::vector<std::string> names;
+  for (int i = range.first; i <= range.last; ++i) names.push_back(ExportFileName(*format, baseName, i));
+  return names;
+}
 
 namespace {
 

@@ -4,7 +4,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "export/export_format.h"
 #include "export/export_settings.h"
 #include "export/export_sink.h"
 #include "gif/gif_image.h"
@@ -30,6 +32,15 @@ enum class ExportOutcome {
 // Both front ends give these reasons; a format or colour mode that is no
 // enumerator gives none here (the command then does nothing).
 [[nodiscard]] std::optional<Error> ExportRefusal(const TGIFImage& image, const ExportSettings& settings);
+
+// The name of the file that frame `frameIndex` goes to: "%s%04d%s" for the
+// per-frame formats, the base name and the extension for the animation
+// formats.
+[[nodiscard]] std::string ExportFileName(const ExportFormatInfo& format, const std::string& baseName, int frameIndex);
+
+// The files that an export with these settings writes, in order.
+[[nodiscard]] std::vector<std::string> ExportFileNames(const TGIFImage& image, const ExportSettings& settings,
+                                                       const std::string& baseName);
 
 // Runs the export with `settings`, which a front end reads from its controls
 // at the moment of the call.

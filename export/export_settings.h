@@ -57,7 +57,7 @@ class ExportDialogs {
 
 // Dialogs answered without asking anyone: the save dialog with one fixed
 // name, the question with one fixed answer.
-class FixedAnswerDialogs final : public ExportDialogs {
+class FixedAnswerDialogs : public ExportDialogs {
  public:
   FixedAnswerDialogs(std::string fileName, bool answer) : fileName_(std::move(fileName)), answer_(answer) {}
   std::optional<std::string> ChooseFileName(const std::string&, const std::string&) override { return fileName_; }

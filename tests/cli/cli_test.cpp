@@ -286,5 +286,166 @@ TEST_F(Cli, VersionIsTheProjectVersion) {
   EXPECT_EQ(version.err, "");
 }
 
+// The help speaks of the command line, not of the window, and gives
+// examples and every exit status the program uses.
+TEST_F(Cli, HelpIsForTheCommandLine) {
+  for (const std::string& args : {std::string("--help"), std::string("help"), std::string("-h"),
+                                   std::string("info --help"), std::string("frames -h"),
+                                   std::string("export x.gif --cycles 99 --help")}) {
+    SCOPED_TRACE(args);
+    const Result result = Run(args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    for (const char* window : {"Сохранить", "Разжать", "window", "button", "dialog"}) {
+      EXPECT_EQ(result.out.find(window), std::string::npos) << window << " in\n" << result.out;
+    }
+    EXPECT_NE(result.out.find("Example"), std::string::npos);
+    EXPECT_NE(result.out.find("Exit status"), std::string::npos);
+  }
+  const Result help = Run("--help");
+  for (const char* status : {"\n  0  ", "\n  1  ", "\n  2  ", "\n  3  "}) {
+    EXPECT_NE(help.out.find(status), std::string::npos) << status;
+  }
+  const Result exportHelp = Run("export --help");
+  for (const char* option : {"--format", "--colors", "--frames", "--margins", "--background", "--no-optimization",
+                             "--unpack", "--smooth-width", "--cycles", "--pause", "--width-correction", "--verbose",
+                             "--quiet", "--output"}) {
+    EXPECT_NE(exportHelp.out.find(option), std::string::npos) << option;
+  }
+}
+
+// Every exit status that the help names, brought about: the help and the
+// program agree. Every line on standard error begins with the program's
+// name.
+TEST_F(Cli, ExitStatusesAsTheHelpSays) {
+  const std::string gif = "'" + Write("two.gif", TwoFrames()).string() + "'";
+  const std::string out = " -o '" + (dir_ / "out").string() + "'";
+  fs::create_directory(dir_ / "taken0000.wbmp");
+  const std::pair<std::string, int> cases[] = {
+      {"export " + gif + out, 0},
+      {"export " + gif + " -o '" + (dir_ / "none" / "x").string() + "'", 1},
+      {"export " + gif + " --format wbmp -o '" + (dir_ / "taken").string() + "'", 1},
+      {"frames '" + (dir_ / "missing.gif").string() + "'" + out, 1},
+      {"export " + gif + out + " --frames 2", 2},
+      {"export " + gif + out + " --colors 7", 2},
+      {"frames " + gif + " " + gif + out, 2},
+      {"export " + gif + out + " --margins 0,0,252,0", 3},
+      {"export " + gif + out + " --pause 16", 3},
+      {"export " + gif + out + " --format ems-se --margins 0,0,0,300", 3},
+  };
+  for (const auto& [args, status] : cases) {
+    SCOPED_TRACE(args);
+    const Result result = Run(args + " --quiet");
+    EXPECT_EQ(result.status, status) << result.err;
+    EXPECT_EQ(result.err.empty(), status == 0) << result.err;
+    std::istringstream lines(result.err);
+    for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.rfind("vestrin-cli: ", 0), 0u) << line;
+  }
+}
+
+// A file that cannot be written: the message ends with the system's reason.
+TEST_F(Cli, WriteErrorsEndWithTheCause) {
+  const std::string gif = "'" + Write("two.gif", TwoFrames()).string() + "'";
+  const Result folder = Run("frames " + gif + " -o '" + (dir_ / "none" / "f").string() + "'");
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.err,
+            "vestrin-cli: Cannot create file " + (dir_ / "none" / "f0000.bmp").string() + ": No such file or directory\n");
+}
+
+// Several inputs into a folder: each input's files named after it; one that
+// fails does not stop the others.
+TEST_F(Cli, SeveralInputsIntoAFolder) {
+  const std::string a = Write("a.gif", TwoFrames()).string();
+  const std::string b = Write("b.GIF", TwoFrames()).string();
+  const std::string bad = Write("bad.gif", Bytes{'x'}).string();
+  fs::create_directory(dir_ / "out");
+  const std::string folder = (dir_ / "out").string() + "/";
+  const Result frames = Run("frames -q '" + a + "' '" + b + "' -o '" + folder + "'");
+  EXPECT_EQ(frames.status, 0) << frames.err;
+  const Result exported = Run("export '" + a + "' '" + bad + "' '" + b + "' --format ems-se -o '" + folder + "'");
+  EXPECT_EQ(exported.status, 1);
+  EXPECT_EQ(exported.err, "vestrin-cli: Формат файла " + bad +
+                              " не распознан: это не GIF, не файл EMS, EMA или WBMP и не изображение известного формата\n");
+  EXPECT_EQ(exported.out, a + ": 1 file written, " + std::to_string(fs::file_size(dir_ / "out" / "a.ems")) +
+                              " bytes\n" + b + ": 1 file written, " +
+                              std::to_string(fs::file_size(dir_ / "out" / "b.ems")) + " bytes\n");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_ / "out")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.ems", "a0000.bmp", "a0001.bmp", "b.ems", "b0000.bmp", "b0001.bmp"}));
+
+  const Result one = Run("export -q '" + a + "' --format wbmp --frames 1 -o '" + folder + "'");
+  EXPECT_EQ(one.status, 0) << one.err;
+  EXPECT_TRUE(fs::exists(dir_ / "out" / "a0001.wbmp"));
+
+  // Refused before anything is written.
+  const auto before = Files();
+  for (const std::string& args : {"export '" + a + "' '" + b + "' -o '" + (dir_ / "x").string() + "'",
+                                  "frames '" + a + "' '" + (dir_ / "out" / "a.gif").string() + "' -o '" + folder + "'",
+                                  "export - '" + a + "' -o '" + folder + "'"}) {
+    SCOPED_TRACE(args);
+    const Result result = Run(args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(Files(), before);
+  }
+}
+
+// A BASE that ends with the format's extension does not get it twice.
+TEST_F(Cli, BaseWithTheExtension) {
+  const std::string gif = "'" + Write("two.gif", TwoFrames()).string() + "'";
+  struct Case {
+    const char* command;
+    const char* base;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"export", "anim.ema", {"anim.ema"}},
+      {"export --format ems-se", "anim.ems", {"anim.ems"}},
+      {"export --format bmp", "out.bmp", {"out0000.bmp", "out0001.bmp"}},
+      {"export --format wbmp", "out.WBMP", {"out0000.wbmp", "out0001.wbmp"}},
+      {"export --format wbmp", "out.bmp", {"out.bmp0000.wbmp", "out.bmp0001.wbmp"}},
+      {"frames", "out.bmp", {"out0000.bmp", "out0001.bmp"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.base);
+    const fs::path sub = dir_ / "sub";
+    fs::remove_all(sub);
+    fs::create_directory(sub);
+    const Result result = Run(std::string(c.command) + " -q " + gif + " -o '" + (sub / c.base).string() + "'");
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(sub)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.files);
+  }
+}
+
+// Default: a line per input; --verbose: each file with its size; --quiet:
+// nothing. Standard error stays empty (it is no terminal here).
+TEST_F(Cli, VerboseAndQuiet) {
+  const std::string gif = Write("two.gif", TwoFrames()).string();
+  const std::string base = (dir_ / "f").string();
+  const Result normal = Run("frames '" + gif + "' -o '" + base + "'");
+  const std::string f0 = base + "0000.bmp";
+  const std::string f1 = base + "0001.bmp";
+  const auto size0 = fs::file_size(f0);
+  const auto size1 = fs::file_size(f1);
+  const std::string summary = gif + ": 2 files written, " + std::to_string(size0 + size1) + " bytes\n";
+  EXPECT_EQ(normal.out, summary);
+  EXPECT_EQ(normal.err, "");
+  const Result verbose = Run("frames --verbose '" + gif + "' -o '" + base + "'");
+  EXPECT_EQ(verbose.out,
+            f0 + ": " + std::to_string(size0) + " bytes\n" + f1 + ": " + std::to_string(size1) + " bytes\n" + summary);
+  EXPECT_EQ(verbose.err, "");
+  for (const std::string& quiet : {std::string("--quiet"), std::string("-q"), std::string("--verbose -q")}) {
+    const Result result = Run("export " + quiet + " '" + gif + "' -o '" + base + "'");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+  }
+  const Result piped = Run("export --format wbmp --verbose - -o '" + base + "'", "cat '" + gif + "' | ");
+  EXPECT_EQ(piped.out, base + "0000.wbmp: 7 bytes\n" + base + "0001.wbmp: 7 bytes\nstandard input: 2 files written, 14 bytes\n");
+}
+
 }  // namespace
 }  // namespace vestrin::test

@@ -118,7 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"EmsSe", "--format ems-se", "out", {"out.ems"}},
         OptionCase{
             "FramesAllSpelledOut", "--format ems-m --frames all", "pic", {"pic0000.ems", "pic0001.ems", "pic0002.ems"}},
-        OptionCase{"ChosenExtensionKept", "", "out.ema", {"out.ema.ema"}}),
+        // A BASE that ends with the extension does not get it twice (it did
+        // until the command line stopped writing out.ema.ema).
+        OptionCase{"ExtensionNotDoubled", "", "out.ema", {"out.ema"}},
+        OptionCase{"OtherExtensionKept", "--format ems-se", "out.ema", {"out.ema.ems"}}),
     testing::CaseName());
 
 // Each option reaches the header or the pixels.
@@ -226,12 +229,14 @@ TEST_F(CliExport, NoFramesWritesNothing) {
 
 // A pause the four bits of "EMA (M)" cannot hold is refused, with the
 // format's range, before anything is written; "EMS (SE)" keeps a whole byte.
+// The status is 3, the result does not fit the format (not 1, which is for
+// files that cannot be read or written).
 TEST_F(CliExport, EmaPauseBeyondItsRangeIsRefused) {
   WriteBytes(dir_.File("out.ema"), Bytes{1, 2, 3});
   for (const int pause : {16, 20, 255}) {
     SCOPED_TRACE(pause);
     const CliResult result = Export("--pause " + std::to_string(pause));
-    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.status, 3);
     EXPECT_EQ(result.err, "vestrin-cli: Пауза " + std::to_string(pause) +
                               " не умещается в формат EMA (M): допустимо от 0 до 15!\n");
     EXPECT_EQ(ReadBytes(dir_.File("out.ema")), (Bytes{1, 2, 3}));
@@ -264,11 +269,12 @@ TEST_F(CliExport, FileErrorsAreReported) {
   }
 }
 
-// Results the phone formats cannot describe are refused, with the message,
-// before any file is written; "WBMP" and "BMP" have no such limit.
+// Results the phone formats cannot describe are refused, with the message
+// and status 3, before any file is written; "WBMP" and "BMP" have no such
+// limit.
 TEST_F(CliExport, PhoneFormatLimits) {
   const CliResult wide = Export("--margins 0,0,250,0");
-  EXPECT_EQ(wide.status, 1);
+  EXPECT_EQ(wide.status, 3);
   EXPECT_EQ(wide.err,
             "vestrin-cli: Изображение 264x2 слишком велико для формата EMA (M): ширина и высота должны быть не больше "
             "255!\n");
@@ -284,7 +290,7 @@ TEST_F(CliExport, PhoneFormatLimits) {
   for (int i = 0; i < 256; ++i) many.Image(8, 1, std::vector<std::uint8_t>(8, static_cast<std::uint8_t>(i % 2)));
   WriteBytes(gif_, many.Trailer().Result());
   const CliResult frames = Export("--format ems-se", "anim");
-  EXPECT_EQ(frames.status, 1);
+  EXPECT_EQ(frames.status, 3);
   EXPECT_EQ(frames.err, "vestrin-cli: Слишком много кадров для одного файла EMS (SE): 256, допустимо не больше 255!\n");
   EXPECT_EQ(Written(), std::vector<std::string>{"out0000.wbmp"});
   EXPECT_EQ(Export("--format ems-se --frames 255", "anim").status, 0);

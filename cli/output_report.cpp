@@ -1,0 +1,76 @@
+#include "cli/output_report.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace vestrin::cli {
+
+void AddVerbosityOptions(CLI::App& app, Verbosity& verbosity) {
+  // Declared in this order, --quiet wins when both are given.
+  app.add_flag_callback("--verbose", [&verbosity] { verbosity = Verbosity::kVerbose; },
+                        "list each file written with its size");
+  app.add_flag_callback("-q,--quiet", [&verbosity] { verbosity = Verbosity::kQuiet; }, "print nothing but errors");
+}
+
+OutputReport::OutputReport(Verbosity verbosity, std::ostream& out, std::ostream& progress, bool progressShown,
+                           std::function<Clock::time_point()> now)
+    : verbosity_(verbosity),
+      out_(out),
+      progress_(progress),
+      progressShown_(progressShown && verbosity != Verbosity::kQuiet),
+      now_(std::move(now)) {}
+
+OutputReport::~OutputReport() { ClearProgress(); }
+
+OutputReport OutputReport::ForProcess(Verbosity verbosity) {
+  return OutputReport(verbosity, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
+}
+
+void OutputReport::Begin(const std::string& input) {
+  ClearProgress();
+  input_ = input == "-" ? "standard input" : input;
+  start_ = now_();
+}
+
+void OutputReport::Progress(int done, int total) {
+  if (!progressShown_) return;
+  const Clock::time_point now = now_();
+  if (now - start_ < kQuietTime || (lineLength_ != 0 && now - drawn_ < kRedrawTime && done != total)) return;
+  const std::string line =
+      "vestrin-cli: " + input_ + ": " + std::to_string(done) + " of " + std::to_string(total) + " frames";
+  // Over the line before; a shorter line blanks what is left of it.
+  progress_ << '\r' << line;
+  if (line.size() < lineLength_) progress_ << std::string(lineLength_ - line.size(), ' ') << '\r' << line;
+  progress_.flush();
+  lineLength_ = line.size();
+  drawn_ = now;
+}
+
+void OutputReport::ClearProgress() {
+  if (lineLength_ == 0) return;
+  progress_ << '\r' << std::string(lineLength_, ' ') << '\r';
+  progress_.flush();
+  lineLength_ = 0;
+}
+
+void OutputReport::Written(const std::vector<std::string>& files) {
+  ClearProgress();
+  if (verbosity_ == Verbosity::kQuiet) return;
+  std::size_t count = 0;
+  std::uintmax_t total = 0;
+  for (const std::string& file : files) {
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(file, error);
+    if (error) continue;  // not there after all: not counted
+    ++count;
+    total += bytes;
+    if (verbosity_ == Verbosity::kVerbose) out_ << file << ": " << bytes << " bytes\n";
+  }
+  out_ << input_ << ": " << count << (count == 1 ? " file" : " files") << " written, " << total << " bytes\n";
+}
+
+}  // namespace vestrin::cli
