@@ -36,7 +36,10 @@ void PrintHelp(std::ostream& out) {
          "  vestrin-cli COMMAND --help\n"
          "  vestrin-cli --help | --version\n\n"
          "Commands:\n";
-  for (const Command& command : AllCommands()) out << "  " << command.name << "  " << command.summary << '\n';
+  for (const Command& command : AllCommands()) {
+    const std::string name = command.name;
+    out << "  " << name << std::string(8 - name.size(), ' ') << command.summary << '\n';
+  }
   out << "\nFILE is a GIF, a phone file (EMS (M), EMA (M), EMS (SE), WBMP) or a picture of another\n"
          "format (PNG, JPEG, BMP, WebP, ...), told apart by its content; it may be - for standard\n"
          "input; pipes and FIFOs are read to their end.\n"
@@ -44,7 +47,7 @@ void PrintHelp(std::ostream& out) {
          "folder DIR, named after the file without its extension; several files need -o DIR/.\n"
          "Files are written whole or not at all: each goes to a temporary file beside it first,\n"
          "which replaces the old file once it is complete (also when interrupted, the old file stays).\n"
-         "frames and export print a line per file on standard output; --verbose lists each file\n"
+         "frames and export print a line per input on standard output; --verbose lists each file\n"
          "written with its size, --quiet prints nothing but errors. On a terminal, long work shows\n"
          "its progress on standard error.\n"
          "\nExamples:\n"
