@@ -92,27 +92,23 @@ std::vector<OutputJob> OutputJobs(const std::vector<std::string>& inputs, const 
 }
 
 int ReportFailure(const Command* command) {
+  const auto say = [](const std::string& text) { std::cerr << "vestrin-cli: " << text << '\n'; };
   try {
     throw;
   } catch (const UsageError& error) {
-    std::cerr << "vestrin-cli: " << error.what() << '\n';
-    if (command != nullptr) {
-      std::cerr << "vestrin-cli: usage: vestrin-cli " << command->name << ' ' << command->usage << '\n';
-    } else {
-      std::cerr << "vestrin-cli: usage: vestrin-cli COMMAND ARGS... (see vestrin-cli --help)\n";
-    }
+    say(error.what());
+    say(command != nullptr ? "usage: vestrin-cli " + std::string(command->name) + ' ' + command->usage
+                           : "usage: vestrin-cli COMMAND ARGS... (see vestrin-cli --help)");
     return kExitUsage;
   } catch (const FormatLimitError& error) {
-    std::cerr << "vestrin-cli: " << error.what() << '\n';
+    say(error.what());
     return kExitFormatLimit;
-  } catch (const Error& error) {
-    std::cerr << "vestrin-cli: " << error.what() << '\n';
-    return kExitFileError;
   } catch (const std::bad_alloc&) {
-    std::cerr << "vestrin-cli: Недостаточно памяти\n";
+    say("Недостаточно памяти");
     return kExitFileError;
   } catch (const std::exception& error) {
-    std::cerr << "vestrin-cli: " << error.what() << '\n';
+    // vestrin::Error: a file that cannot be read or written.
+    say(error.what());
     return kExitFileError;
   }
 }
