@@ -9,6 +9,8 @@ set -euo pipefail
 build=$(cd "${1:?usage: check-package.sh BUILD_DIR}" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# Readable by all: man, run as root, may read the pages as another user.
+chmod 755 "$scratch"
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" > "$scratch/cpack.log" 2>&1 || {
   cat "$scratch/cpack.log"; exit 1; }
@@ -55,7 +57,9 @@ if command -v lintian > /dev/null; then
   # copyright file and the maintainer field names no address; a package made
   # by cpack has no Debian changelog; vestrin-cli is linked statically on
   # purpose (cli/CMakeLists.txt).
-  lintian --no-tag-display-limit --fail-on error,warning \
+  as_root=()
+  [ "$(id -u)" -ne 0 ] || as_root=(--allow-root)
+  lintian "${as_root[@]}" --tag-display-limit 0 --fail-on error,warning \
     --suppress-tags no-copyright-file,debian-changelog-file-missing,malformed-contact,statically-linked-binary \
     "$deb" || fail "lintian"
 else

@@ -12,8 +12,8 @@ packages=(
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # command line
   nlohmann-json3-dev libcli11-dev
-  # the Debian package and its checks
-  dpkg-dev desktop-file-utils appstream lintian man-db
+  # the Debian package and its checks (cpack finds the programs for dpkg-shlibdeps with file)
+  dpkg-dev file desktop-file-utils appstream lintian man-db
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # independent readers and writers used as test oracles; Qt's image plugins
