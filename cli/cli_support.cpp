@@ -69,11 +69,11 @@ int RunCommand(const Command& command, const std::vector<std::string>& args) {
 
 std::vector<OutputJob> OutputJobs(const std::vector<std::string>& inputs, const std::string& output,
                                   const std::string& extension) {
-  if (inputs.empty()) throw UsageError("expected a GIF file");
+  if (inputs.empty()) throw UsageError("expected an input file");
   if (output.empty()) throw UsageError("expected -o BASE");
   std::vector<OutputJob> jobs;
   if (output.back() != '/') {
-    if (inputs.size() != 1) throw UsageError("several GIF files need -o DIR/, a folder for their files");
+    if (inputs.size() != 1) throw UsageError("several input files need -o DIR/, a folder for their files");
     jobs.push_back({inputs[0], WithoutExtension(output, extension)});
     return jobs;
   }
@@ -84,7 +84,7 @@ std::vector<OutputJob> OutputJobs(const std::vector<std::string>& inputs, const 
     if (name.empty()) throw UsageError("\"" + input + "\" has no name for -o DIR/: use -o BASE");
     const std::string base = output + name;
     if (!bases.insert(base).second) {
-      throw UsageError("two GIF files named \"" + name + "\" would write the same files in " + output);
+      throw UsageError("two input files named \"" + name + "\" would write the same files in " + output);
     }
     jobs.push_back({input, base});
   }

@@ -151,7 +151,7 @@ void AddValue(CLI::App& app, const std::string& name, const std::string& value, 
 
 void DeclareExportOptions(CLI::App& app, ExportOptions& o) {
   ExportSettings& s = o.settings;
-  app.add_option("FILE.gif", o.inputs, "the GIF files; - reads standard input")->type_name("");
+  app.add_option("FILE", o.inputs, "the files to read: GIFs, phone files or pictures (PNG, JPEG, ...); - reads standard input")->type_name("");
   app.add_option("-o,--output", o.output,
                  "BASE of the names (BASE0000.wbmp, ..., or BASE.ema), or DIR/ for a file's name in that folder")
       ->type_name("BASE|DIR/");
@@ -241,7 +241,7 @@ void ExportOne(const ExportOptions& options, const OutputJob& job, OutputReport&
 }
 
 Command ExportCommand() {
-  return {"export", "FILE.gif... -o BASE|DIR/ [OPTIONS]", "compose result frames and write them as phone picture files",
+  return {"export", "FILE... -o BASE|DIR/ [OPTIONS]", "compose result frames and write them as phone picture files",
           [](CLI::App& app) -> std::function<int()> {
             auto options = std::make_shared<ExportOptions>();
             DeclareExportOptions(app, *options);
@@ -252,11 +252,15 @@ Command ExportCommand() {
                 "With -o DIR/ each file's results go into DIR, named after the file without its extension.\n"
                 "wbmp and ems-se take --colors 2 only, ems-m and ema-m 64, 4 or 2. ems-m, ema-m and\n"
                 "ems-se hold at most 255 x 255 pixels, an animation file at most 255 frames.\n"
+                "--fit and --size scale each composed frame (margins in source pixels); shrinking\n"
+                "averages, enlarging repeats pixels; the width correction and the limits apply to the\n"
+                "scaled size. --dither does nothing with --colors asis.\n"
                 "\n"
                 "Examples:\n"
                 "  vestrin-cli export anim.gif -o anim.ema\n"
                 "  vestrin-cli export --format wbmp --margins 2,2,2,2 a.gif b.gif -o out/\n"
                 "  cat anim.gif | vestrin-cli export - -o anim --format ems-se --pause 20\n"
+                "  vestrin-cli export photo.png --format wbmp --fit 128x128 --dither atkinson -o photo\n"
                 "\n"
                 "Exit status: 0 written; 1 a file could not be read or written; 2 bad command line or a\n"
                 "setting the file does not allow (frame number, margins, width correction); 3 the result\n"

@@ -1,5 +1,5 @@
 #pragma once
-// `vestrin-cli export FILE.gif... -o BASE|DIR/ [options]`: the export of the
+// `vestrin-cli export FILE... -o BASE|DIR/ [options]`: the export of the
 // window's "Сохранить" with its settings given as options, the window's
 // start values as defaults, and BASE as the name chosen in the save dialog.
 

@@ -12,7 +12,7 @@
 namespace vestrin::cli {
 
 void DeclareFramesOptions(CLI::App& app, FramesOptions& o) {
-  app.add_option("FILE.gif", o.inputs, "the GIF files; - reads standard input")->type_name("");
+  app.add_option("FILE", o.inputs, "the files to read: GIFs, phone files or pictures (PNG, JPEG, ...); - reads standard input")->type_name("");
   app.add_option("-o,--output", o.output, "BASE of the names (BASE0000.bmp, ...), or DIR/ for a file's name in that folder")
       ->type_name("BASE|DIR/");
   app.add_flag_callback("--unpack", [&o] { o.unpack = true; }, "rebuild every frame as the whole screen first");
@@ -91,7 +91,7 @@ void FramesOne(const FramesOptions& options, const OutputJob& job, OutputReport&
 }
 
 Command FramesCommand() {
-  return {"frames", "FILE.gif... -o BASE|DIR/ [--unpack]", "write every frame's bitmap as a 24-bit BMP file",
+  return {"frames", "FILE... -o BASE|DIR/ [--unpack]", "write every frame's bitmap as a 24-bit BMP file",
           [](CLI::App& app) -> std::function<int()> {
             auto options = std::make_shared<FramesOptions>();
             DeclareFramesOptions(app, *options);
@@ -106,6 +106,7 @@ Command FramesCommand() {
                 "Examples:\n"
                 "  vestrin-cli frames anim.gif -o frames/anim_\n"
                 "  vestrin-cli frames --unpack --verbose *.gif -o frames/\n"
+                "  vestrin-cli frames anim.ema -o anim_\n"
                 "\n"
                 "Exit status: 0 written; 1 a file could not be read or written; 2 bad command line.\n"
                 "With several files: the highest of their statuses.");

@@ -1,8 +1,8 @@
 #pragma once
-// `vestrin-cli frames FILE.gif... -o BASE|DIR/ [--unpack]`: every frame's
+// `vestrin-cli frames FILE... -o BASE|DIR/ [--unpack]`: every frame's
 // bitmap as a 24-bit BMP named BASE0000.bmp, BASE0001.bmp, ...; with
 // --unpack, the frames as the unpack command rebuilds them (each the whole
-// screen). Nothing is written when a name would be FILE.gif itself or the
+// screen). Nothing is written when a name would be FILE itself or the
 // disk lacks room for all files; each file replaces an old one only once it
 // is whole.
 

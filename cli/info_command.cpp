@@ -52,22 +52,24 @@ int RunInfo(const std::string& input) {
 }  // namespace
 
 Command InfoCommand() {
-  return {"info", "FILE.gif", "print the document and its frames as one JSON object",
+  return {"info", "FILE", "print the document and its frames as one JSON object",
           [](CLI::App& app) -> std::function<int()> {
             auto inputs = std::make_shared<std::vector<std::string>>();
-            app.add_option("FILE.gif", *inputs, "the GIF file; - reads standard input")->type_name("");
+            app.add_option("FILE", *inputs, "the file to read: a GIF, a phone file or a picture; - reads standard input")->type_name("");
             app.footer(
-                "Keys: version, screen [width, height], background (8 hex digits, 1FFFFFFF for none),\n"
+                "Keys: format (gif, ems-m, ema-m, ems-se, wbmp, or the picture format read, such as png),\n"
+                "version (of a GIF), screen [width, height], background (8 hex digits, 1FFFFFFF for none),\n"
                 "looping, repeat_count, comment (lines), corrupted, frames (left, top, width, height,\n"
                 "delay_ms, disposal, transparent, interlaced, local_colors, corrupted). Every frame is\n"
                 "decoded; one that cannot be decoded fails the command.\n"
                 "\n"
-                "Example:\n"
+                "Examples:\n"
                 "  vestrin-cli info anim.gif\n"
+                "  vestrin-cli info photo.webp\n"
                 "\n"
                 "Exit status: 0 printed; 1 the file could not be read; 2 bad command line.");
             return [inputs] {
-              if (inputs->size() != 1) throw UsageError("expected one GIF file");
+              if (inputs->size() != 1) throw UsageError("expected one input file");
               return RunInfo(inputs->front());
             };
           }};

@@ -1,5 +1,5 @@
 #pragma once
-// `vestrin-cli info FILE.gif`: the document and its frames as one JSON object.
+// `vestrin-cli info FILE`: the document and its frames as one JSON object.
 
 #include "cli/cli_support.h"
 

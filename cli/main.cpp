@@ -26,7 +26,8 @@ namespace {
 std::vector<Command> AllCommands() { return {InfoCommand(), FramesCommand(), ExportCommand()}; }
 
 void PrintHelp(std::ostream& out) {
-  out << "vestrin-cli: GIF structure, frames and phone picture files from the command line.\n\n"
+  out << "vestrin-cli: the structure and frames of GIF animations, phone files and pictures, and\n"
+         "phone picture files made from them, from the command line.\n\n"
          "Usage:\n"
          "  vestrin-cli info FILE\n"
          "  vestrin-cli frames FILE -o BASE [OPTIONS]\n"

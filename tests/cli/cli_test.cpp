@@ -309,8 +309,18 @@ TEST_F(Cli, HelpIsForTheCommandLine) {
   const Result exportHelp = Run("export --help");
   for (const char* option : {"--format", "--colors", "--frames", "--margins", "--background", "--no-optimization",
                              "--unpack", "--smooth-width", "--cycles", "--pause", "--width-correction", "--verbose",
-                             "--quiet", "--output"}) {
+                             "--quiet", "--output", "--fit", "--size", "--dither"}) {
     EXPECT_NE(exportHelp.out.find(option), std::string::npos) << option;
+  }
+  for (const char* value : {"none", "ordered", "floyd-steinberg", "atkinson"}) {
+    EXPECT_NE(exportHelp.out.find(value), std::string::npos) << value;
+  }
+  // Inputs are not only GIFs, and every help says so.
+  for (const std::string& args : {std::string("--help"), std::string("info --help"), std::string("frames --help"),
+                                   std::string("export --help")}) {
+    const Result result = Run(args);
+    EXPECT_NE(result.out.find("phone file"), std::string::npos) << args << ":\n" << result.out;
+    EXPECT_EQ(result.out.find("FILE.gif"), std::string::npos) << args << ":\n" << result.out;
   }
 }
 
@@ -445,6 +455,40 @@ TEST_F(Cli, VerboseAndQuiet) {
   }
   const Result piped = Run("export --format wbmp --verbose - -o '" + base + "'", "cat '" + gif + "' | ");
   EXPECT_EQ(piped.out, base + "0000.wbmp: 7 bytes\n" + base + "0001.wbmp: 7 bytes\nstandard input: 2 files written, 14 bytes\n");
+}
+
+// The frames rebuilt one at a time (--unpack) are listed as the others are:
+// every file written, with the size it has on disk.
+TEST_F(Cli, VerboseListsTheUnpackedFrames) {
+  const std::string gif = Write("two.gif", TwoFrames()).string();
+  const std::string base = (dir_ / "u").string();
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"frames --unpack", {"u0000.bmp", "u0001.bmp"}},
+      {"export --unpack --format wbmp", {"u0000.wbmp", "u0001.wbmp"}},
+      {"export --unpack --format bmp --colors 64 --fit 8x8", {"u0000.bmp", "u0001.bmp"}},
+      {"export --unpack --format ema-m", {"u.ema"}},
+  };
+  for (const auto& [command, names] : cases) {
+    SCOPED_TRACE(command);
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      if (entry.path().filename() != "two.gif") fs::remove(entry.path());
+    }
+    const Result result = Run(command + " --verbose '" + gif + "' -o '" + base + "'");
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::string expected;
+    std::uintmax_t total = 0;
+    for (const std::string& name : names) {
+      const std::uintmax_t size = fs::file_size(dir_ / name);
+      expected += (dir_ / name).string() + ": " + std::to_string(size) + " bytes\n";
+      total += size;
+    }
+    expected += gif + ": " + std::to_string(names.size()) + (names.size() == 1 ? " file" : " files") + " written, " +
+                std::to_string(total) + " bytes\n";
+    EXPECT_EQ(result.out, expected);
+    std::vector<std::string> all = {"two.gif"};  // sorts before the outputs
+    all.insert(all.end(), names.begin(), names.end());
+    EXPECT_EQ(Files(), all);
+  }
 }
 
 }  // namespace

@@ -42,13 +42,13 @@ TEST(OutputJobs, NamesForBaseAndFolder) {
 
 TEST(OutputJobs, RefusedCombinations) {
   const std::pair<Case, const char*> cases[] = {
-      {{{}, "out", ".ema", {}}, "expected a GIF file"},
+      {{{}, "out", ".ema", {}}, "expected an input file"},
       {{{"a.gif"}, "", ".ema", {}}, "expected -o BASE"},
-      {{{"a.gif", "b.gif"}, "out", ".ema", {}}, "several GIF files need -o DIR/"},
+      {{{"a.gif", "b.gif"}, "out", ".ema", {}}, "several input files need -o DIR/"},
       {{{"-"}, "d/", ".ema", {}}, "standard input has no name for -o DIR/"},
       {{{"a.gif", "-"}, "d/", ".ema", {}}, "standard input has no name for -o DIR/"},
-      {{{"x/a.gif", "y/a.gif"}, "d/", ".ema", {}}, "two GIF files named \"a\" would write the same files in d/"},
-      {{{"a.gif", "a.png"}, "d/", ".ema", {}}, "two GIF files named \"a\""},
+      {{{"x/a.gif", "y/a.gif"}, "d/", ".ema", {}}, "two input files named \"a\" would write the same files in d/"},
+      {{{"a.gif", "a.png"}, "d/", ".ema", {}}, "two input files named \"a\""},
   };
   for (const auto& [c, message] : cases) {
     SCOPED_TRACE(c.output);
