@@ -42,7 +42,9 @@ void AddOptions(QCommandLineParser& parser, const QCommandLineOption& lang) {
     option.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(option);
   }
-  parser.addPositionalArgument(Texts::tr("файл"), Texts::tr("Файл GIF, который открыть при запуске."),
+  parser.addPositionalArgument(Texts::tr("файл"),
+                               Texts::tr("Файл, который открыть при запуске: GIF, файл телефона (EMS, EMA, WBMP) "
+                                         "или изображение другого формата."),
                                Texts::tr("[файл]"));
 }
 

@@ -209,10 +209,6 @@ Correct it?</translation>
         <translation>file</translation>
     </message>
     <message>
-        <source>Файл GIF, который открыть при запуске.</source>
-        <translation>GIF file to open at start.</translation>
-    </message>
-    <message>
         <source>[файл]</source>
         <translation>[file]</translation>
     </message>
@@ -235,6 +231,10 @@ Correct it?</translation>
     <message>
         <source>Можно открыть только один файл, а названо %1.</source>
         <translation>Only one file can be opened, but %1 were named.</translation>
+    </message>
+    <message>
+        <source>Файл, который открыть при запуске: GIF, файл телефона (EMS, EMA, WBMP) или изображение другого формата.</source>
+        <translation>File to open at start: a GIF, a phone file (EMS, EMA, WBMP) or a picture of another format.</translation>
     </message>
 </context>
 <context>

@@ -98,10 +98,10 @@ void CommandLineTest::helpInTheWindowsLanguage() {
     QString expected;  // a text of the help in the language expected
   };
   const Case cases[] = {
-      {{QStringLiteral("--help")}, QStringLiteral("C.UTF-8"), QStringLiteral("Файл GIF, который открыть при запуске.")},
+      {{QStringLiteral("--help")}, QStringLiteral("C.UTF-8"), QStringLiteral("Файл, который открыть при запуске: GIF, файл телефона")},
       {{QStringLiteral("-h")}, QStringLiteral("ru_RU.UTF-8"), QStringLiteral("Язык окна: en (английский)")},
       {{QStringLiteral("--help")}, QStringLiteral("de_DE.UTF-8"), QStringLiteral("Параметры:")},
-      {{QStringLiteral("--help")}, QStringLiteral("en_US.UTF-8"), QStringLiteral("GIF file to open at start.")},
+      {{QStringLiteral("--help")}, QStringLiteral("en_US.UTF-8"), QStringLiteral("File to open at start: a GIF, a phone file")},
       {{QStringLiteral("--help"), QStringLiteral("--lang"), QStringLiteral("en")},
        QStringLiteral("C.UTF-8"),
        QStringLiteral("--lang <language>")},
