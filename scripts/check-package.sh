@@ -3,7 +3,8 @@
 # folder and checks it: the files it must hold (dpkg-deb -c), the library
 # dependencies dpkg-shlibdeps found, the desktop entry (desktop-file-validate),
 # the AppStream metadata (appstreamcli validate --no-net --pedantic), the
-# manual pages (man --warnings), and lintian where it is installed.
+# manual pages (man --warnings), the programs as installed (vestrin-cli finds
+# vestrin-qtimport from its own folder), and lintian where it is installed.
 # Usage: scripts/check-package.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:?usage: check-package.sh BUILD_DIR}" && pwd)
@@ -24,6 +25,7 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in \
     ./usr/bin/vestrin \
     ./usr/bin/vestrin-cli \
+    ./usr/libexec/vestrin/vestrin-qtimport \
     ./usr/share/man/man1/vestrin.1.gz \
     ./usr/share/man/man1/vestrin-cli.1.gz \
     ./usr/share/bash-completion/completions/vestrin-cli \
@@ -33,7 +35,7 @@ for path in \
   grep -qx -- "$path" <<< "$contents" || fail "the package lacks $path"
 done
 # Nothing but the program's own files: no headers, libraries or test files.
-unexpected=$(grep -v -E '/$|^\./usr/(bin|share/(man|bash-completion|applications|icons|metainfo))/' <<< "$contents" || true)
+unexpected=$(grep -v -E '/$|^\./usr/(bin|libexec/vestrin|share/(man|bash-completion|applications|icons|metainfo))/' <<< "$contents" || true)
 [ -z "$unexpected" ] || fail "the package holds unexpected files: $unexpected"
 
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -50,6 +52,15 @@ for page in vestrin vestrin-cli; do
   [ -z "$warnings" ] || fail "man page $page: $warnings"
 done
 bash -n "$root/usr/share/bash-completion/completions/vestrin-cli" || fail "the bash completion does not parse"
+
+# The unpacked programs work where the package puts them: vestrin-cli reads a
+# PNG through the vestrin-qtimport beside it in usr/libexec/vestrin.
+"$root/usr/bin/vestrin-cli" --version > /dev/null || fail "the installed vestrin-cli does not run"
+base64 -d > "$scratch/red.png" <<'PNG'
+iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC
+PNG
+info=$("$root/usr/bin/vestrin-cli" info "$scratch/red.png" 2>&1) || fail "the installed vestrin-cli cannot read a PNG: $info"
+grep -q '"format": "png"' <<< "$info" || fail "the installed vestrin-cli read the PNG as: $info"
 
 if command -v lintian > /dev/null; then
   # Tags left aside, each for a reason the package cannot mend by itself:
