@@ -41,6 +41,8 @@ unexpected=$(grep -v -E '/$|^\./usr/(bin|libexec/vestrin|share/(man|bash-complet
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
 grep -q 'libqt6widgets6' <<< "$depends" || fail "Depends lacks the Qt libraries: $depends"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q 'qt6-image-formats-plugins' <<< "$recommends" || fail "Recommends lacks Qt's image plugins: $recommends"
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
