@@ -87,7 +87,7 @@ void CheckUnpackable(TGIFImage& image) {
   }
 }
 
-void BUPackGifClick(TGIFImage& image) {
+void BUPackGifClick(TGIFImage& image, UnpackProgress* progress) {
   const int count = image.Count();
   if (count == 0) return;
   CheckUnpackSize(image);
@@ -110,6 +110,7 @@ void BUPackGifClick(TGIFImage& image) {
     picture->SetSizeForOverwrite(width, height, blocks.Take());
     transparentColors.push_back(walk.Next(*picture));
     pictures.push_back(std::move(picture));
+    if (progress != nullptr && !progress->FrameBuilt(walk.NextFrame(), count)) return;
   }
 
   // The frames take their pictures from the last to the first.

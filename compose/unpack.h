@@ -66,13 +66,29 @@ void CheckUnpackSize(const TGIFImage& image);
 // frame that fails to decode fails here with the rebuild's error.
 void CheckUnpackable(TGIFImage& image);
 
+// Hears how far the unpack command has come, and may stop it. The default
+// goes on to the end.
+class UnpackProgress {
+ public:
+  virtual ~UnpackProgress() = default;
+  // After the new picture of frame `done` - 1 is built: `done` of the
+  // document's `total` frames. False stops the command before any frame has
+  // changed.
+  [[nodiscard]] virtual bool FrameBuilt(int done, int total) {
+    (void)done;
+    (void)total;
+    return true;
+  }
+};
+
 // The unpack command: rebuilds every frame as a whole-screen picture. Nothing
 // is left to replay afterwards, so the front end turns
 // ComposeSettings::optimization off. Every frame's new picture is built
 // before the first frame changes, so a failure leaves the document exactly as
-// it was; a document refused by CheckUnpackSize too. Costs one replay step
-// per frame; the frames take their pictures without a copy, the pictures
-// made together as PixelBlocks.
-void BUPackGifClick(TGIFImage& image);
+// it was; a document refused by CheckUnpackSize too, and so does a stop
+// asked by `progress` (told of each picture built, when given). Costs one
+// replay step per frame; the frames take their pictures without a copy, the
+// pictures made together as PixelBlocks.
+void BUPackGifClick(TGIFImage& image, UnpackProgress* progress = nullptr);
 
 }  // namespace vestrin

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "imaging/error.h"
@@ -283,6 +284,73 @@ TEST(Unpack, TooManyPixelsForTheDocumentFailBeforeAnythingChanges) {
   EXPECT_EQ(StateOf(image), before);
   BUPackGifClick(image);
   EXPECT_EQ(Picture(image.Frames(1)), "RRRR/RGRR/RRRR/RRRR");
+}
+
+// Records what the unpack tells it and stops once `stopAt` pictures are
+// built (never with 0).
+class RecordingProgress final : public UnpackProgress {
+ public:
+  explicit RecordingProgress(int stopAt = 0) : stopAt_(stopAt) {}
+  bool FrameBuilt(int done, int total) override {
+    told.emplace_back(done, total);
+    return done != stopAt_;
+  }
+  std::vector<std::pair<int, int>> told;
+
+ private:
+  int stopAt_;
+};
+
+// Three frames whose rebuilt pictures differ from the stored ones.
+void LoadPatches(TGIFImage& image) {
+  Load(image, 3, 2,
+       {{0, 0, 3, 2, dmLeave, -1, {R, R, R, R, R, R}},
+        {1, 0, 1, 1, dmLeave, -1, {G}},
+        {2, 1, 1, 1, dmLeave, M, {U}}});
+}
+
+TEST(Unpack, ProgressHearsOfEachPictureAndChangesNothingOfTheResult) {
+  TGIFImage plain;
+  LoadPatches(plain);
+  BUPackGifClick(plain);
+
+  TGIFImage image;
+  LoadPatches(image);
+  RecordingProgress progress;
+  BUPackGifClick(image, &progress);
+  EXPECT_EQ(progress.told, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+  ASSERT_EQ(image.Count(), plain.Count());
+  for (int i = 0; i < image.Count(); ++i) {
+    EXPECT_EQ(Picture(image.Frames(i)), Picture(plain.Frames(i))) << i;
+    EXPECT_EQ(image.Frames(i).TransparentColor(), plain.Frames(i).TransparentColor()) << i;
+    EXPECT_EQ(image.Frames(i).DisposalMethod(), dmRestoreBackground) << i;
+  }
+}
+
+TEST(Unpack, AStopLeavesTheDocumentAsItWas) {
+  // Stopped after the first picture, in the middle, and after the last one:
+  // no frame has changed yet in any case.
+  for (const int stopAt : {1, 2, 3}) {
+    SCOPED_TRACE(stopAt);
+    TGIFImage image;
+    LoadPatches(image);
+    const std::vector<FrameState> before = StateOf(image);
+    int changes = 0;
+    image.OnChange = [&](TGraphic&) { ++changes; };
+    RecordingProgress progress(stopAt);
+    BUPackGifClick(image, &progress);
+    EXPECT_EQ(static_cast<int>(progress.told.size()), stopAt) << "nothing built after the stop";
+    EXPECT_EQ(StateOf(image), before);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(Picture(image.Frames(1)), "G") << "the stored patch decodes as before";
+  }
+}
+
+TEST(Unpack, AnEmptyDocumentTellsNoProgress) {
+  TGIFImage image;
+  RecordingProgress progress;
+  BUPackGifClick(image, &progress);
+  EXPECT_TRUE(progress.told.empty());
 }
 
 }  // namespace
