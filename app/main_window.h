@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/work_progress.h"
 #include "compose/compose_settings.h"
 #include "export/export_settings.h"
 
@@ -61,6 +62,10 @@ class TFormM7Main : public QMainWindow {
   // The settings as the controls hold them now.
   ComposeSettings CurrentComposeSettings();
   ExportSettings CurrentExportSettings();
+
+  // When the progress of long work (unpack, export) appears; tests show it
+  // at once.
+  void SetProgressTiming(ProgressTiming timing) { progressTiming_ = timing; }
 
   // Client area of the window, below the menu bar.
   static constexpr int kClientWidth = 500;
@@ -152,6 +157,11 @@ class TFormM7Main : public QMainWindow {
   void UpdatePreviewGeometry(std::uint8_t flag);
   void PaintPreview();
 
+ signals:
+  // After each step of long work (the frames of an unpack or an export),
+  // with its progress dialog up to date.
+  void WorkStepped(int done, int total);
+
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -172,6 +182,11 @@ class TFormM7Main : public QMainWindow {
   void UpdateFrameSpin();
   // "name.gif — Vestrin" for the file shown.
   void ShowFileInTitle(const QString& fileName);
+  // The progress of a run of long work, its steps told on by WorkStepped.
+  std::unique_ptr<WorkProgress> StartWork(const QString& label);
+  // What a stopped export has left: the files of the frames written, or no
+  // animation file.
+  void ReportStoppedExport(const ExportSettings& settings, int framesWritten);
   void ReportError(const std::string& message);
   // A failure inside a paint: shown once, after the paint, and not again
   // while the same failure repeats.
@@ -184,6 +199,7 @@ class TFormM7Main : public QMainWindow {
   std::string lastPaintFailure_;
   // The setting of "Размер…", which has no control of its own in the window.
   ScaleSetting resultScale_;
+  ProgressTiming progressTiming_;
 };
 
 }  // namespace vestrin::app

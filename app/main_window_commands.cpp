@@ -12,6 +12,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,8 +33,10 @@
 #include "app/openable_files.h"
 #include "app/preview_box.h"
 #include "app/window_dialogs.h"
+#include "app/work_progress.h"
 #include "compose/unpack.h"
 #include "export/export_command.h"
+#include "export/export_format.h"
 #include "gif/gif_image.h"
 #include "imaging/error.h"
 #include "imaging/messages.h"
@@ -44,11 +47,12 @@ namespace vestrin::app {
 
 namespace {
 
-// The export's two dialogs run through the window: the save dialog keeps
-// its filter and chosen name in DlgSave.
+// The export's dialogs run through the window: the save dialog keeps its
+// filter and chosen name in DlgSave; the frames written drive the progress.
 class WindowExportDialogs final : public ExportDialogs {
  public:
-  WindowExportDialogs(TSaveDialog& save, WindowDialogs& dialogs) : save_(save), dialogs_(dialogs) {}
+  WindowExportDialogs(TSaveDialog& save, WindowDialogs& dialogs, WorkProgress& progress)
+      : save_(save), dialogs_(dialogs), progress_(progress) {}
 
   std::optional<std::string> ChooseFileName(const std::string& filter, const std::string& /*extension*/) override {
     save_.Filter = QString::fromStdString(filter);
@@ -60,9 +64,22 @@ class WindowExportDialogs final : public ExportDialogs {
     return dialogs_.AskYesNo(TranslatedCoreText(caption.c_str()), TranslatedCoreText(text.c_str()));
   }
 
+  bool FrameWritten(int done, int total) override { return progress_.Step(done, total); }
+
  private:
   TSaveDialog& save_;
   WindowDialogs& dialogs_;
+  WorkProgress& progress_;
+};
+
+// The pictures the unpack builds drive the progress.
+class WindowUnpackProgress final : public UnpackProgress {
+ public:
+  explicit WindowUnpackProgress(WorkProgress& progress) : progress_(progress) {}
+  bool FrameBuilt(int done, int total) override { return progress_.Step(done, total); }
+
+ private:
+  WorkProgress& progress_;
 };
 
 // The items of "Цветность" (RGColor) in order: "Как есть", "64", "4", "2".
@@ -225,17 +242,30 @@ void TFormM7Main::MMMExitClick(QObject* /*sender*/) { close(); }
 
 void TFormM7Main::MMISomeClick(QObject* /*sender*/) { formAbout_->ShowModal(); }
 
+std::unique_ptr<WorkProgress> TFormM7Main::StartWork(const QString& label) {
+  auto work = std::make_unique<WorkProgress>(this, label, progressTiming_);
+  connect(work.get(), &WorkProgress::Stepped, this, &TFormM7Main::WorkStepped);
+  return work;
+}
+
 void TFormM7Main::BUPackGifClick(QObject* /*sender*/) {
-  vestrin::BUPackGifClick(Document());
+  const std::unique_ptr<WorkProgress> work = StartWork(tr("Разжатие кадров…"));
+  WindowUnpackProgress progress(*work);
+  vestrin::BUPackGifClick(Document(), &progress);
+  // Cancelled: the document is as it was, and so are the button and the box.
+  if (work->Cancelled()) return;
   BUPackGif->setEnabled(false);
   CBFull->setChecked(false);
 }
 
 void TFormM7Main::BSavFrameClick(QObject* /*sender*/) {
-  WindowExportDialogs dialogs(*DlgSave, *dialogs_);
+  const std::unique_ptr<WorkProgress> work = StartWork(tr("Сохранение кадров…"));
+  WindowExportDialogs dialogs(*DlgSave, *dialogs_, *work);
   std::string debugLine;
+  const ExportSettings settings = CurrentExportSettings();
+  ExportOutcome outcome = ExportOutcome::kNotApplicable;
   try {
-    vestrin::BSavFrameClick(Document(), CurrentExportSettings(), dialogs, &debugLine);
+    outcome = vestrin::BSavFrameClick(Document(), settings, dialogs, &debugLine);
   } catch (...) {
     if (!debugLine.empty()) EDInfo->setText(QString::fromStdString(debugLine));
     throw;
@@ -244,6 +274,21 @@ void TFormM7Main::BSavFrameClick(QObject* /*sender*/) {
     EDInfo->setText(QString::fromStdString(debugLine));
     EDInfo->setCursorPosition(0);
   }
+  if (outcome == ExportOutcome::kStopped) ReportStoppedExport(settings, work->Done());
+}
+
+void TFormM7Main::ReportStoppedExport(const ExportSettings& settings, int framesWritten) {
+  const ExportFormatInfo* format = FindExportFormat(settings.format);
+  if (format == nullptr) return;
+  // A run that can stop writes every frame from the first: the files
+  // written are those of frames 0 to framesWritten - 1.
+  const QString text =
+      format->singleFile
+          ? tr("Сохранение остановлено. Файл анимации не записан; прежний файл с этим именем, если он был, "
+               "не изменён.")
+          : tr("Сохранение остановлено. Записаны файлы кадров с 0 по %1; файлы следующих кадров не записаны.")
+                .arg(framesWritten - 1);
+  dialogs_->ShowInformation(QGuiApplication::applicationDisplayName(), text);
 }
 
 void TFormM7Main::MMMExportClick(QObject* sender) { BSavFrameClick(sender); }

@@ -68,4 +68,9 @@ void QtWindowDialogs::ShowError(const QString& caption, const QString& text) {
   box.exec();
 }
 
+void QtWindowDialogs::ShowInformation(const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, parent_);
+  box.exec();
+}
+
 }  // namespace vestrin::app

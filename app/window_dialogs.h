@@ -29,6 +29,8 @@ class WindowDialogs {
   virtual bool AskYesNo(const QString& caption, const QString& text) = 0;
   // A message box with the error icon.
   virtual void ShowError(const QString& caption, const QString& text) = 0;
+  // A message box with the information icon.
+  virtual void ShowInformation(const QString& caption, const QString& text) = 0;
 };
 
 // The real dialogs, modal to `parent`.
@@ -41,6 +43,7 @@ class QtWindowDialogs final : public WindowDialogs {
   std::optional<ScaleSetting> ChooseScale(const ScaleSetting& current) override;
   bool AskYesNo(const QString& caption, const QString& text) override;
   void ShowError(const QString& caption, const QString& text) override;
+  void ShowInformation(const QString& caption, const QString& text) override;
 
  private:
   QWidget* parent_;

@@ -690,6 +690,22 @@ Correct it?</translation>
         <source>&amp;Просмотр…</source>
         <translation>&amp;Preview…</translation>
     </message>
+    <message>
+        <source>Разжатие кадров…</source>
+        <translation>Unpacking the frames…</translation>
+    </message>
+    <message>
+        <source>Сохранение кадров…</source>
+        <translation>Saving the frames…</translation>
+    </message>
+    <message>
+        <source>Сохранение остановлено. Файл анимации не записан; прежний файл с этим именем, если он был, не изменён.</source>
+        <translation>Saving stopped. The animation file was not written; an earlier file of that name, if there was one, is unchanged.</translation>
+    </message>
+    <message>
+        <source>Сохранение остановлено. Записаны файлы кадров с 0 по %1; файлы следующих кадров не записаны.</source>
+        <translation>Saving stopped. The files of frames 0 to %1 were written; the files of the later frames were not.</translation>
+    </message>
 </context>
 <context>
     <name>vestrin::app::TFormPhonePreview</name>

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -177,6 +178,7 @@ class LanguageTest : public QObject {
   void coreMessagesInEnglish();
   void faultyTranslationShowsTheOriginal();
   void translationsKeepEveryConversion();
+  void progressInBothLanguages();
 
  private:
   std::unique_ptr<TFormM7Main> MakeWindow(Language language);
@@ -545,6 +547,51 @@ void LanguageTest::translationsKeepEveryConversion() {
     }
   }
   QVERIFY(core >= 20);
+}
+
+// The progress of an export and the message after its cancel speak the
+// window's language, Qt's cancel button too.
+void LanguageTest::progressInBothLanguages() {
+  struct Case {
+    Language language;
+    QString label;
+    QString cancel;
+    QString stopped;
+  };
+  const Case cases[] = {
+      {Language::kRussian, QStringLiteral("Сохранение кадров…"), QStringLiteral("Отменить"),
+       QStringLiteral("Сохранение остановлено. Записаны файлы кадров с 0 по 0; файлы следующих кадров не записаны.")},
+      {Language::kEnglish, QStringLiteral("Saving the frames…"), QStringLiteral("Cancel"),
+       QStringLiteral("Saving stopped. The files of frames 0 to 0 were written; the files of the later frames were "
+                      "not.")},
+  };
+  test::GifBuilder gif;
+  gif.Screen(4, 4, {{0, 0, 0}, {255, 255, 255}});
+  for (int i = 0; i < 3; ++i) gif.Image(4, 4, std::vector<std::uint8_t>(16, static_cast<std::uint8_t>(i % 2)));
+  const QString path = WriteGif(QStringLiteral("three.gif"), gif.Trailer().Result());
+  for (const Case& c : cases) {
+    const auto window = MakeWindow(c.language);
+    window->LoadGifFile(path);
+    window->RGFmt->Button(2)->click();  // "BMP"
+    window->SetProgressTiming({0, 0});
+    QString label;
+    QString cancel;
+    QObject::connect(window.get(), &TFormM7Main::WorkStepped, window.get(), [&] {
+      auto* dialog = window->findChild<QProgressDialog*>(QStringLiteral("WorkProgress"));
+      if (dialog == nullptr || !dialog->isVisible()) return;
+      label = dialog->labelText();
+      auto* button = dialog->findChild<QPushButton*>();
+      if (button == nullptr) return;
+      cancel = button->text();
+      button->click();
+    });
+    dialogs_->information.clear();
+    dialogs_->saveAnswer = dir_->filePath(QStringLiteral("pic"));
+    window->BSavFrame->click();
+    QCOMPARE(label, c.label);
+    QCOMPARE(cancel, c.cancel);
+    QCOMPARE(dialogs_->information, QStringList{c.stopped});
+  }
 }
 
 }  // namespace vestrin::app

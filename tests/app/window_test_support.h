@@ -31,6 +31,8 @@ class ScriptedDialogs final : public WindowDialogs {
   QStringList questionTexts;
   QStringList errorCaptions;
   QStringList errors;
+  QStringList informationCaptions;
+  QStringList information;
 
   std::optional<QString> OpenFileName(const QString& filter, const QString& folder) override {
     openFilters << filter;
@@ -59,6 +61,10 @@ class ScriptedDialogs final : public WindowDialogs {
   void ShowError(const QString& caption, const QString& text) override {
     errorCaptions << caption;
     errors << text;
+  }
+  void ShowInformation(const QString& caption, const QString& text) override {
+    informationCaptions << caption;
+    information << text;
   }
 };
 
