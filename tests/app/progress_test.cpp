@@ -27,6 +27,7 @@
 #include "app/window_dialogs.h"
 #include "gif/gif_image.h"
 #include "tests/app/window_test_support.h"
+#include "tests/support/frame_state.h"
 #include "tests/support/gif_builder.h"
 
 namespace vestrin::app {
@@ -35,6 +36,7 @@ namespace {
 
 using test::GifBuilder;
 using test::ImageOptions;
+using test::StateOf;
 
 // `count` frames on a 9 x 4 screen: a full frame, then one-pixel patches
 // that move along the top row, so that each rebuilt frame differs.
@@ -59,25 +61,6 @@ std::map<QString, QByteArray> Contents(const QString& folder) {
     if (file.open(QIODevice::ReadOnly)) files[name] = file.readAll();
   }
   return files;
-}
-
-// What the unpack would change of a frame, for comparing before and after.
-struct FrameState {
-  std::shared_ptr<TGIFItem> item;
-  TPoint topLeft;
-  TColor transparent;
-  int delay;
-  TDisposalMethod disposal;
-  friend bool operator==(const FrameState&, const FrameState&) = default;
-};
-
-std::vector<FrameState> StateOf(TGIFImage& image) {
-  std::vector<FrameState> state;
-  for (int i = 0; i < image.Count(); ++i) {
-    TGIFFrame& f = image.Frames(i);
-    state.push_back({f.Item(), f.TopLeft(), f.TransparentColor(), f.AnimateInterval(), f.DisposalMethod()});
-  }
-  return state;
 }
 
 // Shown at once, brought up to date at every step.
@@ -313,7 +296,7 @@ void ProgressTest::progressKeepsThePaintingAndBlocksTheWindow() {
 // box stay as they were; a second run unpacks.
 void ProgressTest::cancelledUnpackLeavesTheDocumentAsItWas() {
   Load(5);
-  const std::vector<FrameState> before = StateOf(window_->Document());
+  const std::vector<test::FrameState> before = StateOf(window_->Document());
   int changes = 0;
   connect(window_->GIFAnimator, &TRxGIFAnimator::DocumentChanged, this, [&] { ++changes; });
   window_->SetProgressTiming(kShowAtOnce);

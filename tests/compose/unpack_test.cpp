@@ -11,6 +11,7 @@
 
 #include "imaging/error.h"
 #include "imaging/limits.h"
+#include "tests/support/frame_state.h"
 #include "tests/support/gif_builder.h"
 
 namespace vestrin::test {
@@ -122,31 +123,6 @@ TEST(Unpack, EmptyDocumentStaysEmpty) {
   TGIFImage image;
   BUPackGifClick(image);
   EXPECT_EQ(image.Count(), 0);
-}
-
-// Everything the rebuild would change, for comparing before and after.
-struct FrameState {
-  std::shared_ptr<TGIFItem> item;
-  const TBitmap* bitmap;
-  TPoint topLeft;
-  TColor transparent;
-  int delay;
-  TDisposalMethod disposal;
-  friend bool operator==(const FrameState&, const FrameState&) = default;
-};
-
-std::vector<FrameState> StateOf(TGIFImage& image) {
-  std::vector<FrameState> state;
-  for (int i = 0; i < image.Count(); ++i) {
-    TGIFFrame& f = image.Frames(i);
-    // A frame read from a file has its picture in its item, compared here;
-    // its decoded bitmap is a cache that the rebuild lets go of as it
-    // passes (the next request decodes again). A frame without encoded data
-    // has only its bitmap.
-    const TBitmap* bitmap = f.HasEncodedData() ? nullptr : f.CachedBitmap();
-    state.push_back({f.Item(), bitmap, f.TopLeft(), f.TransparentColor(), f.AnimateInterval(), f.DisposalMethod()});
-  }
-  return state;
 }
 
 TEST(Unpack, ADamagedFrameLeavesTheDocumentAsItWas) {
