@@ -3,6 +3,10 @@
 // cost should grow linearly with the frames (one compositor and one bitmap
 // for the whole run). Frames are decoded once, before the timing, as the
 // window holds them after the first use.
+//
+// Unless a benchmark says otherwise, every run writes over the files of the
+// run before (an untimed run makes the first ones): each file then replaces
+// an old one, and is synced to the disk before the rename.
 
 #include <benchmark/benchmark.h>
 
@@ -49,9 +53,13 @@ const std::filesystem::path& OutputDir() {
 // either side, 240 × 240.
 constexpr int kPhoneCut = -40;
 
+// Where the runs of a benchmark write: over the files of the run before, or
+// into an empty folder each time (the old files removed outside the timing).
+enum class Folder { kOldFiles, kEmpty };
+
 void ExportAll(benchmark::State& state, vestrin::ExportFormat format, vestrin::ColorMode colorMode,
                int sideMargins = 0, vestrin::ScaleSetting scale = {},
-               vestrin::DitherMode dither = vestrin::DitherMode::kNone) {
+               vestrin::DitherMode dither = vestrin::DitherMode::kNone, Folder folder = Folder::kOldFiles) {
   const int frames = static_cast<int>(state.range(0));
   vestrin::TGIFImage& image = Animation(frames);
   ExportSettings settings;
@@ -61,10 +69,21 @@ void ExportAll(benchmark::State& state, vestrin::ExportFormat format, vestrin::C
   settings.compose.right = sideMargins;
   settings.compose.scale = scale;
   settings.compose.dither = dither;
-  FixedAnswerDialogs dialogs((OutputDir() / "out").string(), true);
+  const std::filesystem::path runDir = OutputDir() / "run";
+  std::filesystem::create_directories(runDir);
+  FixedAnswerDialogs dialogs((runDir / "out").string(), true);
+  // The old files that the first timed run writes over.
+  if (folder == Folder::kOldFiles) vestrin::BSavFrameClick(image, settings, dialogs, nullptr);
   for (auto _ : state) {
+    if (folder == Folder::kEmpty) {
+      state.PauseTiming();
+      std::filesystem::remove_all(runDir);
+      std::filesystem::create_directory(runDir);
+      state.ResumeTiming();
+    }
     benchmark::DoNotOptimize(vestrin::BSavFrameClick(image, settings, dialogs, nullptr));
   }
+  std::filesystem::remove_all(runDir);
   state.SetItemsProcessed(state.iterations() * frames);
   state.SetComplexityN(frames);
   state.counters["frames"] = frames;
@@ -77,12 +96,17 @@ void BM_ExportBmp(benchmark::State& state) { ExportAll(state, vestrin::ExportFor
 void BM_ExportWbmp(benchmark::State& state) { ExportAll(state, vestrin::ExportFormat::kWbmp, vestrin::ColorMode::k2); }
 
 // Fitted into a 128 × 128 phone screen (128 × 96) and dithered with
-// Floyd–Steinberg in two colours: the command with a file per frame, and the
-// result pipeline alone (compose, scale, dither) without the files.
+// Floyd–Steinberg in two colours: the command with a file per frame into an
+// empty folder, the same over the files of the run before, and the result
+// pipeline alone (compose, scale, dither) without the files.
 constexpr vestrin::ScaleSetting kPhoneScreen{vestrin::ScaleMode::kFit, 128, 128};
 void BM_ExportEmsMFitFloyd(benchmark::State& state) {
   ExportAll(state, vestrin::ExportFormat::kEmsM, vestrin::ColorMode::k2, 0, kPhoneScreen,
-            vestrin::DitherMode::kFloydSteinberg);
+            vestrin::DitherMode::kFloydSteinberg, Folder::kEmpty);
+}
+void BM_ExportEmsMFitFloydOverOld(benchmark::State& state) {
+  ExportAll(state, vestrin::ExportFormat::kEmsM, vestrin::ColorMode::k2, 0, kPhoneScreen,
+            vestrin::DitherMode::kFloydSteinberg, Folder::kOldFiles);
 }
 void BM_PipelineFitFloyd(benchmark::State& state) {
   const int frames = static_cast<int>(state.range(0));
@@ -141,6 +165,11 @@ BENCHMARK(BM_ExportEmaM)->Arg(64)->Arg(128)->Arg(255)->Unit(benchmark::kMillisec
 BENCHMARK(BM_ExportBmp)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_ExportWbmp)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_ExportEmsMFitFloyd)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ExportEmsMFitFloydOverOld)
+    ->Arg(100)
+    ->Arg(300)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_PipelineFitFloyd)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace
