@@ -4,7 +4,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdlib>
-#include <span>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "compose/pixel_reducer.h"
@@ -43,15 +45,17 @@ struct Palette {
     return colors[static_cast<std::size_t>(level[0])];
   }
 
-  // The level nearest to a value counted in 1/scale (ties go up).
+  // The level nearest to a value counted in 1/scale (ties go up): the
+  // number of midpoints between neighbouring levels that the value reaches.
+  // The levels ascend, so the midpoints do too; counting them takes no
+  // branch that the pixels decide.
   int Nearest(int scaled, int scale) const {
-    int best = 0;
-    for (int i = 1; i < count; ++i) {
-      const int below = scaled - levels[static_cast<std::size_t>(best)] * scale;
-      const int above = levels[static_cast<std::size_t>(i)] * scale - scaled;
-      if (above <= below) best = i;
+    int nearest = 0;
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+      const bool reached = i < static_cast<std::size_t>(count) && 2 * scaled >= (levels[i - 1] + levels[i]) * scale;
+      nearest += reached ? 1 : 0;
     }
-    return best;
+    return nearest;
   }
 };
 
@@ -120,18 +124,47 @@ constexpr std::array<Share, 6> kAtkinson = {{{1, 0, 2}, {2, 0, 2}, {-1, 1, 2}, {
 // Error diffusion, row by row from the left. Errors are kept in 1/16 of a
 // working value; each pixel's error is split by its shares, the last share
 // taking what rounding left, so that Floyd–Steinberg passes all of it on.
-// Error that would leave the bitmap is dropped.
-void DitherDiffusing(TBitmap& bitmap, const Palette& palette, std::span<const Share> shares) {
+// Error that would leave the bitmap is dropped. The working values per
+// pixel and the shares are fixed at compile time, so that the loops over
+// them unroll; the shares that stay in the row (at most two pixels ahead)
+// are carried along in variables rather than through the pending row.
+template <std::size_t kChannels, const auto& kShares>
+void DitherDiffusing(TBitmap& bitmap, const Palette& palette) {
   constexpr int kScale = 16;
   constexpr int kPad = 2;  // columns beyond each edge that take the errors leaving it
+  constexpr std::size_t kShareCount = std::tuple_size_v<std::remove_cvref_t<decltype(kShares)>>;
+  constexpr int kTotalShares = [] {
+    int total = 0;
+    for (const Share& share : kShares) total += share.sixteenths;
+    return total;
+  }();
+  static_assert([] {
+    for (const Share& share : kShares) {
+      if (share.dy == 0 && (share.dx < 1 || share.dx > kPad)) return false;
+      if (share.dy < 0 || share.dy > 2 || share.dx < -kPad || share.dx > kPad) return false;
+    }
+    return true;
+  }());
+  // The part of `error` that share i passes on.
+  const auto partOf = []<std::size_t kIndex>(int error, int passed) {
+    constexpr int kSharesAfter = [] {
+      int after = 0;
+      for (std::size_t i = kIndex + 1; i < kShareCount; ++i) after += kShares[i].sixteenths;
+      return after;
+    }();
+    // The last share of a full split takes the rest of the error.
+    if constexpr (kSharesAfter == 0 && kTotalShares == kScale) {
+      return error - passed;
+    } else {
+      return error * kShares[kIndex].sixteenths / kScale;
+    }
+  };
+
   const int width = bitmap.Width();
-  const int channels = palette.channels;
-  const auto stride = static_cast<std::size_t>(width + 2 * kPad) * static_cast<std::size_t>(channels);
+  const auto stride = static_cast<std::size_t>(width + 2 * kPad) * kChannels;
   // Rows y, y + 1 and y + 2 of pending errors, rolling.
   std::array<std::vector<int>, 3> pending;
   for (std::vector<int>& row : pending) row.assign(stride, 0);
-  int totalShares = 0;
-  for (const Share& share : shares) totalShares += share.sixteenths;
   const int top = palette.Top() * kScale;
 
   std::array<int, 3> values{};
@@ -142,29 +175,48 @@ void DitherDiffusing(TBitmap& bitmap, const Palette& palette, std::span<const Sh
     const std::array<int*, 3> rows = {pending[static_cast<std::size_t>(y % 3)].data(),
                                       pending[static_cast<std::size_t>((y + 1) % 3)].data(),
                                       pending[static_cast<std::size_t>((y + 2) % 3)].data()};
-    int* here = rows[0];
+    const int* here = rows[0];
+    // Errors passed along the row to the next pixel and the one after.
+    std::array<int, kChannels> next{};
+    std::array<int, kChannels> afterNext{};
     for (int x = 0; x < width; ++x) {
       palette.Split(row[x], values);
-      for (int c = 0; c < channels; ++c) {
-        const auto at = static_cast<std::size_t>((x + kPad) * channels + c);
-        const int wanted = std::clamp(values[static_cast<std::size_t>(c)] * kScale + here[at], 0, top);
+      for (std::size_t c = 0; c < kChannels; ++c) {
+        const auto at = static_cast<std::size_t>(x + kPad) * kChannels + c;
+        const int wanted = std::clamp(values[c] * kScale + here[at] + next[c], 0, top);
         const int chosen = palette.Nearest(wanted, kScale);
-        level[static_cast<std::size_t>(c)] = chosen;
+        level[c] = chosen;
         const int error = wanted - palette.levels[static_cast<std::size_t>(chosen)] * kScale;
+        next[c] = afterNext[c];
+        afterNext[c] = 0;
         int passed = 0;
-        int sharesLeft = totalShares;
-        for (const Share& share : shares) {
-          sharesLeft -= share.sixteenths;
-          // The last share of a full split takes the rest of the error.
-          const int part = (sharesLeft == 0 && totalShares == kScale) ? error - passed
-                                                                      : error * share.sixteenths / kScale;
-          passed += part;
-          rows[static_cast<std::size_t>(share.dy)][(x + kPad + share.dx) * channels + c] += part;
-        }
+        [&]<std::size_t... kIndex>(std::index_sequence<kIndex...>) {
+          const auto pass = [&]<std::size_t kI>(std::integral_constant<std::size_t, kI>) {
+            constexpr Share kShare = kShares[kI];
+            const int part = partOf.template operator()<kI>(error, passed);
+            passed += part;
+            if constexpr (kShare.dy == 0) {
+              (kShare.dx == 1 ? next : afterNext)[c] += part;
+            } else {
+              const std::ptrdiff_t offset = kShare.dx * static_cast<std::ptrdiff_t>(kChannels);
+              rows[kShare.dy][static_cast<std::ptrdiff_t>(at) + offset] += part;
+            }
+          };
+          (pass(std::integral_constant<std::size_t, kIndex>{}), ...);
+        }(std::make_index_sequence<kShareCount>{});
       }
       row[x] = palette.Join(level);
     }
-    std::fill_n(here, stride, 0);
+    std::fill_n(rows[0], stride, 0);
+  }
+}
+
+template <const auto& kShares>
+void DitherDiffusing(TBitmap& bitmap, const Palette& palette) {
+  if (palette.channels == 3) {
+    DitherDiffusing<3, kShares>(bitmap, palette);
+  } else {
+    DitherDiffusing<1, kShares>(bitmap, palette);
   }
 }
 
@@ -186,10 +238,10 @@ void ReduceBitmap(TBitmap& bitmap, ColorMode colorMode, DitherMode dither) {
       DitherOrdered(bitmap, palette);
       return;
     case DitherMode::kFloydSteinberg:
-      DitherDiffusing(bitmap, palette, kFloydSteinberg);
+      DitherDiffusing<kFloydSteinberg>(bitmap, palette);
       return;
     case DitherMode::kAtkinson:
-      DitherDiffusing(bitmap, palette, kAtkinson);
+      DitherDiffusing<kAtkinson>(bitmap, palette);
       return;
     case DitherMode::kNone:
     default:
