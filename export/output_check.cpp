@@ -25,26 +25,38 @@ std::int64_t WholeBlocks(std::int64_t bytes, std::int64_t blockBytes) {
 }  // namespace
 
 void CheckOutputFiles(const std::vector<PlannedFile>& files, const std::optional<FileIdentity>& input) {
+  // What is under each name, asked once: one question for a name that is
+  // no link, however many the checks read of it.
+  std::vector<FinalFile> targets;
+  targets.reserve(files.size());
+  for (const PlannedFile& file : files) targets.push_back(FindFinalFile(file.name));
   if (input) {
-    for (const PlannedFile& file : files) {
-      if (IdentityOfFile(file.name) == input) throw Error(kOutputIsInput, file.name);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const std::optional<FileStatus>& status = targets[i].status;
+      if (status && status->identity == *input) throw Error(kOutputIsInput, files[i].name);
     }
   }
 
   std::vector<Room> rooms;
-  for (const PlannedFile& file : files) {
-    const std::string target = FinalFileName(file.name);
-    if (IsSpecialFile(target)) continue;
-    const std::string folder = FolderOf(target);
-    const std::optional<FolderSpace> space = SpaceOfFolder(folder);
+  // The files of a run mostly share one folder: its room is asked once.
+  std::optional<std::string> spaceFolder;
+  std::optional<FolderSpace> space;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const FinalFile& target = targets[i];
+    if (target.IsSpecial()) continue;
+    const std::string folder = FolderOf(target.name);
+    if (folder != spaceFolder) {
+      spaceFolder = folder;
+      space = SpaceOfFolder(folder);
+    }
     if (!space) continue;
     auto room = std::find_if(rooms.begin(), rooms.end(),
                              [&](const Room& r) { return r.space.device == space->device; });
     if (room == rooms.end()) room = rooms.insert(rooms.end(), Room{folder, *space});
     // The new file is whole before the old one of its name goes.
-    room->held += WholeBlocks(file.bytes, room->space.blockBytes);
+    room->held += WholeBlocks(files[i].bytes, room->space.blockBytes);
     room->need = std::max(room->need, room->held);
-    room->held -= AllocatedBytes(target);
+    if (target.status) room->held -= target.status->allocatedBytes;
   }
   for (const Room& room : rooms) {
     if (room.need > room.space.freeBytes) {

@@ -118,17 +118,18 @@ void InstallTemporaryFileCleanup() {
   }
 }
 
-FileCommit::FileCommit(const std::string& fileName) : fileName_(fileName), targetName_(FinalFileName(fileName)) {
-  struct stat target {};
-  const bool exists = stat(targetName_.c_str(), &target) == 0;
-  if (exists && S_ISDIR(target.st_mode)) throw Error(FileErrorMessage(kCannotCreateFile, fileName_, EISDIR));
+FileCommit::FileCommit(const std::string& fileName) : fileName_(fileName) {
+  FinalFile target = FindFinalFile(fileName);
+  targetName_ = std::move(target.name);
+  const std::optional<FileStatus>& existing = target.status;
+  if (existing && existing->directory) throw Error(FileErrorMessage(kCannotCreateFile, fileName_, EISDIR));
 
-  if (exists && !S_ISREG(target.st_mode)) {
+  if (target.IsSpecial()) {
     // A device or a FIFO: written as it is.
     file_ = std::fopen(targetName_.c_str(), "wb");
     if (file_ == nullptr) throw Error(FileErrorMessage(kCannotCreateFile, fileName_, errno));
   } else {
-    replacing_ = exists;
+    replacing_ = existing.has_value();
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
       const std::string name = TemporaryNameFor(targetName_);
@@ -153,10 +154,10 @@ FileCommit::FileCommit(const std::string& fileName) : fileName_(fileName), targe
       // The new file takes the place of the old one with its owner and
       // permissions, as far as the process may give them (an owner change
       // first: it may clear set-id bits that the mode then restores).
-      if (target.st_uid != geteuid() || target.st_gid != getegid()) {
-        [[maybe_unused]] const int ignored = fchown(fd, target.st_uid, target.st_gid);
+      if (existing->owner != geteuid() || existing->group != getegid()) {
+        [[maybe_unused]] const int ignored = fchown(fd, existing->owner, existing->group);
       }
-      fchmod(fd, target.st_mode & 07777);
+      fchmod(fd, static_cast<mode_t>(existing->mode));
     }
     file_ = fdopen(fd, "wb");
     if (file_ == nullptr) {

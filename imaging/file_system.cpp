@@ -28,14 +28,36 @@ std::string FolderOf(const std::string& fileName) {
   return fileName.substr(0, slash);
 }
 
-std::string FinalFileName(const std::string& fileName) {
-  std::string name = fileName;
+namespace {
+
+FileStatus StatusOf(const struct stat& info) {
+  FileStatus status;
+  status.identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+  status.regular = S_ISREG(info.st_mode);
+  status.directory = S_ISDIR(info.st_mode);
+  status.mode = static_cast<std::uint32_t>(info.st_mode & 07777);
+  status.owner = static_cast<std::uint32_t>(info.st_uid);
+  status.group = static_cast<std::uint32_t>(info.st_gid);
+  status.allocatedBytes = status.regular ? static_cast<std::int64_t>(info.st_blocks) * 512 : 0;
+  return status;
+}
+
+}  // namespace
+
+FinalFile FindFinalFile(const std::string& fileName) {
+  FinalFile found{fileName, std::nullopt};
+  std::string& name = found.name;
+  struct stat info {};
   for (int step = 0; step < kMaxLinkSteps; ++step) {
-    struct stat info {};
-    if (lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return name;
+    // What lstat says of a name that is no link is what stat would say.
+    if (lstat(name.c_str(), &info) != 0) return found;
+    if (!S_ISLNK(info.st_mode)) {
+      found.status = StatusOf(info);
+      return found;
+    }
     std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
     const ssize_t length = readlink(name.c_str(), target.data(), target.size());
-    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return name;
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) break;
     const std::string pointsAt(target.data(), static_cast<std::size_t>(length));
     if (!pointsAt.empty() && pointsAt[0] == '/') {
       name = pointsAt;
@@ -45,8 +67,12 @@ std::string FinalFileName(const std::string& fileName) {
       name = FolderOf(name) + "/" + pointsAt;
     }
   }
-  return name;
+  // A link still: whatever the system finds through it.
+  if (stat(name.c_str(), &info) == 0) found.status = StatusOf(info);
+  return found;
 }
+
+std::string FinalFileName(const std::string& fileName) { return FindFinalFile(fileName).name; }
 
 std::optional<FolderSpace> SpaceOfFolder(const std::string& folder) {
   struct statvfs room {};
@@ -56,17 +82,6 @@ std::optional<FolderSpace> SpaceOfFolder(const std::string& folder) {
   const auto blockBytes = static_cast<std::int64_t>(room.f_frsize != 0 ? room.f_frsize : room.f_bsize);
   return FolderSpace{static_cast<std::uint64_t>(info.st_dev), static_cast<std::int64_t>(blocks) * blockBytes,
                      blockBytes > 0 ? blockBytes : 1};
-}
-
-bool IsSpecialFile(const std::string& fileName) {
-  struct stat info {};
-  return stat(fileName.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
-}
-
-std::int64_t AllocatedBytes(const std::string& fileName) {
-  struct stat info {};
-  if (stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-  return static_cast<std::int64_t>(info.st_blocks) * 512;
 }
 
 }  // namespace vestrin

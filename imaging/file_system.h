@@ -28,6 +28,29 @@ struct FileIdentity {
 // is, and writing there fails as the system says.
 std::string FinalFileName(const std::string& fileName);
 
+// What the file system tells of a file, symbolic links followed.
+struct FileStatus {
+  FileIdentity identity;
+  bool regular = false;
+  bool directory = false;
+  std::uint32_t mode = 0;  // permission bits and set-id bits
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
+  std::int64_t allocatedBytes = 0;  // the blocks a regular file takes now
+};
+
+// The name that writing to a name reaches (as FinalFileName) and the file
+// now under it, if any, found with one question to the file system for a
+// name that is no link.
+struct FinalFile {
+  std::string name;
+  std::optional<FileStatus> status;  // none when nothing is there (or it cannot be asked)
+
+  // A device, a FIFO or a socket: written as it is, taking no room.
+  [[nodiscard]] bool IsSpecial() const { return status && !status->regular && !status->directory; }
+};
+[[nodiscard]] FinalFile FindFinalFile(const std::string& fileName);
+
 // The folder part of a file name, "." when it has none.
 std::string FolderOf(const std::string& fileName);
 
@@ -43,13 +66,5 @@ struct FolderSpace {
 // The room of the file system that holds the folder; none when it cannot be
 // asked for (the folder does not exist, say).
 [[nodiscard]] std::optional<FolderSpace> SpaceOfFolder(const std::string& folder);
-
-// Whether the name leads to a device, a FIFO or a socket: something written
-// as it is, taking no room on a file system.
-[[nodiscard]] bool IsSpecialFile(const std::string& fileName);
-
-// What a regular file takes on its file system now (its allocated blocks);
-// 0 for a name without a regular file.
-std::int64_t AllocatedBytes(const std::string& fileName);
 
 }  // namespace vestrin
