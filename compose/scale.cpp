@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace vestrin {
@@ -50,6 +52,42 @@ struct Taps {
   }
 };
 
+// (sum + divisor / 2) / divisor for sums of at most 255 × divisor, a
+// channel value 0..255. A division per channel would cost more than all the
+// rest of the work: for divisors below 2^23 the quotient is a
+// multiplication by a rounded-up reciprocal of 2^55 and a shift, exact for
+// every dividend below 256 × divisor (its error stays below one part in the
+// dividend); larger divisors go through a floating-point reciprocal, put
+// right where its rounding missed by one.
+class RoundedQuotient {
+ public:
+  explicit RoundedQuotient(std::uint64_t divisor)
+      : divisor_(divisor),
+        half_(divisor / 2),
+        exact_(divisor < kMaxExactDivisor),
+        multiplier_(exact_ ? ((std::uint64_t{1} << kShift) + divisor - 1) / divisor : 0),
+        reciprocal_(1.0 / static_cast<double>(divisor)) {}
+
+  std::uint8_t operator()(std::uint64_t sum) const {
+    const std::uint64_t n = sum + half_;
+    if (exact_) return static_cast<std::uint8_t>(std::min<std::uint64_t>((n * multiplier_) >> kShift, 255));
+    auto q = static_cast<std::uint64_t>(static_cast<double>(n) * reciprocal_);
+    if (q * divisor_ > n) --q;
+    if ((q + 1) * divisor_ <= n) ++q;
+    return static_cast<std::uint8_t>(std::min<std::uint64_t>(q, 255));
+  }
+
+ private:
+  static constexpr int kShift = 55;
+  static constexpr std::uint64_t kMaxExactDivisor = std::uint64_t{1} << 23;
+
+  std::uint64_t divisor_;
+  std::uint64_t half_;
+  bool exact_;
+  std::uint64_t multiplier_;
+  double reciprocal_;
+};
+
 }  // namespace
 
 ResultSize ScaledSize(ResultSize composed, const ScaleSetting& scale) {
@@ -72,32 +110,30 @@ ResultSize ScaledSize(ResultSize composed, const ScaleSetting& scale) {
   }
 }
 
-void ScaleBitmap(const TBitmap& source, TBitmap& target, int width, int height) {
-  assert(&source != &target && width > 0 && height > 0);
-  target.SetSizeForOverwrite(width, height);
-  if (source.Empty()) {
-    for (int y = 0; y < height; ++y) std::fill_n(target.Row(y), width, clBlack);
-    return;
-  }
-  const Taps across(source.Width(), width);
-  const Taps down(source.Height(), height);
+namespace {
+
+// The resampling with the sums across of one source row in RowSum.
+template <typename RowSum>
+void Resample(const TBitmap& source, TBitmap& target, const Taps& across, const Taps& down) {
+  const int width = target.Width();
+  const int height = target.Height();
   const std::uint64_t divisor = across.divisor * down.divisor;
   const auto channels = static_cast<std::size_t>(width) * 3;
 
   // The weighted sums across of the source row last asked for, per target
   // column and channel; target rows that share a source row reuse it.
-  std::vector<std::uint64_t> rowSums(channels);
+  std::vector<RowSum> rowSums(channels);
   int summedRow = -1;
-  const auto sumsOf = [&](int sourceRow) -> const std::vector<std::uint64_t>& {
+  const auto sumsOf = [&](int sourceRow) -> const std::vector<RowSum>& {
     if (sourceRow == summedRow) return rowSums;
     const TColor* in = source.Row(sourceRow);
     for (std::size_t x = 0; x < across.first.size() - 1; ++x) {
-      std::uint64_t r = 0;
-      std::uint64_t g = 0;
-      std::uint64_t b = 0;
+      RowSum r = 0;
+      RowSum g = 0;
+      RowSum b = 0;
       for (std::size_t k = across.first[x]; k < across.first[x + 1]; ++k) {
         const TColor c = in[across.index[k]];
-        const std::uint64_t w = across.weight[k];
+        const RowSum w = across.weight[k];
         r += w * GetRValue(c);
         g += w * GetGValue(c);
         b += w * GetBValue(c);
@@ -111,31 +147,40 @@ void ScaleBitmap(const TBitmap& source, TBitmap& target, int width, int height) 
   };
 
   std::vector<std::uint64_t> sums(channels);
-  // (sum + divisor / 2) / divisor, a channel value 0..255: the quotient
-  // through the reciprocal, then put right where the floating point
-  // rounding missed by one. A division per channel costs more than all the
-  // rest of the work.
-  const std::uint64_t half = divisor / 2;
-  const double reciprocal = 1.0 / static_cast<double>(divisor);
-  const auto rounded = [&](std::uint64_t sum) {
-    const std::uint64_t n = sum + half;
-    auto q = static_cast<std::uint64_t>(static_cast<double>(n) * reciprocal);
-    if (q * divisor > n) --q;
-    if ((q + 1) * divisor <= n) ++q;
-    return static_cast<std::uint8_t>(std::min<std::uint64_t>(q, 255));
-  };
+  const RoundedQuotient rounded(divisor);
   for (int y = 0; y < height; ++y) {
     std::fill(sums.begin(), sums.end(), 0);
     const auto row = static_cast<std::size_t>(y);
     for (std::size_t k = down.first[row]; k < down.first[row + 1]; ++k) {
-      const std::vector<std::uint64_t>& summed = sumsOf(down.index[k]);
+      const std::vector<RowSum>& summed = sumsOf(down.index[k]);
       const std::uint64_t w = down.weight[k];
-      for (std::size_t i = 0; i < channels; ++i) sums[i] += w * summed[i];
+      for (std::size_t i = 0; i < channels; ++i) sums[i] += w * static_cast<std::uint64_t>(summed[i]);
     }
     TColor* out = target.Row(y);
     for (std::size_t x = 0; x < channels / 3; ++x) {
       out[x] = RGB(rounded(sums[3 * x]), rounded(sums[3 * x + 1]), rounded(sums[3 * x + 2]));
     }
+  }
+}
+
+}  // namespace
+
+void ScaleBitmap(const TBitmap& source, TBitmap& target, int width, int height) {
+  assert(&source != &target && width > 0 && height > 0);
+  target.SetSizeForOverwrite(width, height);
+  if (source.Empty()) {
+    for (int y = 0; y < height; ++y) std::fill_n(target.Row(y), width, clBlack);
+    return;
+  }
+  const Taps across(source.Width(), width);
+  const Taps down(source.Height(), height);
+  // A sum across is at most 255 times the weights of a target pixel, which
+  // add up to the source width when it shrinks: 32 bits hold it for any
+  // source narrower than 16 million pixels.
+  if (across.divisor <= std::numeric_limits<std::uint32_t>::max() / 255) {
+    Resample<std::uint32_t>(source, target, across, down);
+  } else {
+    Resample<std::uint64_t>(source, target, across, down);
   }
 }
 

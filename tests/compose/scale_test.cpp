@@ -183,5 +183,39 @@ TEST(ScaleBitmap, ShrinkingMatchesThePlainAreaAverage) {
   }
 }
 
+// Whole pictures shrunk to one pixel, large enough that the sums pass the
+// sizes where the resampling changes how it holds and divides them: a
+// divisor just below and just above 2^23 pixels, and a row so wide that
+// 255 times its width needs more than 32 bits. Mostly white pixels, so the
+// sums are as large as they can be.
+TEST(ScaleBitmap, LargeSourcesAverageExactly) {
+  struct Case {
+    int width, height;
+  };
+  const Case cases[] = {{2896, 2896}, {2897, 2897}, {16843010, 1}};
+  for (const Case& c : cases) {
+    TBitmap source(c.width, c.height);
+    std::uint64_t sums[3] = {0, 0, 0};
+    std::uint32_t state = 12345;
+    for (int y = 0; y < c.height; ++y) {
+      TColor* row = source.Row(y);
+      for (int x = 0; x < c.width; ++x) {
+        state = state * 1664525u + 1013904223u;
+        const auto low = static_cast<std::uint8_t>(255 - ((state >> 24) & 7));
+        const TColor pixel = (state & 0x100) != 0 ? RGB(low, 255, static_cast<std::uint8_t>(state >> 16)) : clWhite;
+        row[x] = pixel;
+        sums[0] += GetRValue(pixel);
+        sums[1] += GetGValue(pixel);
+        sums[2] += GetBValue(pixel);
+      }
+    }
+    const std::uint64_t count = static_cast<std::uint64_t>(c.width) * static_cast<std::uint64_t>(c.height);
+    const auto mean = [&](int i) { return static_cast<std::uint8_t>((sums[i] + count / 2) / count); };
+    TBitmap target;
+    ScaleBitmap(source, target, 1, 1);
+    EXPECT_EQ(target.Row(0)[0], RGB(mean(0), mean(1), mean(2))) << c.width << "x" << c.height;
+  }
+}
+
 }  // namespace
 }  // namespace vestrin::test
