@@ -112,8 +112,24 @@ ResultSize ScaledSize(ResultSize composed, const ScaleSetting& scale) {
 
 namespace {
 
-// The resampling with the sums across of one source row in RowSum.
-template <typename RowSum>
+// sums[i] += weight × summed[i] for n values, in blocks of a fixed length
+// copied out first, so that the compiler sees that the two do not overlap
+// and uses vector instructions.
+template <typename Sum, typename RowSum>
+void AddWeighted(Sum* sums, const RowSum* summed, Sum weight, std::size_t n) {
+  constexpr std::size_t kBlock = 16;
+  std::size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock) {
+    std::array<RowSum, kBlock> block;
+    std::copy_n(summed + i, kBlock, block.begin());
+    for (std::size_t j = 0; j < kBlock; ++j) sums[i + j] += weight * static_cast<Sum>(block[j]);
+  }
+  for (; i < n; ++i) sums[i] += weight * static_cast<Sum>(summed[i]);
+}
+
+// The resampling with the sums across of one source row in RowSum, the
+// sums of a target pixel in Sum.
+template <typename RowSum, typename Sum>
 void Resample(const TBitmap& source, TBitmap& target, const Taps& across, const Taps& down) {
   const int width = target.Width();
   const int height = target.Height();
@@ -146,15 +162,14 @@ void Resample(const TBitmap& source, TBitmap& target, const Taps& across, const 
     return rowSums;
   };
 
-  std::vector<std::uint64_t> sums(channels);
+  std::vector<Sum> sums(channels);
   const RoundedQuotient rounded(divisor);
   for (int y = 0; y < height; ++y) {
     std::fill(sums.begin(), sums.end(), 0);
     const auto row = static_cast<std::size_t>(y);
     for (std::size_t k = down.first[row]; k < down.first[row + 1]; ++k) {
       const std::vector<RowSum>& summed = sumsOf(down.index[k]);
-      const std::uint64_t w = down.weight[k];
-      for (std::size_t i = 0; i < channels; ++i) sums[i] += w * static_cast<std::uint64_t>(summed[i]);
+      AddWeighted<Sum, RowSum>(sums.data(), summed.data(), down.weight[k], channels);
     }
     TColor* out = target.Row(y);
     for (std::size_t x = 0; x < channels / 3; ++x) {
@@ -174,13 +189,18 @@ void ScaleBitmap(const TBitmap& source, TBitmap& target, int width, int height) 
   }
   const Taps across(source.Width(), width);
   const Taps down(source.Height(), height);
-  // A sum across is at most 255 times the weights of a target pixel, which
-  // add up to the source width when it shrinks: 32 bits hold it for any
-  // source narrower than 16 million pixels.
-  if (across.divisor <= std::numeric_limits<std::uint32_t>::max() / 255) {
-    Resample<std::uint32_t>(source, target, across, down);
+  // A sum is at most 255 times its weights, which add up to the source
+  // width across, and to the source area for a target pixel when both sides
+  // shrink: 32 bits hold the sums across for any source narrower than 16
+  // million pixels, and those of a target pixel for sources of up to 16
+  // million pixels.
+  constexpr std::uint64_t kMaxWeights = std::numeric_limits<std::uint32_t>::max() / 255;
+  if (across.divisor * down.divisor <= kMaxWeights) {
+    Resample<std::uint32_t, std::uint32_t>(source, target, across, down);
+  } else if (across.divisor <= kMaxWeights) {
+    Resample<std::uint32_t, std::uint64_t>(source, target, across, down);
   } else {
-    Resample<std::uint64_t>(source, target, across, down);
+    Resample<std::uint64_t, std::uint64_t>(source, target, across, down);
   }
 }
 

@@ -184,15 +184,15 @@ TEST(ScaleBitmap, ShrinkingMatchesThePlainAreaAverage) {
 }
 
 // Whole pictures shrunk to one pixel, large enough that the sums pass the
-// sizes where the resampling changes how it holds and divides them: a
-// divisor just below and just above 2^23 pixels, and a row so wide that
-// 255 times its width needs more than 32 bits. Mostly white pixels, so the
-// sums are as large as they can be.
+// sizes where the resampling changes how it holds and divides them: an
+// area just below 2^23 pixels, an area whose sum of 255 for every pixel
+// needs more than 32 bits, and a row so wide that its own sum does. Mostly
+// white pixels, so the sums are as large as they can be.
 TEST(ScaleBitmap, LargeSourcesAverageExactly) {
   struct Case {
     int width, height;
   };
-  const Case cases[] = {{2896, 2896}, {2897, 2897}, {16843010, 1}};
+  const Case cases[] = {{2896, 2896}, {4200, 4200}, {16843010, 1}};
   for (const Case& c : cases) {
     TBitmap source(c.width, c.height);
     std::uint64_t sums[3] = {0, 0, 0};
