@@ -167,8 +167,9 @@ FileCommit::FileCommit(const std::string& fileName) : fileName_(fileName) {
       throw Error(FileErrorMessage(kCannotCreateFile, fileName_, error));
     }
   }
-  // Given no buffer, the C library would keep its own smaller one.
-  buffer_ = std::make_unique<char[]>(kBufferBytes);
+  // Given no buffer, the C library would keep its own smaller one. The
+  // buffer is not cleared: the stream fills what it writes out.
+  buffer_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
   std::setvbuf(file_, buffer_.get(), _IOFBF, kBufferBytes);
 }
 
