@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +150,23 @@ class TGIFFrame final : public TPersistent {
   bool SizeOfDroppedPicture() const;
 };
 
+// Told how far a GIF read has come: after each image read and at the end of
+// the blocks, with the bytes of the in-memory copy walked so far (always more
+// than the last time; the last call tells all of them) of all its bytes.
+class GifReadProgress {
+ public:
+  virtual ~GifReadProgress() = default;
+  // False stops the read: it then fails with GifReadStopped.
+  [[nodiscard]] virtual bool BytesRead(std::int64_t done, std::int64_t total) = 0;
+};
+
+// A read that its GifReadProgress stopped. Not a fault of the file: the
+// document is left empty, without a change notice, as by a failed read.
+class GifReadStopped final : public std::exception {
+ public:
+  const char* what() const noexcept override { return "GIF read stopped"; }
+};
+
 class TGIFImage final : public TGraphic {
  public:
   TGIFImage();
@@ -206,6 +224,10 @@ class TGIFImage final : public TGraphic {
   void Clear();
   void NewImage();
 
+  // The progress the next reads tell (none by default); the caller keeps it
+  // alive while it is set.
+  void SetReadProgress(GifReadProgress* progress) { readProgress_ = progress; }
+
   // ReadStream over the rest of the stream, decoding frame 0.
   void LoadFromStream(TStream& stream) override;
   void ReadStream(std::int64_t byteCount, TStream& stream, bool decodeFirst);
@@ -243,6 +265,7 @@ class TGIFImage final : public TGraphic {
   // half the limit.
   void MakeRoomForDecoding(const TGIFFrame& frame);
 
+  GifReadProgress* readProgress_ = nullptr;
   std::unique_ptr<FrameDecoder> decoder_;
   std::shared_ptr<TGIFData> data_;
   TGIFVersion version_ = gvUnknown;

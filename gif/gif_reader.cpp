@@ -54,7 +54,8 @@ constexpr std::int64_t kKeptExtensionSize = static_cast<std::int64_t>(sizeof(TEx
 // One run of the block walk over the in-memory copy of a GIF stream.
 class GifReader {
  public:
-  GifReader(TGIFImage& image, TMemoryStream& stream) : image_(image), stream_(stream) {}
+  GifReader(TGIFImage& image, TMemoryStream& stream, GifReadProgress* progress)
+      : image_(image), stream_(stream), progress_(progress) {}
 
   void ReadScreen();
   void WalkBlocks();
@@ -71,11 +72,14 @@ class GifReader {
   void CountKept(std::int64_t bytes);
   void CountFramePixels(const TGIFItem& item);
   std::uint8_t FollowingByte() { return stream_.AtEnd() ? kTrailer : NextBlockByte(); }
+  void TellProgress(std::int64_t done);
 
   TGIFImage& image_;
   TMemoryStream& stream_;
   std::int64_t keptBytes_ = 0;
   std::int64_t framePixels_ = 0;
+  GifReadProgress* progress_;
+  std::int64_t told_ = 0;
 };
 
 void GifReader::ReadScreen() {
@@ -113,6 +117,7 @@ void GifReader::WalkBlocks() {
       frame->LoadFromStream(stream_);
       CountFramePixels(*frame->item_);
       image_.frames_.push_back(std::move(frame));
+      TellProgress(stream_.Position());
       current = FollowingByte();
       if (current != kExtensionIntroducer && current != kImageSeparator && current != kTrailer) current = 0;
     } else if (image_.data_->Comment.empty() && list) {
@@ -121,6 +126,13 @@ void GifReader::WalkBlocks() {
       throw Error(kStreamReadError);
     }
   }
+  TellProgress(stream_.Size());
+}
+
+void GifReader::TellProgress(std::int64_t done) {
+  if (progress_ == nullptr || done <= told_) return;
+  told_ = done;
+  if (!progress_->BytesRead(done, stream_.Size())) throw GifReadStopped();
 }
 
 std::uint8_t GifReader::NextBlockByte() {
@@ -310,9 +322,14 @@ void TGIFImage::ReadStream(std::int64_t byteCount, TStream& stream, bool decodeF
 
   if (size > 0) {
     ReadSignature(copy);
-    GifReader reader(*this, copy);
+    GifReader reader(*this, copy, readProgress_);
     reader.ReadScreen();
-    reader.WalkBlocks();
+    try {
+      reader.WalkBlocks();
+    } catch (const GifReadStopped&) {
+      NewImage();
+      throw;
+    }
   }
 
   if (!frames_.empty()) {

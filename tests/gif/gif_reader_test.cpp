@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "gif/gif_image.h"
 #include "imaging/error.h"
 #include "tests/support/gif_builder.h"
@@ -111,6 +115,84 @@ TEST(GifReader, FailedWalkKeepsFramesReadSoFar) {
   EXPECT_TRUE(load.image.Looping());
   EXPECT_EQ(load.image.RepeatCount(), 5);
   EXPECT_EQ(load.image.BackgroundColor(), EntryColor({10, 20, 30}));
+}
+
+// Records what a read tells, and stops it at call `stopAt` (1 is the first;
+// 0 never).
+class RecordedReadProgress final : public GifReadProgress {
+ public:
+  explicit RecordedReadProgress(int stopAt = 0) : stopAt_(stopAt) {}
+  bool BytesRead(std::int64_t done, std::int64_t total) override {
+    told.emplace_back(done, total);
+    return static_cast<int>(told.size()) != stopAt_;
+  }
+  std::vector<std::pair<std::int64_t, std::int64_t>> told;
+
+ private:
+  int stopAt_;
+};
+
+Bytes ThreeImages() {
+  return Screen().Loop(5).Image(2, 2, kPixels).Image(2, 2, kPixels).Image(2, 2, kPixels).Trailer().Result();
+}
+
+TEST(GifReader, ProgressIsToldAfterEachImageAndAtTheEnd) {
+  const Bytes three = ThreeImages();
+  const auto size = static_cast<std::int64_t>(three.size());
+  TGIFImage image;
+  RecordedReadProgress progress;
+  image.SetReadProgress(&progress);
+  LoadGif(image, three);
+  ASSERT_EQ(image.Count(), 3);
+  EXPECT_EQ(image.FrameIndex(), 0);
+  // The ends of three equal images, then the trailer's end.
+  ASSERT_EQ(progress.told.size(), 4U);
+  for (const auto& [done, total] : progress.told) EXPECT_EQ(total, size);
+  const std::int64_t imageSize = progress.told[1].first - progress.told[0].first;
+  EXPECT_GT(imageSize, 10);
+  EXPECT_EQ(progress.told[2].first - progress.told[1].first, imageSize);
+  EXPECT_EQ(progress.told[3].first, size);
+  EXPECT_EQ(size - progress.told[2].first, 1);
+
+  // An image that ends the stream is told once.
+  RecordedReadProgress atEnd;
+  image.SetReadProgress(&atEnd);
+  const Bytes noTrailer = Truncated(three, three.size() - 1);
+  LoadGif(image, noTrailer);
+  EXPECT_EQ(image.Count(), 3);
+  ASSERT_EQ(atEnd.told.size(), 3U);
+  EXPECT_EQ(atEnd.told.back().first, static_cast<std::int64_t>(noTrailer.size()));
+
+  // Without a progress nothing is told and the read is the same.
+  image.SetReadProgress(nullptr);
+  LoadGif(image, three);
+  EXPECT_EQ(image.Count(), 3);
+  EXPECT_EQ(atEnd.told.size(), 3U);
+}
+
+TEST(GifReader, AStopEndsTheReadAndLeavesNothingOfIt) {
+  for (const int stopAt : {1, 2, 3, 4}) {
+    SCOPED_TRACE(stopAt);
+    TGIFImage image;
+    int changes = 0;
+    image.OnChange = [&changes](TGraphic&) { ++changes; };
+    RecordedReadProgress progress(stopAt);
+    image.SetReadProgress(&progress);
+    const Bytes three = ThreeImages();
+    EXPECT_THROW(LoadGif(image, three), GifReadStopped);
+    // Nothing is told after the stop.
+    EXPECT_EQ(progress.told.size(), static_cast<std::size_t>(stopAt));
+    EXPECT_EQ(image.Count(), 0);
+    EXPECT_EQ(image.FrameIndex(), -1);
+    EXPECT_FALSE(image.Looping());
+    EXPECT_EQ(changes, 0);
+
+    // The next read goes on to its end.
+    image.SetReadProgress(nullptr);
+    LoadGif(image, three);
+    EXPECT_EQ(image.Count(), 3);
+    EXPECT_EQ(changes, 1);
+  }
 }
 
 TEST(GifReader, CutInImageDataMarksTheFrame) {
