@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -77,6 +78,20 @@ class WindowUnpackProgress final : public UnpackProgress {
  public:
   explicit WindowUnpackProgress(WorkProgress& progress) : progress_(progress) {}
   bool FrameBuilt(int done, int total) override { return progress_.Step(done, total); }
+
+ private:
+  WorkProgress& progress_;
+};
+
+// The bytes a GIF read has walked drive the progress, in thousandths of the
+// file.
+class WindowReadProgress final : public GifReadProgress {
+ public:
+  explicit WindowReadProgress(WorkProgress& progress) : progress_(progress) {}
+  bool BytesRead(std::int64_t done, std::int64_t total) override {
+    constexpr std::int64_t kSteps = 1000;
+    return progress_.Step(static_cast<int>(done * kSteps / total), static_cast<int>(kSteps));
+  }
 
  private:
   WorkProgress& progress_;
@@ -166,10 +181,19 @@ void TFormM7Main::LoadGifFile(const QString& fileName) {
   // The file is read into a document of its own: until it has been read
   // whole and holds a frame, the shown document, its edits, the controls and
   // the preview stay exactly as they are.
+  // A stopped read is such a case too, without a message.
   const std::string name = QFile::encodeName(fileName).toStdString();
   auto image = std::make_unique<TGIFImage>();
   QtPictureReader pictures;
-  OpenPictureFile(*image, name, {&pictures});
+  const std::unique_ptr<WorkProgress> work = StartWork(tr("Открытие файла…"));
+  WindowReadProgress progress(*work);
+  image->SetReadProgress(&progress);
+  try {
+    OpenPictureFile(*image, name, {&pictures});
+  } catch (const GifReadStopped&) {
+    return;
+  }
+  image->SetReadProgress(nullptr);
 
   PBGif->Clear();
   PBGif->Painted();

@@ -706,6 +706,10 @@ Correct it?</translation>
         <source>Сохранение остановлено. Записаны файлы кадров с 0 по %1; файлы следующих кадров не записаны.</source>
         <translation>Saving stopped. The files of frames 0 to %1 were written; the files of the later frames were not.</translation>
     </message>
+    <message>
+        <source>Открытие файла…</source>
+        <translation>Opening the file…</translation>
+    </message>
 </context>
 <context>
     <name>vestrin::app::TFormPhonePreview</name>

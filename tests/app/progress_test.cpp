@@ -1,13 +1,15 @@
 // The progress of long work in the real main window: the dialog shows for
 // work that runs long and not for short work, keeps the windows painting
 // and blocks them, and its cancel button stops an export (leaving only whole
-// files) or an unpack (leaving the document as it was).
+// files), an unpack (leaving the document as it was) or the opening of a
+// file (leaving the shown document as it was).
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +25,7 @@
 #include "app/animation_view.h"
 #include "app/app_setup.h"
 #include "app/controls/radio_group.h"
+#include "app/controls/spin_edit.h"
 #include "app/main_window.h"
 #include "app/window_dialogs.h"
 #include "gif/gif_image.h"
@@ -83,6 +86,7 @@ class ProgressTest : public QObject {
   void shortWorkShowsNoProgress();
   void progressKeepsThePaintingAndBlocksTheWindow();
   void cancelledUnpackLeavesTheDocumentAsItWas();
+  void cancelledOpenLeavesTheShownDocumentAsItWas();
 
  private:
   void Load(int frames);
@@ -323,6 +327,63 @@ void ProgressTest::cancelledUnpackLeavesTheDocumentAsItWas() {
     QCOMPARE(window_->Document().Frames(i).Width(), 9);
   }
   QVERIFY(dialogs_->information.isEmpty());
+  QVERIFY(dialogs_->errors.isEmpty());
+}
+
+// Cancelled while a GIF is read: the shown document, the controls and the
+// title stay as they were, and nothing is said; an open that runs to its end
+// is told in growing thousandths of the file.
+void ProgressTest::cancelledOpenLeavesTheShownDocumentAsItWas() {
+  Load(5);
+  window_->BUPackGif->click();
+  QVERIFY(!window_->BUPackGif->isEnabled());
+  const std::vector<test::FrameState> before = StateOf(window_->Document());
+  const TGIFImage* shown = &window_->Document();
+  const QString title = window_->windowTitle();
+  const QString size = window_->EPropsO->text();
+  const int lastFrame = window_->SpinEit->MaxValue();
+  int changes = 0;
+  connect(window_->GIFAnimator, &TRxGIFAnimator::DocumentChanged, this, [&] { ++changes; });
+
+  window_->SetProgressTiming(kShowAtOnce);
+  bool cancelNext = true;
+  QString label;
+  OnEachStep([&](int, int) {
+    if (!cancelNext) return;
+    if (QProgressDialog* dialog = ShownProgress()) label = dialog->labelText();
+    ClickCancel();
+  });
+  const QString other = WriteTestFile(*dir_, QStringLiteral("other.gif"), MovingPatch(8));
+  dialogs_->openAnswers.push_back(other);
+  window_->BLoadGif->click();
+  QCOMPARE(label, QStringLiteral("Открытие файла…"));
+  QCOMPARE(steps_.size(), std::size_t{1});
+  QCOMPARE(steps_[0].second, 1000);
+  QVERIFY(steps_[0].first < 1000);
+  QVERIFY(&window_->Document() == shown);
+  QVERIFY(StateOf(window_->Document()) == before);
+  QCOMPARE(changes, 0);
+  QVERIFY(!window_->BUPackGif->isEnabled());
+  QVERIFY(!window_->CBFull->isChecked());
+  QCOMPARE(window_->windowTitle(), title);
+  QCOMPARE(window_->EPropsO->text(), size);
+  QCOMPARE(window_->SpinEit->MaxValue(), lastFrame);
+  QVERIFY(window_->findChild<QProgressDialog*>() == nullptr);
+  QVERIFY(dialogs_->errors.isEmpty());
+  QVERIFY(dialogs_->information.isEmpty());
+
+  cancelNext = false;
+  steps_.clear();
+  dialogs_->openAnswers.push_back(other);
+  window_->BLoadGif->click();
+  QCOMPARE(window_->Document().Count(), 8);
+  // After each of the 8 images, then at the trailer's end.
+  QCOMPARE(steps_.size(), std::size_t{9});
+  for (std::size_t i = 1; i < steps_.size(); ++i) QVERIFY(steps_[i].first > steps_[i - 1].first);
+  QCOMPARE(steps_.back(), (std::pair<int, int>{1000, 1000}));
+  QVERIFY(window_->BUPackGif->isEnabled());
+  QVERIFY(window_->CBFull->isChecked());
+  QVERIFY(window_->findChild<QProgressDialog*>() == nullptr);
   QVERIFY(dialogs_->errors.isEmpty());
 }
 
