@@ -164,7 +164,7 @@ ExportSettings TFormM7Main::CurrentExportSettings() {
   ExportSettings settings;
   settings.format = SettingOfItem(kFormatItems, RGFmt->ItemIndex());
   settings.allFrames = RGPack->ItemIndex() != 0;
-  settings.frameSpin = SpinEit->Value();
+  settings.currentFrame = SpinEit->Value();
   settings.smoothWidth = CBGoodL->isChecked();
   settings.cycles = CSECycles->Value();
   settings.pause = CSEPause->Value();
@@ -275,7 +275,7 @@ std::unique_ptr<WorkProgress> TFormM7Main::StartWork(const QString& label) {
 void TFormM7Main::BUPackGifClick(QObject* /*sender*/) {
   const std::unique_ptr<WorkProgress> work = StartWork(tr("Разжатие кадров…"));
   WindowUnpackProgress progress(*work);
-  vestrin::BUPackGifClick(Document(), &progress);
+  vestrin::UnpackAnimation(Document(), &progress);
   // Cancelled: the document is as it was, and so are the button and the box.
   if (work->Cancelled()) return;
   BUPackGif->setEnabled(false);
@@ -289,7 +289,7 @@ void TFormM7Main::BSavFrameClick(QObject* /*sender*/) {
   const ExportSettings settings = CurrentExportSettings();
   ExportOutcome outcome = ExportOutcome::kNotApplicable;
   try {
-    outcome = vestrin::BSavFrameClick(Document(), settings, dialogs, &debugLine);
+    outcome = vestrin::ExportFrames(Document(), settings, dialogs, &debugLine);
   } catch (...) {
     if (!debugLine.empty()) EDInfo->setText(QString::fromStdString(debugLine));
     throw;

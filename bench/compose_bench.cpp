@@ -106,7 +106,7 @@ void TimeUnpack(benchmark::State& state, const Bytes& bytes, int frames) {
     state.PauseTiming();
     auto image = Loaded(bytes);
     state.ResumeTiming();
-    vestrin::BUPackGifClick(*image);
+    vestrin::UnpackAnimation(*image);
     benchmark::DoNotOptimize(image.get());
     state.PauseTiming();
     image.reset();

@@ -73,7 +73,7 @@ void ExportAll(benchmark::State& state, vestrin::ExportFormat format, vestrin::C
   std::filesystem::create_directories(runDir);
   FixedAnswerDialogs dialogs((runDir / "out").string(), true);
   // The old files that the first timed run writes over.
-  if (folder == Folder::kOldFiles) vestrin::BSavFrameClick(image, settings, dialogs, nullptr);
+  if (folder == Folder::kOldFiles) vestrin::ExportFrames(image, settings, dialogs, nullptr);
   for (auto _ : state) {
     if (folder == Folder::kEmpty) {
       state.PauseTiming();
@@ -81,7 +81,7 @@ void ExportAll(benchmark::State& state, vestrin::ExportFormat format, vestrin::C
       std::filesystem::create_directory(runDir);
       state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(vestrin::BSavFrameClick(image, settings, dialogs, nullptr));
+    benchmark::DoNotOptimize(vestrin::ExportFrames(image, settings, dialogs, nullptr));
   }
   std::filesystem::remove_all(runDir);
   state.SetItemsProcessed(state.iterations() * frames);

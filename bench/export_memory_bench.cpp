@@ -53,7 +53,7 @@ int ExportInThisProcess(const Bytes& gif, const std::string& baseName) {
   settings.compose.right = -16136;
   settings.compose.bottom = -16129;
   vestrin::FixedAnswerDialogs dialogs(baseName, true);
-  const bool written = vestrin::BSavFrameClick(image, settings, dialogs, nullptr) == vestrin::ExportOutcome::kWritten;
+  const bool written = vestrin::ExportFrames(image, settings, dialogs, nullptr) == vestrin::ExportOutcome::kWritten;
   return written && std::filesystem::file_size(baseName + ".ema") == 5 + kFrames * 248 * 255 / 8 ? 0 : 1;
 }
 

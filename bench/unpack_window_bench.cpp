@@ -1,6 +1,6 @@
 // What the window's "Разжать" costs: loads a GIF file as the window's load
 // command does, then runs the core command that the button calls,
-// BUPackGifClick, on it (the window adds two control changes). For
+// UnpackAnimation, on it (the window adds two control changes). For
 // bench/unpack_peers.sh:
 //
 //   unpack_window_bench FILE.gif
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     const long loadedPeak = PeakKiB();
     const double start = NowMs();
     const double cpuStart = CpuMs();
-    vestrin::BUPackGifClick(image);
+    vestrin::UnpackAnimation(image);
     const double cpu = CpuMs() - cpuStart;
     const double elapsed = NowMs() - start;
     std::printf("%.1f\t%ld\t%ld\t%ld\t%.1f\n", elapsed, loadedPeak, PeakKiB(), ResidentKiB(), cpu);

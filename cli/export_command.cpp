@@ -161,7 +161,7 @@ void DeclareExportOptions(CLI::App& app, ExportOptions& o) {
            [&s](const std::string& v) { s.compose.colorMode = ValueOf(v, "--colors", kColors); });
   AddValue(app, "--frames", "all|N", "all (default) or N, the frame N alone (from 0)", [&s](const std::string& v) {
     s.allFrames = v == "all";
-    if (!s.allFrames) s.frameSpin = ParseInt(v, "--frames (all or a frame number)", 0, std::numeric_limits<int>::max());
+    if (!s.allFrames) s.currentFrame = ParseInt(v, "--frames (all or a frame number)", 0, std::numeric_limits<int>::max());
   });
   AddValue(app, "--margins", "L,T,R,B", "L,T,R,B added (or cut, negative), each -30000..30000 (default 0,0,0,0)",
            [&s](const std::string& v) { ParseMargins(v, s.compose); });
@@ -202,8 +202,8 @@ void ExportOne(const ExportOptions& options, const OutputJob& job, OutputReport&
   LoadInputFile(image, job.input);
 
   ExportSettings settings = options.settings;
-  if (!settings.allFrames && settings.frameSpin >= image.Count()) {
-    throw UsageError("--frames " + std::to_string(settings.frameSpin) + " is not a frame of " + job.input +
+  if (!settings.allFrames && settings.currentFrame >= image.Count()) {
+    throw UsageError("--frames " + std::to_string(settings.currentFrame) + " is not a frame of " + job.input +
                      " (frames 0 to " + std::to_string(image.Count() - 1) + ")");
   }
   const ComposeSettings& c = settings.compose;
@@ -222,7 +222,7 @@ void ExportOne(const ExportOptions& options, const OutputJob& job, OutputReport&
   // before the next.
   CommandLineDialogs dialogs(job.base, options.widthCorrection, report);
   const ExportOutcome outcome = options.unpack ? ExportUnpackedFrames(image, settings, dialogs, nullptr)
-                                               : BSavFrameClick(image, settings, dialogs, nullptr);
+                                               : ExportFrames(image, settings, dialogs, nullptr);
   switch (outcome) {
     case ExportOutcome::kWritten:
       report.Written(ExportFileNames(image, settings, job.base));

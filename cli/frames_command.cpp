@@ -51,7 +51,7 @@ std::vector<PlannedFile> WriteFrames(TGIFImage& image, const OutputJob& job, Out
 
 // --unpack: each frame rebuilt into one bitmap, from the picture of the frame
 // before, and written before the next is built; the files are those of the
-// frames that BUPackGifClick leaves. What the rebuild refuses or fails on
+// frames that UnpackAnimation leaves. What the rebuild refuses or fails on
 // fails before the first file is written: every frame is decoded once first.
 std::vector<PlannedFile> WriteUnpackedFrames(TGIFImage& image, const OutputJob& job, OutputReport& report) {
   CheckUnpackable(image);

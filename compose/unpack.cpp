@@ -87,7 +87,7 @@ void CheckUnpackable(TGIFImage& image) {
   }
 }
 
-void BUPackGifClick(TGIFImage& image, UnpackProgress* progress) {
+void UnpackAnimation(TGIFImage& image, UnpackProgress* progress) {
   const int count = image.Count();
   if (count == 0) return;
   CheckUnpackSize(image);

@@ -55,7 +55,7 @@ class UnpackWalk {
   ReplayWalk<PixelsAsTheyAre> walk_{kUnpackReplay};
 };
 
-// Refuses, with the message of BUPackGifClick, a document whose rebuild
+// Refuses, with the message of UnpackAnimation, a document whose rebuild
 // would hold more than Limits().maxUnpackPixels pixels, or whose screen
 // passes the bitmap pixel limit.
 void CheckUnpackSize(const TGIFImage& image);
@@ -89,6 +89,6 @@ class UnpackProgress {
 // asked by `progress` (told of each picture built, when given). Costs one
 // replay step per frame; the frames take their pictures without a copy, the
 // pictures made together as PixelBlocks.
-void BUPackGifClick(TGIFImage& image, UnpackProgress* progress = nullptr);
+void UnpackAnimation(TGIFImage& image, UnpackProgress* progress = nullptr);
 
 }  // namespace vestrin

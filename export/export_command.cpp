@@ -41,7 +41,7 @@ struct ExportedFrames {
 };
 
 FrameRange RangeOf(const ExportedFrames& frames, const ExportSettings& settings) {
-  if (!settings.allFrames) return {settings.frameSpin, settings.frameSpin};
+  if (!settings.allFrames) return {settings.currentFrame, settings.currentFrame};
   return {0, frames.count - 1};
 }
 
@@ -278,7 +278,7 @@ ExportOutcome WriteFrames(const ExportSettings& settings, const ExportFormatInfo
   return ExportOutcome::kWritten;
 }
 
-// The export of BSavFrameClick over any result frames (see WriteFrames):
+// The export of ExportFrames over any result frames (see WriteFrames):
 // refusals, the save dialog and the output checks, then the files on disk.
 template <typename Compose>
 ExportOutcome WriteExport(const ExportedFrames& frames, const std::optional<FileIdentity>& sourceFile,
@@ -304,7 +304,7 @@ std::optional<Error> ExportRefusal(const TGIFImage& image, const ExportSettings&
   return RefusalFor(ExportedFrames::Of(image), settings);
 }
 
-ExportOutcome BSavFrameClick(TGIFImage& image, const ExportSettings& settings, ExportDialogs& dialogs,
+ExportOutcome ExportFrames(TGIFImage& image, const ExportSettings& settings, ExportDialogs& dialogs,
                              std::string* debugLine) {
   // One pipeline for the whole run: frame after frame costs one replay
   // step each.
@@ -333,7 +333,7 @@ ExportOutcome ExportUnpackedFrames(TGIFImage& image, const ExportSettings& setti
   ExportSettings unpacked = settings;
   unpacked.compose.optimization = false;
   // Without frames the rebuild does nothing.
-  if (image.Count() == 0) return BSavFrameClick(image, unpacked, dialogs, debugLine);
+  if (image.Count() == 0) return ExportFrames(image, unpacked, dialogs, debugLine);
   // What the rebuild refuses or fails on, it refuses before anything else,
   // and before the first file is written: every frame is decoded once.
   CheckUnpackable(image);

@@ -55,11 +55,11 @@ enum class ExportOutcome {
 // dialogs.FrameWritten hears of each frame written and may stop the run
 // (kStopped): the per-frame files written so far stay, whole; an animation
 // file is dropped and the old one stays.
-ExportOutcome BSavFrameClick(TGIFImage& image, const ExportSettings& settings, ExportDialogs& dialogs,
+ExportOutcome ExportFrames(TGIFImage& image, const ExportSettings& settings, ExportDialogs& dialogs,
                              std::string* debugLine);
 
 // The writing part of the export: composes the frames of the range and
-// writes them into `sink` exactly as BSavFrameClick writes its files, under
+// writes them into `sink` exactly as ExportFrames writes its files, under
 // the names made from `baseName`; the width question goes to
 // dialogs.AskQuestion (its No gives kDeclined, and nothing is committed).
 // Nothing is refused here: the caller has asked ExportRefusal. A format or
@@ -68,8 +68,8 @@ ExportOutcome WriteExportFiles(TGIFImage& image, const ExportSettings& settings,
                                ExportSink& sink, ExportDialogs& dialogs, std::string* debugLine);
 
 // The export of the frames as "Разжать" rebuilds them, with optimization
-// support off as the unpack leaves it: the files BUPackGifClick followed by
-// BSavFrameClick would write, byte for byte, but the document is left as
+// support off as the unpack leaves it: the files UnpackAnimation followed by
+// ExportFrames would write, byte for byte, but the document is left as
 // it is and each frame is rebuilt, composed and written before the next,
 // so memory does not grow with the frames. As the rebuild, a document it
 // refuses or a frame that fails to decode fails before anything is written

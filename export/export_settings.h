@@ -21,9 +21,9 @@ enum class ExportFormat : std::uint8_t {
 
 struct ExportSettings {
   ExportFormat format = ExportFormat::kEmaM;
-  // All frames, or the frame `frameSpin` alone.
+  // All frames, or the frame `currentFrame` alone.
   bool allFrames = true;
-  int frameSpin = 0;
+  int currentFrame = 0;
   // Keep the composed width in the headers and never ask about the width:
   // the pixel data are widened to whole pixel groups all the same.
   bool smoothWidth = false;

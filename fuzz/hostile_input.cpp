@@ -133,7 +133,7 @@ RunSettings SettingsFrom(const std::uint8_t* data, std::size_t size) {
   c.bottom = margin(t[4]);
   c.background = RGB(t[5], t[6], t[7]);
   // Signed: a negative frame must fail with the document's index error.
-  run.exportSettings.frameSpin = static_cast<std::int8_t>(t[8]);
+  run.exportSettings.currentFrame = static_cast<std::int8_t>(t[8]);
   run.exportSettings.cycles = t[9] & 0x0F;
   run.exportSettings.pause = t[9];
   run.regionPlacement = t[10];
@@ -209,7 +209,7 @@ void Unpack(TGIFImage& image, RunSettings& run) {
   const int width = image.ScreenWidth();
   const int height = image.ScreenHeight();
   try {
-    BUPackGifClick(image);
+    UnpackAnimation(image);
   } catch (const Error&) {
     return;  // the check box keeps its state
   }
@@ -232,7 +232,7 @@ void ExportEveryFormat(TGIFImage& image, const RunSettings& run, const std::stri
        {ExportFormat::kEmsM, ExportFormat::kEmaM, ExportFormat::kBmp, ExportFormat::kWbmp, ExportFormat::kEmsSe}) {
     settings.format = format;
     try {
-      BSavFrameClick(image, settings, dialogs, &line);
+      ExportFrames(image, settings, dialogs, &line);
     } catch (const Error&) {
     }
   }

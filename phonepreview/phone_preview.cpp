@@ -73,7 +73,7 @@ PhonePreview MakePhonePreview(TGIFImage& image, const ExportSettings& settings) 
   preview.widthQuestion = dialogs.asked;
   preview.fileTiming = format->singleFile;
 
-  const int first = settings.allFrames ? 0 : settings.frameSpin;
+  const int first = settings.allFrames ? 0 : settings.currentFrame;
   for (std::size_t k = 0; k < sink.Files().size(); ++k) {
     const ExportedFile& file = sink.Files()[k];
     const auto bytes = static_cast<std::int64_t>(file.bytes.size());

@@ -216,7 +216,7 @@ TEST_F(ComposeEquivalence, UnpackGivesTheLiteralRebuild) {
     int literalChanges = 0;
     mine.OnChange = [&](TGraphic&) { ++mineChanges; };
     literal.OnChange = [&](TGraphic&) { ++literalChanges; };
-    BUPackGifClick(mine);
+    UnpackAnimation(mine);
     LiteralUnpack(literal);
     ASSERT_EQ(DocumentDifference(mine, literal), "") << animation.description;
     ASSERT_EQ(mineChanges, literalChanges) << animation.description;
@@ -242,7 +242,7 @@ TEST_F(ComposeEquivalence, UnpackWalkBuildsEachPictureInOneBitmap) {
     TGIFImage unpacked;
     animation.build(image);
     animation.build(unpacked);
-    BUPackGifClick(unpacked);
+    UnpackAnimation(unpacked);
     UnpackWalk walk(image);
     TBitmap picture;
     for (int i = 0; i < image.Count(); ++i) {

@@ -64,7 +64,7 @@ TEST(Unpack, SingleFullScreenFrameKeepsItsPictureAndTakesTheNewAttributes) {
   TGIFImage image;
   Load(image, 3, 1, {{0, 0, 3, 1, dmLeave, M, {R, M, G}}});
   image.SetVersion(gv87a);
-  BUPackGifClick(image);
+  UnpackAnimation(image);
   TGIFFrame& frame = image.Frames(0);
   EXPECT_EQ(Picture(frame), "RMG") << "the transparent pixel keeps the transparent colour";
   EXPECT_EQ(frame.AnimateInterval(), 0);
@@ -81,7 +81,7 @@ TEST(Unpack, PatchesAccumulateOnTheFirstFrame) {
        {{0, 0, 3, 2, dmLeave, -1, {R, R, R, R, R, R}},
         {1, 0, 1, 1, dmLeave, -1, {G}},
         {2, 1, 1, 1, dmLeave, -1, {U}}});
-  BUPackGifClick(image);
+  UnpackAnimation(image);
   EXPECT_EQ(Picture(image.Frames(0)), "RRR/RRR");
   EXPECT_EQ(Picture(image.Frames(1)), "RGR/RRR");
   EXPECT_EQ(Picture(image.Frames(2)), "RGR/RRU");
@@ -104,7 +104,7 @@ TEST(Unpack, DisposalMethodsOfTheFramesBefore) {
         // Without transparent colour: white, the colour a clNone fill gives.
         {2, 0, 1, 1, dmRestoreBackground, -1, {G}},
         {3, 0, 1, 1, dmReserved5, -1, {B}}});
-  BUPackGifClick(image);
+  UnpackAnimation(image);
   EXPECT_EQ(Picture(image.Frames(1)), "GRRR");
   EXPECT_EQ(Picture(image.Frames(2)), "RGRR");
   EXPECT_EQ(Picture(image.Frames(3)), "RUGR");
@@ -114,14 +114,14 @@ TEST(Unpack, DisposalMethodsOfTheFramesBefore) {
 TEST(Unpack, UncoveredScreenShowsEachFramesOwnTransparentColour) {
   TGIFImage image;
   Load(image, 3, 1, {{1, 0, 1, 1, dmLeave, -1, {R}}, {2, 0, 1, 1, dmLeave, G, {U}}});
-  BUPackGifClick(image);
+  UnpackAnimation(image);
   EXPECT_EQ(Picture(image.Frames(0)), ".R.") << "no transparent colour: white";
   EXPECT_EQ(Picture(image.Frames(1)), "GRU");
 }
 
 TEST(Unpack, EmptyDocumentStaysEmpty) {
   TGIFImage image;
-  BUPackGifClick(image);
+  UnpackAnimation(image);
   EXPECT_EQ(image.Count(), 0);
 }
 
@@ -143,7 +143,7 @@ TEST(Unpack, ADamagedFrameLeavesTheDocumentAsItWas) {
   const std::vector<FrameState> before = StateOf(image);
   int changes = 0;
   image.OnChange = [&](TGraphic&) { ++changes; };
-  EXPECT_THROW(BUPackGifClick(image), Error);
+  EXPECT_THROW(UnpackAnimation(image), Error);
   EXPECT_EQ(StateOf(image), before);
   EXPECT_EQ(image.ScreenWidth(), 2);
   EXPECT_EQ(changes, 0);
@@ -198,7 +198,7 @@ TEST(Unpack, LargePicturesStayApartWhenFramesChangeOrGo) {
 
   TGIFImage image;
   LoadGif(image, file);
-  BUPackGifClick(image);
+  UnpackAnimation(image);
   ASSERT_EQ(image.Count(), static_cast<int>(expected.size()));
   for (int i = 0; i < image.Count(); ++i) {
     SCOPED_TRACE(i);
@@ -233,7 +233,7 @@ TEST(Unpack, ADamagedLastFrameLeavesALargeDocumentAsItWas) {
   TGIFImage image;
   LoadGif(image, LargeAnimation(true));
   const std::vector<FrameState> before = StateOf(image);
-  EXPECT_THROW(BUPackGifClick(image), Error);
+  EXPECT_THROW(UnpackAnimation(image), Error);
   EXPECT_EQ(StateOf(image), before);
   // The frames still show their own pictures.
   TGIFImage fresh;
@@ -251,14 +251,14 @@ TEST(Unpack, TooManyPixelsForTheDocumentFailBeforeAnythingChanges) {
   const CoreLimits saved = Limits();
   Limits().maxUnpackPixels = 31;  // two frames of 16 pixels ask for 32
   try {
-    BUPackGifClick(image);
+    UnpackAnimation(image);
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find("2 кадров по 4 x 4"), std::string::npos) << e.what();
   }
   Limits() = saved;
   EXPECT_EQ(StateOf(image), before);
-  BUPackGifClick(image);
+  UnpackAnimation(image);
   EXPECT_EQ(Picture(image.Frames(1)), "RRRR/RGRR/RRRR/RRRR");
 }
 
@@ -288,12 +288,12 @@ void LoadPatches(TGIFImage& image) {
 TEST(Unpack, ProgressHearsOfEachPictureAndChangesNothingOfTheResult) {
   TGIFImage plain;
   LoadPatches(plain);
-  BUPackGifClick(plain);
+  UnpackAnimation(plain);
 
   TGIFImage image;
   LoadPatches(image);
   RecordingProgress progress;
-  BUPackGifClick(image, &progress);
+  UnpackAnimation(image, &progress);
   EXPECT_EQ(progress.told, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
   ASSERT_EQ(image.Count(), plain.Count());
   for (int i = 0; i < image.Count(); ++i) {
@@ -314,7 +314,7 @@ TEST(Unpack, AStopLeavesTheDocumentAsItWas) {
     int changes = 0;
     image.OnChange = [&](TGraphic&) { ++changes; };
     RecordingProgress progress(stopAt);
-    BUPackGifClick(image, &progress);
+    UnpackAnimation(image, &progress);
     EXPECT_EQ(static_cast<int>(progress.told.size()), stopAt) << "nothing built after the stop";
     EXPECT_EQ(StateOf(image), before);
     EXPECT_EQ(changes, 0);
@@ -325,7 +325,7 @@ TEST(Unpack, AStopLeavesTheDocumentAsItWas) {
 TEST(Unpack, AnEmptyDocumentTellsNoProgress) {
   TGIFImage image;
   RecordingProgress progress;
-  BUPackGifClick(image, &progress);
+  UnpackAnimation(image, &progress);
   EXPECT_TRUE(progress.told.empty());
 }
 

@@ -82,7 +82,7 @@ TEST_P(ExportFitTest, ActsOnlyWhereTheFormatFitsTheColourMode) {
   FakeExportDialogs dialogs(std::nullopt);  // cancels, so nothing is written either way
   ExportOutcome outcome = ExportOutcome::kWritten;
   const std::string message =
-      ErrorMessageOf([&] { outcome = BSavFrameClick(*image, Settings(c.format, c.colorMode), dialogs, nullptr); });
+      ErrorMessageOf([&] { outcome = ExportFrames(*image, Settings(c.format, c.colorMode), dialogs, nullptr); });
   const bool inRange = static_cast<int>(c.format) <= 4 && c.colorMode >= 0 && c.colorMode <= 3;
   if (c.refusal != nullptr) {
     EXPECT_EQ(message, c.refusal);
@@ -132,7 +132,7 @@ struct NamingCase {
   int colorMode;
   int documentFrames;
   bool allFrames;
-  int frameSpin;
+  int currentFrame;
   const char* baseName;  // in the scratch folder
   const char* filter;
   const char* extension;
@@ -149,9 +149,9 @@ TEST_P(ExportNamingTest, DialogFilterAndFileNames) {
   auto image = Frames(c.documentFrames, 8, 2);
   ExportSettings s = Settings(c.format, c.colorMode);
   s.allFrames = c.allFrames;
-  s.frameSpin = c.frameSpin;
+  s.currentFrame = c.currentFrame;
   FakeExportDialogs dialogs(dir.File(c.baseName));
-  EXPECT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  EXPECT_EQ(ExportFrames(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
   ASSERT_EQ(dialogs.saveDialogs.size(), 1u);
   EXPECT_EQ(dialogs.saveDialogs[0].first, c.filter);
   EXPECT_EQ(dialogs.saveDialogs[0].second, c.extension);
@@ -208,9 +208,9 @@ TEST(ExportNaming, FrameNumbersGrowPastFourDigits) {
   auto image = Frames(1, 8, 1);
   ExportSettings s = Settings(ExportFormat::kWbmp, 3);
   s.allFrames = false;
-  s.frameSpin = 10000;
+  s.currentFrame = 10000;
   FakeExportDialogs dialogs(dir.File("pic"));
-  ASSERT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  ASSERT_EQ(ExportFrames(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
   EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"pic10000.wbmp"});
   EXPECT_EQ(HexOf(ReadBytes(dir.File("pic10000.wbmp"))), HexOf({0x00, 0x00, 0x08, 0x01, 0xFF}));
 }
@@ -219,7 +219,7 @@ TEST(ExportCommand, CancelOrNoFramesWritesNothing) {
   ScratchDir dir;
   auto image = Frames(2, 13, 2);  // 13 would need the question
   FakeExportDialogs cancel(std::nullopt);
-  EXPECT_EQ(BSavFrameClick(*image, Settings(ExportFormat::kEmsM, 3), cancel, nullptr), ExportOutcome::kCancelled);
+  EXPECT_EQ(ExportFrames(*image, Settings(ExportFormat::kEmsM, 3), cancel, nullptr), ExportOutcome::kCancelled);
   EXPECT_TRUE(cancel.questions.empty());
 
   // Nothing loaded, or the last frame deleted: the reason, before the dialog.
@@ -228,7 +228,7 @@ TEST(ExportCommand, CancelOrNoFramesWritesNothing) {
   deleted->DeleteFrame(0);
   for (TGIFImage* empty : {&nothing, deleted.get()}) {
     FakeExportDialogs named(dir.File("pic"));
-    EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*empty, Settings(ExportFormat::kEmsM, 3), named, nullptr); }),
+    EXPECT_EQ(ErrorMessageOf([&] { ExportFrames(*empty, Settings(ExportFormat::kEmsM, 3), named, nullptr); }),
               "Нет кадров для экспорта: загрузите файл GIF!");
     EXPECT_TRUE(named.saveDialogs.empty());
   }
@@ -261,7 +261,7 @@ TEST_P(WidthCorrectionTest, HeaderAndRowWidths) {
   ExportSettings s = Settings(ExportFormat::kEmsM, c.colorMode);
   s.smoothWidth = c.smoothWidth;
   FakeExportDialogs dialogs(dir.File("pic"), c.answer);
-  const ExportOutcome outcome = BSavFrameClick(*image, s, dialogs, nullptr);
+  const ExportOutcome outcome = ExportFrames(*image, s, dialogs, nullptr);
 
   ASSERT_EQ(dialogs.questions.size(), c.asked ? 1u : 0u);
   if (c.asked) {
@@ -304,7 +304,7 @@ TEST(WidthCorrection, BmpWidenedWithTheReducedBackground) {
   ExportSettings s = Settings(ExportFormat::kBmp, 2);
   s.compose.background = RGB(100, 100, 100);  // mean 100: 0x808080 in "4"
   FakeExportDialogs dialogs(dir.File("pic"), true);
-  ASSERT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  ASSERT_EQ(ExportFrames(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
   EXPECT_EQ(dialogs.questions.size(), 1u);
   for (int i = 0; i < 2; ++i) {
     const TBitmap saved = LoadBmp(dir.File("pic000" + std::to_string(i) + ".bmp"));
@@ -322,7 +322,7 @@ TEST(WidthCorrection, AsIsNeverChangesTheWidth) {
   ScratchDir dir;
   auto image = Frames(1, 10, 3);
   FakeExportDialogs dialogs(dir.File("pic"), true);
-  ASSERT_EQ(BSavFrameClick(*image, Settings(ExportFormat::kBmp, 0), dialogs, nullptr), ExportOutcome::kWritten);
+  ASSERT_EQ(ExportFrames(*image, Settings(ExportFormat::kBmp, 0), dialogs, nullptr), ExportOutcome::kWritten);
   EXPECT_TRUE(dialogs.questions.empty());
   EXPECT_EQ(LoadBmp(dir.File("pic0000.bmp")).Width(), 10);
 }
@@ -338,7 +338,7 @@ TEST(AnimationFiles, EmaAllFramesIsOneHeaderThenEveryFrame) {
   s.cycles = 3;
   s.pause = 10;
   FakeExportDialogs dialogs(dir.File("anim"));
-  ASSERT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  ASSERT_EQ(ExportFrames(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
   EXPECT_EQ(HexOf(ReadBytes(dir.File("anim.ema"))),
             HexOf({0x06, 0x08, 0x01, 0x05, 0xA3,  // type, width, height, 5 frames, pause 10 << 4 | cycles 3
                    0b0111'1111, 0b1011'1111, 0b1101'1111, 0b1110'1111, 0b1111'0111}));
@@ -349,9 +349,9 @@ TEST(AnimationFiles, EmaOneFrameHasCountOne) {
   auto image = Frames(5, 8, 1);
   ExportSettings s = Settings(ExportFormat::kEmaM, 3);
   s.allFrames = false;
-  s.frameSpin = 2;
+  s.currentFrame = 2;
   FakeExportDialogs dialogs(dir.File("anim"));
-  ASSERT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  ASSERT_EQ(ExportFrames(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
   EXPECT_EQ(HexOf(ReadBytes(dir.File("anim.ema"))), HexOf({0x06, 0x08, 0x01, 0x01, 0xA0, 0b1101'1111}));
 }
 
@@ -362,7 +362,7 @@ TEST(AnimationFiles, EmsSeStoresPauseThenCyclesAndEveryFrame) {
   s.cycles = 3;
   s.pause = 20;
   FakeExportDialogs dialogs(dir.File("anim"));
-  ASSERT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  ASSERT_EQ(ExportFrames(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
   EXPECT_EQ(HexOf(ReadBytes(dir.File("anim.ems"))),
             HexOf({'E', 'M', 'S', 'R', ' ', '1', 0x01, 0x01, 0x00, 0x08, 0x01, 0x03, 20, 3, 0x80, 0x00,  //
                    0b0111'1111, 0b1011'1111, 0b1101'1111}));
@@ -372,7 +372,7 @@ TEST(AnimationFiles, WbmpFilesEachHaveTheirHeader) {
   ScratchDir dir;
   auto image = Frames(2, 8, 1);
   FakeExportDialogs dialogs(dir.File("pic"));
-  ASSERT_EQ(BSavFrameClick(*image, Settings(ExportFormat::kWbmp, 3), dialogs, nullptr), ExportOutcome::kWritten);
+  ASSERT_EQ(ExportFrames(*image, Settings(ExportFormat::kWbmp, 3), dialogs, nullptr), ExportOutcome::kWritten);
   // White is 1 in WBMP.
   EXPECT_EQ(HexOf(ReadBytes(dir.File("pic0000.wbmp"))), HexOf({0x00, 0x00, 0x08, 0x01, 0b1000'0000}));
   EXPECT_EQ(HexOf(ReadBytes(dir.File("pic0001.wbmp"))), HexOf({0x00, 0x00, 0x08, 0x01, 0b0100'0000}));
@@ -385,13 +385,13 @@ TEST(AnimationFiles, SecondExportOverwrites) {
   WriteBytes(dir.File("pic0000.ems"), Bytes(100, 0xEE));
   auto five = Frames(5, 8, 1);
   FakeExportDialogs dialogs(dir.File("anim"));
-  BSavFrameClick(*five, Settings(ExportFormat::kEmaM, 3), dialogs, nullptr);
+  ExportFrames(*five, Settings(ExportFormat::kEmaM, 3), dialogs, nullptr);
   auto two = Frames(2, 8, 1);
-  BSavFrameClick(*two, Settings(ExportFormat::kEmaM, 3), dialogs, nullptr);
+  ExportFrames(*two, Settings(ExportFormat::kEmaM, 3), dialogs, nullptr);
   EXPECT_EQ(HexOf(ReadBytes(dir.File("anim.ema"))), HexOf({0x06, 0x08, 0x01, 0x02, 0xA0, 0b0111'1111, 0b1011'1111}));
 
   FakeExportDialogs perFrame(dir.File("pic"));
-  BSavFrameClick(*two, Settings(ExportFormat::kEmsM, 3), perFrame, nullptr);
+  ExportFrames(*two, Settings(ExportFormat::kEmsM, 3), perFrame, nullptr);
   EXPECT_EQ(HexOf(ReadBytes(dir.File("pic0000.ems"))), HexOf({0x02, 0x08, 0x01, 0b0111'1111}));
 }
 
@@ -406,7 +406,7 @@ TEST(ExportCommand, FramesAreComposedIntoTheBitmapOfTheFrameBefore) {
   s.compose.optimization = false;
   FakeExportDialogs dialogs(dir.File("anim"));
   std::string debugLine;
-  ASSERT_EQ(BSavFrameClick(*image, s, dialogs, &debugLine), ExportOutcome::kWritten);
+  ASSERT_EQ(ExportFrames(*image, s, dialogs, &debugLine), ExportOutcome::kWritten);
   // Frame 1: two white pixels over the black of frame 0 (a fresh bitmap
   // would show the white background instead).
   EXPECT_EQ(HexOf(ReadBytes(dir.File("anim.ema"))), HexOf({0x06, 0x08, 0x01, 0x02, 0xA0, 0xFF, 0b0011'1111}));
@@ -420,7 +420,7 @@ TEST(ExportErrors, FileThatCannotBeCreatedStopsAndKeepsEarlierFiles) {
   std::filesystem::create_directory(dir.File("pic0001.ems"));  // in the way of the second file
   auto image = Frames(3, 8, 1);
   FakeExportDialogs dialogs(dir.File("pic"));
-  EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*image, Settings(ExportFormat::kEmsM, 3), dialogs, nullptr); }),
+  EXPECT_EQ(ErrorMessageOf([&] { ExportFrames(*image, Settings(ExportFormat::kEmsM, 3), dialogs, nullptr); }),
             "Cannot create file " + dir.File("pic0001.ems") + ": Is a directory");
   EXPECT_EQ(HexOf(ReadBytes(dir.File("pic0000.ems"))), HexOf({0x02, 0x08, 0x01, 0b0111'1111}));
   EXPECT_FALSE(std::filesystem::exists(dir.File("pic0002.ems")));
@@ -441,7 +441,7 @@ TEST(ExportErrors, FullDiskIsReportedForEveryFormat) {
     std::filesystem::create_symlink("/dev/full", dir.File(c.file));
     auto image = Frames(2, 8, 1);
     FakeExportDialogs dialogs(dir.File("pic"));
-    EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*image, Settings(c.format, 3), dialogs, nullptr); }),
+    EXPECT_EQ(ErrorMessageOf([&] { ExportFrames(*image, Settings(c.format, 3), dialogs, nullptr); }),
               "Cannot write file " + dir.File(c.file) + ": No space left on device");
   }
 }
@@ -475,7 +475,7 @@ TEST_P(OneByteLimitTest, RefusedBeforeAnyFileIsWritten) {
   const Bytes before = {1, 2, 3};
   WriteBytes(dir.File("pic.ema"), before);
   FakeExportDialogs dialogs(dir.File("pic"), true);
-  const std::string message = ErrorMessageOf([&] { BSavFrameClick(*image, s, dialogs, nullptr); });
+  const std::string message = ErrorMessageOf([&] { ExportFrames(*image, s, dialogs, nullptr); });
   if (c.message == nullptr) {
     EXPECT_EQ(message, "(no error)");
     EXPECT_TRUE(dir.FileNames().size() > 1 || ReadBytes(dir.File("pic.ema")) != before) << "nothing written";
@@ -529,7 +529,7 @@ TEST(PauseLimit, EmaTakesZeroToFifteen) {
     ExportSettings s = Settings(c.format, 3);
     s.pause = c.pause;
     FakeExportDialogs dialogs(dir.File("anim"));
-    const std::string message = ErrorMessageOf([&] { BSavFrameClick(*image, s, dialogs, nullptr); });
+    const std::string message = ErrorMessageOf([&] { ExportFrames(*image, s, dialogs, nullptr); });
     if (c.refused) {
       EXPECT_EQ(message, "Пауза " + std::to_string(c.pause) + " не умещается в формат EMA (M): допустимо от 0 до 15!");
       EXPECT_TRUE(dialogs.saveDialogs.empty());
@@ -545,7 +545,7 @@ TEST(PauseLimit, EmaTakesZeroToFifteen) {
   s.pause = 15;
   s.cycles = 2;
   FakeExportDialogs dialogs(dir.File("anim"));
-  BSavFrameClick(*image, s, dialogs, nullptr);
+  ExportFrames(*image, s, dialogs, nullptr);
   EXPECT_EQ(ReadBytes(dir.File("anim.ema"))[4], 0xF2);
 }
 
@@ -560,13 +560,13 @@ TEST(OneByteLimit, MarginsAndCorrectionCount) {
       "Изображение 256x4 слишком велико для формата EMS (M): ширина и высота должны быть не больше 255!";
   s.compose.left = 4;
   s.compose.right = 4;  // 4 + 248 + 4 = 256
-  EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*image, s, dialogs, nullptr); }), tooLarge);
+  EXPECT_EQ(ErrorMessageOf([&] { ExportFrames(*image, s, dialogs, nullptr); }), tooLarge);
   s.compose.right = 3;  // 255, corrected to 256
-  EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*image, s, dialogs, nullptr); }), tooLarge);
+  EXPECT_EQ(ErrorMessageOf([&] { ExportFrames(*image, s, dialogs, nullptr); }), tooLarge);
   EXPECT_TRUE(dir.FileNames().empty());
   s.compose.left = 0;
   s.compose.right = 4;  // 252
-  EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*image, s, dialogs, nullptr); }), "(no error)");
+  EXPECT_EQ(ErrorMessageOf([&] { ExportFrames(*image, s, dialogs, nullptr); }), "(no error)");
   EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"pic0000.ems"});
 }
 
@@ -579,7 +579,7 @@ TEST(ExportCommand, NoResultWritesNothing) {
   s.compose.left = -8;
   s.compose.bottom = -5;
   FakeExportDialogs dialogs(dir.File("pic"));
-  EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*image, s, dialogs, nullptr); }),
+  EXPECT_EQ(ErrorMessageOf([&] { ExportFrames(*image, s, dialogs, nullptr); }),
             "Поля не оставляют изображения: результат 0x-3, ширина и высота должны быть больше 0!");
   EXPECT_TRUE(dialogs.saveDialogs.empty());
   EXPECT_TRUE(dir.FileNames().empty());
@@ -601,13 +601,13 @@ TEST(ScaledExport, FitMakesALargePictureWritable) {
   auto image = Frames(2, 320, 240);
   ExportSettings s = Settings(ExportFormat::kEmsM, 3);
   FakeExportDialogs refused(dir.File("pic"), true);
-  EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*image, s, refused, nullptr); }),
+  EXPECT_EQ(ErrorMessageOf([&] { ExportFrames(*image, s, refused, nullptr); }),
             "Изображение 320x240 слишком велико для формата EMS (M): ширина и высота должны быть не больше 255!");
 
   s.compose.scale = {ScaleMode::kFit, 101, 80};  // 101 × 76, 101 is no multiple of 8
   s.compose.dither = DitherMode::kFloydSteinberg;
   FakeExportDialogs dialogs(dir.File("pic"), true);
-  ASSERT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  ASSERT_EQ(ExportFrames(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
   EXPECT_EQ(dialogs.questions.size(), 1u);
   for (const char* name : {"pic0000.ems", "pic0001.ems"}) {
     const auto picture = testing::DecodeEmsM(ReadBytes(dir.File(name)));
@@ -624,7 +624,7 @@ TEST(ScaledExport, SmoothWidthKeepsTheScaledWidth) {
   s.smoothWidth = true;
   s.compose.scale = {ScaleMode::kExact, 13, 7};
   FakeExportDialogs dialogs(dir.File("pic"), false);
-  ASSERT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  ASSERT_EQ(ExportFrames(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
   EXPECT_TRUE(dialogs.questions.empty());
   const auto picture = testing::DecodeEmsM(ReadBytes(dir.File("pic0000.ems")));
   EXPECT_EQ(picture.headerWidth, 13);
@@ -638,7 +638,7 @@ TEST(ScaledExport, RefusalsJudgeTheFinalSize) {
   ExportSettings s = Settings(ExportFormat::kEmaM, 3);
   s.compose.scale = {ScaleMode::kExact, 300, 50};  // enlarged past the one-byte width
   FakeExportDialogs dialogs(dir.File("pic"), true);
-  EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(*image, s, dialogs, nullptr); }),
+  EXPECT_EQ(ErrorMessageOf([&] { ExportFrames(*image, s, dialogs, nullptr); }),
             "Изображение 304x50 слишком велико для формата EMA (M): ширина и высота должны быть не больше 255!");
   EXPECT_TRUE(dir.FileNames().empty());
 }
@@ -650,7 +650,7 @@ TEST(ScaledExport, BmpHoldsTheScaledDitheredResult) {
   s.compose.scale = {ScaleMode::kFit, 8, 8};
   s.compose.dither = DitherMode::kOrdered;
   FakeExportDialogs dialogs(dir.File("pic"), true);
-  ASSERT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  ASSERT_EQ(ExportFrames(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
   const TBitmap written = LoadBmp(dir.File("pic0000.bmp"));
   ASSERT_EQ(written.Width(), 8);
   ASSERT_EQ(written.Height(), 8);

@@ -105,7 +105,7 @@ TEST_P(PhoneRoundTripTest, DecodedFramesEqualTheComposedOnes) {
 
   ScratchDir dir;
   FakeExportDialogs dialogs(dir.File("out"), true);
-  ASSERT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  ASSERT_EQ(ExportFrames(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
 
   const int group = c.colorMode == ColorMode::k2 ? 8 : 4;
   const std::vector<TBitmap> expected = ComposedFrames(*image, s.compose, group);

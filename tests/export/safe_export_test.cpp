@@ -81,7 +81,7 @@ TEST(SafeExport, AWriteFailingAtAnyByteKeepsEveryOldFile) {
     ScratchDir reference;
     auto image = ThreeFrames();
     FakeExportDialogs referenceDialogs(reference.File("pic"));
-    ASSERT_EQ(BSavFrameClick(*image, Settings(c.format, c.colorMode), referenceDialogs, nullptr),
+    ASSERT_EQ(ExportFrames(*image, Settings(c.format, c.colorMode), referenceDialogs, nullptr),
               ExportOutcome::kWritten);
     const std::size_t size = ReadBytes(reference.File(c.files.front())).size();
     for (const std::size_t failAt : {std::size_t{0}, std::size_t{1}, size / 2, size - 1}) {
@@ -93,7 +93,7 @@ TEST(SafeExport, AWriteFailingAtAnyByteKeepsEveryOldFile) {
       std::string message;
       {
         const test::FileSizeLimit limit(failAt);
-        message = ErrorMessageOf([&] { BSavFrameClick(*image, Settings(c.format, c.colorMode), dialogs, nullptr); });
+        message = ErrorMessageOf([&] { ExportFrames(*image, Settings(c.format, c.colorMode), dialogs, nullptr); });
       }
       EXPECT_EQ(message, "Cannot write file " + dir.File(c.files.front()) + ": File too large");
       EXPECT_EQ(Contents(dir), before);
@@ -125,7 +125,7 @@ TEST(SafeExport, AFailureAtFrameKKeepsTheFilesNotReached) {
   FakeExportDialogs dialogs(dir.File("pic"));
   const std::string badColours = "Неверное число цветов; должно быть степенью числа 2";
   EXPECT_EQ(
-      ErrorMessageOf([&] { BSavFrameClick(image, Settings(ExportFormat::kWbmp, ColorMode::k2), dialogs, nullptr); }),
+      ErrorMessageOf([&] { ExportFrames(image, Settings(ExportFormat::kWbmp, ColorMode::k2), dialogs, nullptr); }),
       badColours);
   EXPECT_EQ(ReadBytes(dir.File("pic0000.wbmp")), (Bytes{0x00, 0x00, 0x08, 0x02, 0x00, 0x00}));  // black
   EXPECT_EQ(ReadBytes(dir.File("pic0001.wbmp")), (Bytes{0x00, 0x00, 0x08, 0x02, 0xFF, 0xFF}));  // white
@@ -133,7 +133,7 @@ TEST(SafeExport, AFailureAtFrameKKeepsTheFilesNotReached) {
   EXPECT_EQ(ReadBytes(dir.File("pic0003.wbmp")), before.at("pic0003.wbmp"));
 
   EXPECT_EQ(
-      ErrorMessageOf([&] { BSavFrameClick(image, Settings(ExportFormat::kEmsSe, ColorMode::k2), dialogs, nullptr); }),
+      ErrorMessageOf([&] { ExportFrames(image, Settings(ExportFormat::kEmsSe, ColorMode::k2), dialogs, nullptr); }),
       badColours);
   EXPECT_EQ(ReadBytes(dir.File("pic.ems")), before.at("pic.ems"));
   EXPECT_EQ(dir.FileNames().size(), 5u) << "no temporary file";
@@ -166,14 +166,14 @@ TEST(SafeExport, AStoppedExportLeavesOnlyWholeFiles) {
     auto image = ThreeFrames();
     ScratchDir reference;
     FakeExportDialogs referenceDialogs(reference.File("pic"));
-    ASSERT_EQ(BSavFrameClick(*image, Settings(c.format, c.colorMode), referenceDialogs, nullptr),
+    ASSERT_EQ(ExportFrames(*image, Settings(c.format, c.colorMode), referenceDialogs, nullptr),
               ExportOutcome::kWritten);
 
     ScratchDir dir;
     WriteOldFiles(dir, c.files);
     const auto before = Contents(dir);
     StoppingDialogs dialogs(dir.File("pic"), 2);
-    EXPECT_EQ(BSavFrameClick(*image, Settings(c.format, c.colorMode), dialogs, nullptr), ExportOutcome::kStopped);
+    EXPECT_EQ(ExportFrames(*image, Settings(c.format, c.colorMode), dialogs, nullptr), ExportOutcome::kStopped);
     EXPECT_EQ(dialogs.told, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}}));
     for (std::size_t k = 0; k < c.files.size(); ++k) {
       const std::string& name = c.files[k];
@@ -183,7 +183,7 @@ TEST(SafeExport, AStoppedExportLeavesOnlyWholeFiles) {
     EXPECT_EQ(dir.FileNames().size(), c.files.size()) << "no temporary file";
 
     StoppingDialogs atTheEnd(dir.File("pic"), 3);
-    EXPECT_EQ(BSavFrameClick(*image, Settings(c.format, c.colorMode), atTheEnd, nullptr), ExportOutcome::kWritten);
+    EXPECT_EQ(ExportFrames(*image, Settings(c.format, c.colorMode), atTheEnd, nullptr), ExportOutcome::kWritten);
     EXPECT_EQ(Contents(dir), Contents(reference));
   }
 }
@@ -201,7 +201,7 @@ TEST(SafeExport, AReadOnlyFolderKeepsItsFiles) {
     auto image = ThreeFrames();
     FakeExportDialogs dialogs(dir.File("pic"));
     const std::string message = test::RunUnprivileged([&] {
-      return ErrorMessageOf([&] { BSavFrameClick(*image, Settings(c.format, c.colorMode), dialogs, nullptr); });
+      return ErrorMessageOf([&] { ExportFrames(*image, Settings(c.format, c.colorMode), dialogs, nullptr); });
     });
     fs::permissions(dir.Path(), fs::perms::owner_all);
     EXPECT_EQ(message, "Cannot create file " + dir.File(c.files.front()) + ": Permission denied");
@@ -242,7 +242,7 @@ TEST(SafeExport, AnOutputThatIsTheSourceFileIsRefused) {
     image.LoadFromFile(loaded);
     const auto before = Contents(dir);
     FakeExportDialogs dialogs(dir.File("pic"));
-    EXPECT_EQ(ErrorMessageOf([&] { BSavFrameClick(image, Settings(c.format, ColorMode::k2), dialogs, nullptr); }),
+    EXPECT_EQ(ErrorMessageOf([&] { ExportFrames(image, Settings(c.format, ColorMode::k2), dialogs, nullptr); }),
               "Файл " + dir.File(c.refused) + " - это исходный файл GIF: экспорт записал бы поверх него!");
     EXPECT_EQ(Contents(dir), before);
   }
@@ -264,7 +264,7 @@ TEST(SafeExport, TooLittleRoomIsRefusedWithBothFigures) {
   s.compose.right = 30000;
   s.compose.bottom = 30000;
   FakeExportDialogs dialogs(dir.File("pic"));
-  const std::string message = ErrorMessageOf([&] { BSavFrameClick(*image, s, dialogs, nullptr); });
+  const std::string message = ErrorMessageOf([&] { ExportFrames(*image, s, dialogs, nullptr); });
   const std::string start = "Недостаточно места на диске в " + dir.Path().string() + ": для экспорта нужно ";
   EXPECT_EQ(message.rfind(start, 0), 0u) << message;
   long long need = 0;
@@ -291,7 +291,7 @@ TEST(SafeExport, LinksStayLinksAndModesStay) {
   fs::create_symlink("real/anim.ema", dir.File("anim.ema"));
   auto image = ThreeFrames();
   FakeExportDialogs dialogs(dir.File("anim"));
-  ASSERT_EQ(BSavFrameClick(*image, Settings(ExportFormat::kEmaM, ColorMode::k2), dialogs, nullptr),
+  ASSERT_EQ(ExportFrames(*image, Settings(ExportFormat::kEmaM, ColorMode::k2), dialogs, nullptr),
             ExportOutcome::kWritten);
   EXPECT_TRUE(fs::is_symlink(dir.File("anim.ema")));
   EXPECT_EQ(ReadBytes(dir.File("real/anim.ema")).size(), 5u + 3u * 8u);

@@ -70,7 +70,7 @@ std::vector<std::pair<std::string, ExportSettings>> SettingsTable() {
     s.compose.bottom = margin;
     s.compose.background = RGB(10, 200, 30);
     s.allFrames = all;
-    s.frameSpin = 1;
+    s.currentFrame = 1;
     table.emplace_back(what, s);
   };
   add("bmp as is", ExportFormat::kBmp, ColorMode::kAsIs, 0, true);
@@ -96,10 +96,10 @@ void CompareOn(const Build& build, const std::string& what) {
     TGIFImage wholeImage;
     build(wholeImage);
     const Written whole = ExportInFreshFolder([&](ExportDialogs& dialogs, std::string* line) {
-      BUPackGifClick(wholeImage);
+      UnpackAnimation(wholeImage);
       ExportSettings unpacked = settings;
       unpacked.compose.optimization = false;
-      return BSavFrameClick(wholeImage, unpacked, dialogs, line);
+      return ExportFrames(wholeImage, unpacked, dialogs, line);
     });
     ExpectSame(streamed, whole, what + ", " + name);
 
@@ -196,7 +196,7 @@ TEST(UnpackedExport, AFrameThatFailsLeavesNoFile) {
   EXPECT_TRUE(streamed.names.empty());
   TGIFImage whole;
   Load(whole, ThirdFrameFails());
-  EXPECT_EQ(streamed.error, ErrorMessageOf([&] { BUPackGifClick(whole); }));
+  EXPECT_EQ(streamed.error, ErrorMessageOf([&] { UnpackAnimation(whole); }));
 }
 
 // `vestrin-cli frames --unpack` builds each frame into one bitmap and writes
@@ -213,7 +213,7 @@ TEST(UnpackedExport, CommandLineFramesAreTheRebuiltFrames) {
                                        dir.File("u_") + "' --unpack 2>/dev/null");
     TGIFImage image;
     Load(image, bytes);
-    const std::string error = ErrorMessageOf([&] { BUPackGifClick(image); });
+    const std::string error = ErrorMessageOf([&] { UnpackAnimation(image); });
     if (error != "(no error)") {
       EXPECT_EQ(shell.exitCode, 1);
       EXPECT_EQ(dir.FileNames(), std::vector<std::string>{"in.gif"});

@@ -186,7 +186,7 @@ TEST_P(WbmpReadersTest, ReadersSeeTheComposedFrames) {
   s.compose.colorMode = ColorMode::k2;
   s.smoothWidth = c.smoothWidth;
   FakeExportDialogs dialogs(dir.File("pic"), true);
-  ASSERT_EQ(BSavFrameClick(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  ASSERT_EQ(ExportFrames(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
 
   // What the readers should see: the composed frames, widened to whole
   // bytes, cut to the header width.

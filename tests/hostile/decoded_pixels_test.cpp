@@ -202,8 +202,8 @@ TEST_F(DecodedPixels, ResultsUnpackingAndPlaybackDoNotChange) {
     EXPECT_EQ(played.Pixels(), expected.Pixels()) << "frame " << i;
   }
 
-  BUPackGifClick(image);
-  BUPackGifClick(reference);
+  UnpackAnimation(image);
+  UnpackAnimation(reference);
   for (int i = 0; i < image.Count(); ++i) {
     EXPECT_EQ(image.Frames(i).Bitmap().Pixels(), reference.Frames(i).Bitmap().Pixels()) << "frame " << i;
   }

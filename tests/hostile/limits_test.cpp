@@ -104,7 +104,7 @@ TEST(Limits, ALoadThatHitsOneFailsAsAnyFailedLoad) {
     settings.format = ExportFormat::kBmp;
     settings.compose.colorMode = ColorMode::kAsIs;
     try {
-      EXPECT_NE(BSavFrameClick(image, settings, dialogs, nullptr), ExportOutcome::kDeclined);
+      EXPECT_NE(ExportFrames(image, settings, dialogs, nullptr), ExportOutcome::kDeclined);
       EXPECT_EQ(folder.Files(), static_cast<std::size_t>(c.framesLeft));
     } catch (const Error& e) {
       // A document left without frames has nothing to export, and says so.
@@ -130,7 +130,7 @@ TEST(Limits, AWidthCorrectionPastThePixelLimitWritesNothing) {
     settings.format = format;
     settings.compose.colorMode = ColorMode::k2;
     try {
-      BSavFrameClick(image, settings, dialogs, nullptr);
+      ExportFrames(image, settings, dialogs, nullptr);
       ADD_FAILURE() << "no error";
     } catch (const Error& e) {
       EXPECT_EQ(std::string(e.what()).rfind("Слишком большое изображение: 16 x 10 точек", 0), 0u) << e.what();

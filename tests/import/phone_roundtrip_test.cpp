@@ -108,7 +108,7 @@ std::vector<std::string> WrittenFiles(const ScratchDir& dir, ExportFormat format
 std::vector<TBitmap> ExportedBmpFrames(TGIFImage& image, const ExportSettings& settings) {
   ScratchDir dir;
   FakeExportDialogs dialogs(dir.File("out"), true);
-  EXPECT_EQ(BSavFrameClick(image, settings, dialogs, nullptr), ExportOutcome::kWritten);
+  EXPECT_EQ(ExportFrames(image, settings, dialogs, nullptr), ExportOutcome::kWritten);
   std::vector<TBitmap> frames;
   for (const std::string& file : WrittenFiles(dir, ExportFormat::kBmp, image.Count())) {
     TMemoryStream stream;
@@ -133,7 +133,7 @@ TEST_P(PhoneRoundTrip, ReadBackThePixelsOfTheBmpExport) {
 
   ScratchDir dir;
   FakeExportDialogs dialogs(dir.File("out"), true);
-  ASSERT_EQ(BSavFrameClick(*image, settings, dialogs, nullptr), ExportOutcome::kWritten);
+  ASSERT_EQ(ExportFrames(*image, settings, dialogs, nullptr), ExportOutcome::kWritten);
   std::vector<TBitmap> frames;
   const bool animation = FindExportFormat(c.format)->singleFile;
   for (const std::string& file : WrittenFiles(dir, c.format, image->Count())) {
@@ -174,7 +174,7 @@ TEST(PhoneRoundTrip, AFileReadBackExportsAgain) {
   ema.compose.colorMode = ColorMode::k4;
   ScratchDir dir;
   FakeExportDialogs dialogs(dir.File("anim"), true);
-  ASSERT_EQ(BSavFrameClick(*image, ema, dialogs, nullptr), ExportOutcome::kWritten);
+  ASSERT_EQ(ExportFrames(*image, ema, dialogs, nullptr), ExportOutcome::kWritten);
 
   TGIFImage read;
   ASSERT_EQ(OpenPictureFile(read, dir.File("anim.ema")), "ema-m");
@@ -190,7 +190,7 @@ TEST(PhoneRoundTrip, AFileReadBackExportsAgain) {
   ExportSettings wbmp;
   wbmp.format = ExportFormat::kWbmp;
   FakeExportDialogs wbmpDialogs(dir.File("again"), true);
-  ASSERT_EQ(BSavFrameClick(read, wbmp, wbmpDialogs, nullptr), ExportOutcome::kWritten);
+  ASSERT_EQ(ExportFrames(read, wbmp, wbmpDialogs, nullptr), ExportOutcome::kWritten);
   TGIFImage second;
   ASSERT_EQ(OpenPictureFile(second, dir.File("again0002.wbmp")), "wbmp");
   // 12 pixels wide (11 corrected for 4 colours), corrected again for 2.

@@ -76,7 +76,7 @@ ExportSettings SettingsOf(const Case& c) {
   ExportSettings s;
   s.format = c.format;
   s.allFrames = c.allFrames;
-  s.frameSpin = 1;
+  s.currentFrame = 1;
   s.smoothWidth = c.smoothWidth;
   s.cycles = 3;
   s.pause = 7;
@@ -99,7 +99,7 @@ TEST_P(PreviewAgainstExport, SameFilesAndTheFramesTheyOpenAs) {
 
   ScratchDir dir;
   FakeExportDialogs dialogs(dir.File(kPreviewBaseName), true);
-  ASSERT_EQ(BSavFrameClick(*image, settings, dialogs, nullptr), ExportOutcome::kWritten);
+  ASSERT_EQ(ExportFrames(*image, settings, dialogs, nullptr), ExportOutcome::kWritten);
   const std::vector<std::string> written = dir.FileNames();
 
   const PhonePreview preview = MakePhonePreview(*image, settings);
@@ -147,7 +147,7 @@ TEST(MemoryExportSink, HoldsTheBytesTheDiskExportWrites) {
     ExportSettings settings = SettingsOf({format, ColorMode::k2, true, false, ""});
     ScratchDir dir;
     FakeExportDialogs disk(dir.File("out"), true);
-    ASSERT_EQ(BSavFrameClick(*image, settings, disk, nullptr), ExportOutcome::kWritten);
+    ASSERT_EQ(ExportFrames(*image, settings, disk, nullptr), ExportOutcome::kWritten);
     MemoryExportSink sink;
     FakeExportDialogs memory(std::nullopt, true);
     ASSERT_EQ(WriteExportFiles(*image, settings, dir.File("out"), sink, memory, nullptr), ExportOutcome::kWritten);
@@ -215,7 +215,7 @@ TEST(PhonePreviewTiming, PerFrameFilesPlayWithTheDocumentsDelays) {
 TEST(PhonePreviewTiming, OneFrameBeyondTheLastShowsTheBackground) {
   auto image = Animation();
   ExportSettings settings = SettingsOf({ExportFormat::kWbmp, ColorMode::k2, false, false, ""});
-  settings.frameSpin = 9;
+  settings.currentFrame = 9;
   const PhonePreview preview = MakePhonePreview(*image, settings);
   ASSERT_FALSE(preview.refusal);
   ASSERT_EQ(preview.frames.size(), 1u);
