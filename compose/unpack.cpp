@@ -1,5 +1,6 @@
 #include "compose/unpack.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -117,10 +118,14 @@ void UnpackAnimation(TGIFImage& image, UnpackProgress* progress) {
   for (int i = count - 1; i >= 0; --i) {
     const auto slot = static_cast<std::size_t>(i);
     TGIFFrame& frame = image.Frames(i);
+    // Taking a picture resets the frame's attributes; the delay is the
+    // animation's timing and stays.
+    const std::uint16_t delay = frame.AnimateInterval();
     frame.TakePicture(*pictures[slot]);
     pictures[slot].reset();
     frame.SetDisposalMethod(dmRestoreBackground);
     frame.SetTransparentColor(transparentColors[slot]);
+    frame.SetAnimateInterval(delay);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Rebuilds an optimized animation in place: every frame becomes a bitmap of
-// the whole logical screen at (0, 0), disposal dmRestoreBackground.
+// the whole logical screen at (0, 0), disposal dmRestoreBackground; its
+// delay stays.
 //
 // Parts of the screen that no replayed frame covers take the rebuilt frame's
 // transparent colour as a bitmap draws it (its low 24 bits); a frame without

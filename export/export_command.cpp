@@ -364,6 +364,7 @@ ExportOutcome ExportUnpackedFrames(TGIFImage& image, const ExportSettings& setti
     holder.TakePicture(picture);
     holder.SetDisposalMethod(dmRestoreBackground);
     holder.SetTransparentColor(transparent);
+    holder.SetAnimateInterval(image.Frames(index).AnimateInterval());
     ResultPipeline compositor(scratch);
     bitmap = compositor.ComposeResultFrame(0, std::move(bitmap), unpacked.compose, debugLine);
     // The picture's pixels back for the next frame; the frame's next picture

@@ -4,6 +4,7 @@
 // exactly as the rules are worded. The library's versions keep their replay
 // from call to call and work whole rows; tests compare the two.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -154,10 +155,13 @@ inline void LiteralUnpack(TGIFImage& image) {
                                  fj.TopLeft().Y + fj.Height()});
       }
     }
-    // The frame takes the picture, then its disposal method and transparent colour.
+    // The frame takes the picture, then its disposal method and transparent
+    // colour; its delay stays.
+    const std::uint16_t delay = fi.AnimateInterval();
     fi.Assign(work.get());
     fi.SetDisposalMethod(dmRestoreBackground);
     fi.SetTransparentColor(reported);
+    fi.SetAnimateInterval(delay);
   }
 }
 

@@ -67,7 +67,7 @@ TEST(Unpack, SingleFullScreenFrameKeepsItsPictureAndTakesTheNewAttributes) {
   UnpackAnimation(image);
   TGIFFrame& frame = image.Frames(0);
   EXPECT_EQ(Picture(frame), "RMG") << "the transparent pixel keeps the transparent colour";
-  EXPECT_EQ(frame.AnimateInterval(), 0);
+  EXPECT_EQ(frame.AnimateInterval(), 250) << "the delay of 25 hundredths stays";
   EXPECT_EQ(frame.DisposalMethod(), dmRestoreBackground);
   EXPECT_EQ(frame.TransparentColor(), ColorOf(kTable[M]) | kPaletteRgbFlag);
   EXPECT_EQ(frame.TopLeft(), (TPoint{0, 0}));
@@ -91,6 +91,22 @@ TEST(Unpack, PatchesAccumulateOnTheFirstFrame) {
   }
   EXPECT_EQ(image.ScreenWidth(), 3);
   EXPECT_EQ(image.ScreenHeight(), 2);
+}
+
+TEST(Unpack, EveryFrameKeepsItsDelay) {
+  TGIFImage image;
+  Load(image, 3, 2,
+       {{0, 0, 3, 2, dmLeave, -1, {R, R, R, R, R, R}},
+        {1, 0, 1, 1, dmLeave, -1, {G}},
+        {2, 1, 1, 1, dmLeave, -1, {U}}});
+  const std::uint16_t delays[] = {70, 0, 65535};
+  for (int i = 0; i < 3; ++i) image.Frames(i).SetAnimateInterval(delays[i]);
+  UnpackAnimation(image);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(image.Frames(i).AnimateInterval(), delays[i]) << "frame " << i;
+    EXPECT_EQ(image.Frames(i).DisposalMethod(), dmRestoreBackground) << "frame " << i;
+  }
+  EXPECT_EQ(Picture(image.Frames(2)), "RGR/RRU");
 }
 
 TEST(Unpack, DisposalMethodsOfTheFramesBefore) {
