@@ -52,8 +52,7 @@ void PhoneScreen::paintEvent(QPaintEvent* /*event*/) {
   painter.drawImage(QRect(QPoint(0, 0), picture_.size() * zoom_), picture_);
 }
 
-TFormPhonePreview::TFormPhonePreview(GifDocument& document, std::function<ExportSettings()> settings,
-                                     QWidget* parent)
+TFormPhonePreview::TFormPhonePreview(GifDocument& document, std::function<ExportSettings()> settings, QWidget* parent)
     : QWidget(parent, Qt::Window), document_(document), settings_(std::move(settings)) {
   setObjectName(QStringLiteral("FormPhonePreview"));
   setWindowTitle(tr("Просмотр на телефоне"));

@@ -85,9 +85,11 @@ QList<QWidget*> ControlsThatNeedATooltip(const TFormM7Main& window) {
   const WindowControls w(window);
   QList<QWidget*> controls;
   for (QWidget* control : std::initializer_list<QWidget*>{
-           w.Check("CBFullPic"), w.Edit("EPropsO"), w.Button("BUPackGif"), w.Spin("CSEUp"),  w.Spin("CSELeft"),  w.Spin("CSERight"), w.Spin("CSEDown"),
-           w.Edit("EPropsR"),   w.Check("CBClear"), w.Edit("EDInfo"),    w.Check("CBFull"), w.Label("LSpin"),    w.Spin("SpinEit"),  w.Button("BDelFrame"),
-           w.Button("BColor"),    w.Label("LCycles"), w.Spin("CSECycles"), w.Label("LPause"), w.Spin("CSEPause"), w.Check("CBGoodL")}) {
+           w.Check("CBFullPic"), w.Edit("EPropsO"),     w.Button("BUPackGif"), w.Spin("CSEUp"),
+           w.Spin("CSELeft"),    w.Spin("CSERight"),    w.Spin("CSEDown"),     w.Edit("EPropsR"),
+           w.Check("CBClear"),   w.Edit("EDInfo"),      w.Check("CBFull"),     w.Label("LSpin"),
+           w.Spin("SpinEit"),    w.Button("BDelFrame"), w.Button("BColor"),    w.Label("LCycles"),
+           w.Spin("CSECycles"),  w.Label("LPause"),     w.Spin("CSEPause"),    w.Check("CBGoodL")}) {
     controls << control;
   }
   for (TRadioGroup* group : {w.Radio("RGMove"), w.Radio("RGColor"), w.Radio("RGFmt"), w.Radio("RGPack")}) {

@@ -720,7 +720,9 @@ void MainWindowTest::openThatFailsKeepsEverything() {
             .arg(w.Bar("SBH")->Max())
             .arg(w.Bar("SBH")->Position())
             .arg(w.Bar("SBH")->isEnabled()),
-        QStringLiteral("unpack %1, optimization %2").arg(w.Button("BUPackGif")->isEnabled()).arg(w.Check("CBFull")->isChecked()),
+        QStringLiteral("unpack %1, optimization %2")
+            .arg(w.Button("BUPackGif")->isEnabled())
+            .arg(w.Check("CBFull")->isChecked()),
         QStringLiteral("view shows %1").arg(w.View("GIFAnimator")->ShownFrame()),
     };
   };
@@ -1007,8 +1009,9 @@ void MainWindowTest::marginSpinWaitsForAConfirmedValue() {
   for (const Step& step : steps) {
     step.act();
     QVERIFY2(margin->Text() == step.text, qPrintable(QStringLiteral("%1: %2").arg(step.name, margin->Text())));
-    QVERIFY2(w.Edit("EPropsR")->text() == step.size, qPrintable(QStringLiteral("%1: %2").arg(step.name, w.Edit("EPropsR")->text())));
-    if (w.Edit("EPropsR")->text().startsWith(QStringLiteral("9"))) {
+    const QString size = w.Edit("EPropsR")->text();
+    QVERIFY2(size == step.size, qPrintable(QStringLiteral("%1: %2").arg(step.name, size)));
+    if (size.startsWith(QStringLiteral("9"))) {
       QVERIFY2(w.Box("PBGif")->Picture().pixel(76, 76) == kRed, step.name);  // the picture stays shown
     }
   }
@@ -1118,7 +1121,8 @@ void MainWindowTest::loadDeleteAndPaintExamples() {
   QCOMPARE(window_->Document().Image().ScreenHeight(), 30);
   QCOMPARE(w.Edit("EPropsO")->text(), QStringLiteral("200x160"));
   QCOMPARE(w.Edit("EPropsR")->text(), QStringLiteral("200x160"));
-  QCOMPARE(QList<int>({w.Bar("SBW")->Max(), w.Bar("SBW")->Position(), w.Bar("SBH")->Max(), w.Bar("SBH")->Position()}), QList<int>({49, 20, 9, 4}));
+  QCOMPARE(QList<int>({w.Bar("SBW")->Max(), w.Bar("SBW")->Position(), w.Bar("SBH")->Max(), w.Bar("SBH")->Position()}),
+           QList<int>({49, 20, 9, 4}));
   QVERIFY(w.Bar("SBW")->isEnabled() && w.Bar("SBH")->isEnabled());
   const QImage& box = w.Box("PBGif")->Picture();
   QCOMPARE(box.pixel(51, 75), kBlack);

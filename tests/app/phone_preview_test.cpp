@@ -215,8 +215,8 @@ void PhonePreviewTest::refusalsAreShownPlainly() {
   Ui().Radio("RGFmt")->SetItemIndex(1);  // "EMA (M)"
   Ui().Spin("CSERight")->SetValue(300);
   QTRY_VERIFY(preview->LReason->text().contains(QStringLiteral("255")));
-  QCOMPARE(preview->LReason->text(), QString::fromStdString(TranslatedErrorText(
-                                         *ExportRefusal(window_->Document().Image(), window_->CurrentExportSettings()))));
+  QCOMPARE(preview->LReason->text(), QString::fromStdString(TranslatedErrorText(*ExportRefusal(
+                                         window_->Document().Image(), window_->CurrentExportSettings()))));
   // Back within bounds: the frames are shown again.
   Ui().Spin("CSERight")->SetValue(6);
   QTRY_COMPARE(preview->LFrames->text(), QStringLiteral("Кадров: 3"));
