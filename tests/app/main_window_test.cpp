@@ -3,11 +3,13 @@
 // and scroll bars with the pixels of the preview, colour mode and background,
 // play and pause, unpack, export, errors, About, drop.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -189,6 +191,44 @@ const LayoutRow kLayout[] = {
     {.name = "BSavFrame", .parent = "GBSExport", .kind = Kind::kButton, .rect = {400, 56, 65, 25},
      .caption = "Сохранить", .tab = 5},
 };
+
+// The class a control of each kind is.
+const QMetaObject& KindOf(Kind kind) {
+  switch (kind) {
+    case Kind::kGroup:
+      return TGroupBox::staticMetaObject;
+    case Kind::kAnimation:
+      return TRxGIFAnimator::staticMetaObject;
+    case Kind::kRadioGroup:
+      return TRadioGroup::staticMetaObject;
+    case Kind::kButton:
+      return QPushButton::staticMetaObject;
+    case Kind::kCheckBox:
+      return QCheckBox::staticMetaObject;
+    case Kind::kEdit:
+      return QLineEdit::staticMetaObject;
+    case Kind::kLabel:
+      return QLabel::staticMetaObject;
+    case Kind::kPaintBox:
+      return TPaintBox::staticMetaObject;
+    case Kind::kHorizontalBar:
+    case Kind::kVerticalBar:
+      return TScrollBar::staticMetaObject;
+    case Kind::kSpin:
+      return TCSpinEdit::staticMetaObject;
+  }
+  return QObject::staticMetaObject;
+}
+
+// The caption of a button or label, the title of a group, the text of an
+// edit; empty for the rest.
+QString TextOf(const QWidget* widget) {
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+  if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+  if (const auto* group = qobject_cast<const QGroupBox*>(widget)) return group->title();
+  if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
+  return {};
+}
 
 }  // namespace
 
@@ -403,58 +443,21 @@ void MainWindowTest::layoutFollowsTheTables() {
                             .arg(widget->y())
                             .arg(widget->width())
                             .arg(widget->height())));
-    const QString caption = QString::fromUtf8(row.caption);
-    switch (row.kind) {
-      case Kind::kGroup:
-        QVERIFY2(qobject_cast<TGroupBox*>(widget) != nullptr, row.name);
-        QCOMPARE(qobject_cast<TGroupBox*>(widget)->title(), caption);
-        break;
-      case Kind::kAnimation:
-        QVERIFY2(qobject_cast<TRxGIFAnimator*>(widget) != nullptr, row.name);
-        break;
-      case Kind::kRadioGroup: {
-        auto* group = qobject_cast<TRadioGroup*>(widget);
-        QVERIFY2(group != nullptr, row.name);
-        QCOMPARE(group->title(), caption);
-        QCOMPARE(group->Items(), QString::fromUtf8(row.items).split(QLatin1Char(';')));
-        QCOMPARE(group->Columns(), row.columns);
-        break;
-      }
-      case Kind::kButton:
-        QVERIFY2(qobject_cast<QPushButton*>(widget) != nullptr, row.name);
-        QCOMPARE(qobject_cast<QPushButton*>(widget)->text(), caption);
-        break;
-      case Kind::kCheckBox:
-        QVERIFY2(qobject_cast<QCheckBox*>(widget) != nullptr, row.name);
-        QCOMPARE(qobject_cast<QCheckBox*>(widget)->text(), caption);
-        break;
-      case Kind::kEdit:
-        QVERIFY2(qobject_cast<QLineEdit*>(widget) != nullptr, row.name);
-        QCOMPARE(qobject_cast<QLineEdit*>(widget)->text(), caption);
-        QVERIFY2(qobject_cast<QLineEdit*>(widget)->isReadOnly(), row.name);
-        break;
-      case Kind::kLabel:
-        QVERIFY2(qobject_cast<QLabel*>(widget) != nullptr, row.name);
-        QCOMPARE(qobject_cast<QLabel*>(widget)->text(), caption);
-        break;
-      case Kind::kPaintBox:
-        QVERIFY2(qobject_cast<TPaintBox*>(widget) != nullptr, row.name);
-        break;
-      case Kind::kHorizontalBar:
-      case Kind::kVerticalBar: {
-        auto* bar = qobject_cast<TScrollBar*>(widget);
-        QVERIFY2(bar != nullptr, row.name);
-        QCOMPARE(bar->orientation(), row.kind == Kind::kHorizontalBar ? Qt::Horizontal : Qt::Vertical);
-        break;
-      }
-      case Kind::kSpin: {
-        auto* spin = qobject_cast<TCSpinEdit*>(widget);
-        QVERIFY2(spin != nullptr && row.spin.has_value(), row.name);
-        QCOMPARE(spin->MinValue(), row.spin->min);
-        QCOMPARE(spin->MaxValue(), row.spin->max);
-        QCOMPARE(spin->Value(), row.spin->value);
-        break;
-      }
+    QVERIFY2(KindOf(row.kind).cast(widget) != nullptr, row.name);
+    QCOMPARE(TextOf(widget), QString::fromUtf8(row.caption));
+    if (auto* group = qobject_cast<TRadioGroup*>(widget)) {
+      QCOMPARE(group->Items(), QString::fromUtf8(row.items).split(QLatin1Char(';')));
+      QCOMPARE(group->Columns(), row.columns);
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) QVERIFY2(edit->isReadOnly(), row.name);
+    if (auto* bar = qobject_cast<TScrollBar*>(widget)) {
+      QCOMPARE(bar->orientation(), row.kind == Kind::kHorizontalBar ? Qt::Horizontal : Qt::Vertical);
+    }
+    if (auto* spin = qobject_cast<TCSpinEdit*>(widget)) {
+      QVERIFY2(row.spin.has_value(), row.name);
+      QCOMPARE(spin->MinValue(), row.spin->min);
+      QCOMPARE(spin->MaxValue(), row.spin->max);
+      QCOMPARE(spin->Value(), row.spin->value);
     }
   }
 
