@@ -242,6 +242,7 @@ class MainWindowTest : public QObject {
   void startState();
   void layoutFollowsTheTables();
   void componentsCarryTheirNames();
+  void documentTellsOfEachChange();
   void keyboardWorksEveryTabStop();
   void startupErrorIsShownAndPrinted();
   void menuBarHasInformationAtTheRight();
@@ -529,6 +530,41 @@ void MainWindowTest::componentsCarryTheirNames() {
   }
   QCOMPARE(components, 46);
   QVERIFY(ui_->Item("N1")->isSeparator());
+}
+
+void MainWindowTest::documentTellsOfEachChange() {
+  // The window's document is one object for the window's life; it tells of
+  // each change of its image, and the views follow it.
+  GifDocument& document = window_->Document();
+  int changes = 0;
+  connect(&document, &GifDocument::Changed, this, [&changes] { ++changes; });
+  const QString three = WriteGif(QStringLiteral("three.gif"), SolidGif(20, 10, 3));
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    int changes;  // -1: one or more
+  };
+  const Step steps[] = {
+      {"a load", [&] { Load(three); }, 1},
+      {"a cancelled load", [&] { ui_->Button("BLoadGif")->click(); }, 0},
+      {"a load that fails", [&] { Load(dir_->filePath(QStringLiteral("missing.gif"))); }, 0},
+      {"the frame spin moved", [&] { ui_->Spin("SpinEit")->SetValue(2); }, 1},
+      {"the frame spin written with its value", [&] { ui_->Spin("SpinEit")->SetValue(2); }, 0},
+      {"a paint", [&] { Expose(); }, 0},
+      {"a null image", [&] { document.Replace(nullptr); }, 0},
+      {"a frame deleted", [&] { ui_->Button("BDelFrame")->click(); }, 1},
+      {"an unpack", [&] { ui_->Button("BUPackGif")->click(); }, -1},
+  };
+  for (const Step& step : steps) {
+    changes = 0;
+    step.act();
+    const QString what = QStringLiteral("%1: %2 changes").arg(QString::fromLatin1(step.name)).arg(changes);
+    QVERIFY2(step.changes < 0 ? changes > 0 : changes == step.changes, qPrintable(what));
+    QVERIFY2(&window_->Document() == &document, step.name);
+  }
+  QCOMPARE(document.Image().Count(), 2);
+  QCOMPARE(ui_->View("GIFAnimator")->ShownFrame(), 1);
+  QCOMPARE(dialogs_->errors.size(), 1);  // the missing file
 }
 
 void MainWindowTest::keyboardWorksEveryTabStop() {
