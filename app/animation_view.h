@@ -1,19 +1,19 @@
 #pragma once
 // The animation view of the "Оригинал" group: follows the window's document
 // (see SetDocument), shows its current frame after every change of it, and
-// plays the frames in order, each for its delay
-// (50 ms at least, 10 s at most), over and over, when Animate is on and there
-// are two frames or more. While playing it keeps its own frame counter and
-// changes neither the document's FrameIndex nor anything else of the window. Stretch draws the picture over the whole
-// view; otherwise Center puts it in the middle at its size. Transparent
-// pixels, and an empty document, show the parent's background.
+// plays the frames in order, each for its delay (50 ms at least, 10 s at
+// most), over and over, when Animate is on and there are two frames or more.
+// While playing it keeps its own frame counter and changes neither the
+// document's FrameIndex nor anything else of the window. Stretch draws the
+// picture over the whole view; otherwise Center puts it in the middle at its
+// size. Transparent pixels, and an empty document, show the parent's
+// background.
 
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "app/gif_document.h"
