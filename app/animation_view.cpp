@@ -4,36 +4,44 @@
 #include <algorithm>
 
 #include "app/event_guard.h"
+#include "gif/gif_image.h"
 
 namespace vestrin::app {
 
-TRxGIFAnimator::TRxGIFAnimator(QWidget* parent) : QWidget(parent), image_(std::make_unique<TGIFImage>()) {
+TRxGIFAnimator::TRxGIFAnimator(QWidget* parent) : QWidget(parent) {
   timer_.setSingleShot(true);
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
-  image_->OnChange = [this](TGraphic&) { ImageChanged(); };
 }
 
-TRxGIFAnimator::~TRxGIFAnimator() { image_->OnChange = nullptr; }
+void TRxGIFAnimator::SetDocument(GifDocument* document) {
+  if (document_ != nullptr) disconnect(document_, nullptr, this, nullptr);
+  document_ = document;
+  if (document_ != nullptr) connect(document_, &GifDocument::Changed, this, &TRxGIFAnimator::DocumentChanged);
+  DocumentChanged();
+}
 
-void TRxGIFAnimator::SetImage(std::unique_ptr<TGIFImage> image) {
-  if (!image) return;
-  image_->OnChange = nullptr;
-  image_ = std::move(image);
-  image_->OnChange = [this](TGraphic&) { ImageChanged(); };
-  ImageChanged();
+TGIFImage* TRxGIFAnimator::Image() const {
+  GifDocument* document = document_.data();
+  return document != nullptr ? &document->Image() : nullptr;
+}
+
+int TRxGIFAnimator::FrameCount() const {
+  const TGIFImage* image = Image();
+  return image != nullptr ? image->Count() : 0;
 }
 
 int TRxGIFAnimator::FrameDelay(int animateInterval) { return std::clamp(animateInterval, 50, 10000); }
 
-void TRxGIFAnimator::ImageChanged() {
+void TRxGIFAnimator::DocumentChanged() {
   errorReported_ = false;
   canvas_.Reset();
-  shown_ = image_->Count() > 0 ? std::clamp(image_->FrameIndex(), 0, image_->Count() - 1) : -1;
+  const TGIFImage* image = Image();
+  const int count = image != nullptr ? image->Count() : 0;
+  shown_ = count > 0 ? std::clamp(image->FrameIndex(), 0, count - 1) : -1;
   dirty_ = true;
   update();
   if (animate_) Schedule();
-  emit DocumentChanged();
 }
 
 void TRxGIFAnimator::SetAnimate(bool value) {
@@ -56,16 +64,19 @@ void TRxGIFAnimator::SetCenter(bool value) {
 }
 
 void TRxGIFAnimator::Schedule() {
-  if (!animate_ || image_->Count() < 2 || shown_ < 0 || shown_ >= image_->Count()) {
+  TGIFImage* image = Image();
+  const int count = image != nullptr ? image->Count() : 0;
+  if (!animate_ || image == nullptr || count < 2 || shown_ < 0 || shown_ >= count) {
     timer_.stop();
     return;
   }
-  timer_.start(FrameDelay(image_->Frames(shown_).AnimateInterval()));
+  timer_.start(FrameDelay(image->Frames(shown_).AnimateInterval()));
 }
 
 void TRxGIFAnimator::Tick() {
-  if (image_->Count() < 2) return;
-  shown_ = (shown_ + 1) % image_->Count();
+  const int count = FrameCount();
+  if (count < 2) return;
+  shown_ = (shown_ + 1) % count;
   dirty_ = true;
   update();
   Schedule();
@@ -74,7 +85,12 @@ void TRxGIFAnimator::Tick() {
 void TRxGIFAnimator::Render() {
   dirty_ = false;
   const std::string failure = RunCatching([this] {
-    canvas_.Show(*image_, shown_);
+    TGIFImage* image = Image();
+    if (image == nullptr) {
+      picture_ = QImage();
+      return;
+    }
+    canvas_.Show(*image, shown_);
     if (canvas_.Shown() < 0) {
       picture_ = QImage();
       return;

@@ -1,22 +1,23 @@
 #pragma once
-// The animation view of the "Оригинал" group: owns the GIF document (a load
-// hands it a new one, see SetImage), shows its current frame after every
-// change notification, and plays the frames in order, each for its delay
-// (50 ms at least, 10 s at most), over and over, when Animate is on and there
-// are two frames or more. While playing it keeps its own frame counter and
-// changes neither the document's FrameIndex nor anything else of the window. Stretch draws the picture over the whole
-// view; otherwise Center puts it in the middle at its size. Transparent
-// pixels, and an empty document, show the parent's background.
+// The animation view of the "Оригинал" group: follows the window's document
+// (see SetDocument), shows its current frame after every change of it, and
+// plays the frames in order, each for its delay (50 ms at least, 10 s at
+// most), over and over, when Animate is on and there are two frames or more.
+// While playing it keeps its own frame counter and changes neither the
+// document's FrameIndex nor anything else of the window. Stretch draws the
+// picture over the whole view; otherwise Center puts it in the middle at its
+// size. Transparent pixels, and an empty document, show the parent's
+// background.
 
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
-#include <memory>
 #include <string>
 
+#include "app/gif_document.h"
 #include "compose/animation_canvas.h"
-#include "gif/gif_image.h"
 
 namespace vestrin::app {
 
@@ -25,12 +26,10 @@ class TRxGIFAnimator : public QWidget {
 
  public:
   explicit TRxGIFAnimator(QWidget* parent = nullptr);
-  ~TRxGIFAnimator() override;
 
-  TGIFImage& Image() { return *image_; }
-  // Takes `image` as its document in place of the one it had, which goes;
-  // shows it as after a change notification.
-  void SetImage(std::unique_ptr<TGIFImage> image);
+  // Shows `document` and follows its changes from now on; without one the
+  // view shows only its background.
+  void SetDocument(GifDocument* document);
 
   bool Animate() const { return animate_; }
   void SetAnimate(bool value);
@@ -52,23 +51,21 @@ class TRxGIFAnimator : public QWidget {
 
   static int FrameDelay(int animateInterval);
 
- signals:
-  // After every change notice of the document, and when it is replaced.
-  void DocumentChanged();
-
- public:
-
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   // Shows the document's current frame afresh, after its change notice.
-  void ImageChanged();
+  void DocumentChanged();
+  // The document's image; none without a document.
+  TGIFImage* Image() const;
+  // The frames of the document; none without one.
+  int FrameCount() const;
   void Tick();
   void Schedule();
   void Render();
 
-  std::unique_ptr<TGIFImage> image_;
+  QPointer<GifDocument> document_;
   AnimationCanvas canvas_;
   QImage picture_;
   QTimer timer_;

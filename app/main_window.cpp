@@ -23,6 +23,7 @@
 #include "app/controls/spin_edit.h"
 #include "app/dialog_components.h"
 #include "app/event_guard.h"
+#include "app/gif_document.h"
 #include "app/openable_files.h"
 #include "app/preview_box.h"
 #include "app/window_dialogs.h"
@@ -74,7 +75,8 @@ TCSpinEdit* MakeSpin(QWidget* parent, int minValue, int maxValue, int value) {
 
 }  // namespace
 
-TFormM7Main::TFormM7Main(WindowDialogs* dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs) {
+TFormM7Main::TFormM7Main(WindowDialogs* dialogs, QWidget* parent)
+    : QMainWindow(parent), document_(std::make_unique<GifDocument>()), dialogs_(dialogs) {
   if (dialogs_ == nullptr) {
     ownDialogs_ = std::make_unique<QtWindowDialogs>(this);
     dialogs_ = ownDialogs_.get();
@@ -127,10 +129,12 @@ TFormM7Main::~TFormM7Main() {
   // A shown window that goes moves the focus out of its spin edit, which then
   // confirms its text and reports; no handler of this window may run by then.
   for (TCSpinEdit* spin : findChildren<TCSpinEdit*>()) spin->OnChange = nullptr;
+  for (TScrollBar* bar : {SBW, SBH}) bar->OnChange = nullptr;
+  PBGif->OnPaint = nullptr;
   SetErrorSink(nullptr);
 }
 
-TGIFImage& TFormM7Main::Document() { return GIFAnimator->Image(); }
+TGIFImage& TFormM7Main::Image() { return document_->Image(); }
 
 void TFormM7Main::CreateOriginalGroup(QWidget* client) {
   GBSOriginal = Place(new TGroupBox(tr("Оригинал"), client), "GBSOriginal", 0, 0, 177, 241);
@@ -138,6 +142,7 @@ void TFormM7Main::CreateOriginalGroup(QWidget* client) {
   GIFAnimator = Place(new TRxGIFAnimator(g), "GIFAnimator", 8, 16, 153, 153);
   GIFAnimator->SetCenter(true);
   GIFAnimator->setEnabled(false);
+  GIFAnimator->SetDocument(document_.get());
   RGMove = Place(new TRadioGroup(g), "RGMove", 8, 172, 89, 33);
   RGMove->setTitle(tr("Отображение"));
   RGMove->SetColumns(2);

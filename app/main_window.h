@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/gif_document.h"
 #include "app/work_progress.h"
 #include "compose/compose_settings.h"
 #include "export/export_settings.h"
@@ -53,11 +54,8 @@ class TFormM7Main : public QMainWindow {
   // Errors reach the error report.
   void LoadGifFile(const QString& fileName);
 
-  TGIFImage& Document();
-  TFormAbout* FormAbout() const { return formAbout_; }
-  // The phone preview window, once "&Просмотр…" has opened it.
-  TFormPhonePreview* FormPhonePreview() const { return formPhonePreview_; }
-  WindowDialogs& Dialogs() { return *dialogs_; }
+  // The document that the commands work on and the views show.
+  GifDocument& Document() { return *document_; }
 
   // The settings as the controls hold them now.
   ComposeSettings CurrentComposeSettings();
@@ -71,6 +69,19 @@ class TFormM7Main : public QMainWindow {
   static constexpr int kClientWidth = 500;
   static constexpr int kClientHeight = 338;
 
+  // Every control, menu item and dialog below carries its member's name as
+  // its object name, by which tools and tests find it.
+
+ signals:
+  // After each step of long work (the frames of an unpack or an export),
+  // with its progress dialog up to date.
+  void WorkStepped(int done, int total);
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
   // "Оригинал"
   TGroupBox* GBSOriginal;
   TRxGIFAnimator* GIFAnimator;
@@ -157,16 +168,6 @@ class TFormM7Main : public QMainWindow {
   void UpdatePreviewGeometry(std::uint8_t flag);
   void PaintPreview();
 
- signals:
-  // After each step of long work (the frames of an unpack or an export),
-  // with its progress dialog up to date.
-  void WorkStepped(int done, int total);
-
- protected:
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-
- private:
   void CreateOriginalGroup(QWidget* client);
   void CreateResultGroup(QWidget* client);
   void CreateExportGroup(QWidget* client);
@@ -174,8 +175,9 @@ class TFormM7Main : public QMainWindow {
   // Tooltips for the controls whose caption does not say what they do.
   void SetToolTips();
   void ConnectHandlers();
-  // Tells the phone preview of every change its result depends on: the
-  // settings of the result and the export, the background and the document.
+  // Tells the phone preview of every change of a setting its result depends
+  // on: the settings of the result and the export and the background; it
+  // follows the document itself.
   void ConnectPhonePreview();
   void SetTabOrder();
   void MoveInfoMenuRight();
@@ -191,7 +193,12 @@ class TFormM7Main : public QMainWindow {
   // A failure inside a paint: shown once, after the paint, and not again
   // while the same failure repeats.
   void ReportPaintFailure(const std::string& message);
+  // The image of the document.
+  TGIFImage& Image();
 
+  // Goes before the window's widgets (its children), which by then run no
+  // handler and no longer read it.
+  std::unique_ptr<GifDocument> document_;
   std::unique_ptr<WindowDialogs> ownDialogs_;
   WindowDialogs* dialogs_;
   TFormAbout* formAbout_ = nullptr;

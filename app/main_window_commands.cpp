@@ -30,6 +30,7 @@
 #include "app/dialog_components.h"
 #include "app/error_translation.h"
 #include "app/event_guard.h"
+#include "app/gif_document.h"
 #include "app/main_window.h"
 #include "app/openable_files.h"
 #include "app/preview_box.h"
@@ -198,10 +199,10 @@ void TFormM7Main::LoadGifFile(const QString& fileName) {
   PBGif->Clear();
   PBGif->Painted();
   lastPaintFailure_.clear();
-  GIFAnimator->SetImage(std::move(image));
+  document_->Replace(std::move(image));
   UpdateFrameSpin();
   UpdatePreviewGeometry(1);
-  EPropsO->setText(QStringLiteral("%1x%2").arg(Document().ScreenWidth()).arg(Document().ScreenHeight()));
+  EPropsO->setText(QStringLiteral("%1x%2").arg(Image().ScreenWidth()).arg(Image().ScreenHeight()));
   EPropsO->setCursorPosition(0);
   BUPackGif->setEnabled(true);
   CBFull->setChecked(true);
@@ -212,26 +213,26 @@ void TFormM7Main::MMMLoadClick(QObject* sender) { BLoadGifClick(sender); }
 
 void TFormM7Main::UpdateFrameSpin() {
   SpinEit->SetMinValue(0);
-  if (Document().Count() == 0) {
+  if (Image().Count() == 0) {
     SpinEit->setEnabled(false);
     SpinEit->SetMaxValue(SpinEit->MinValue());
     SpinEit->SetValue(0);
     return;
   }
   SpinEit->setEnabled(true);
-  SpinEit->SetMaxValue(Document().Count() - 1);
+  SpinEit->SetMaxValue(Image().Count() - 1);
   if (SpinEit->Value() > SpinEit->MaxValue()) SpinEit->SetValue(SpinEit->MaxValue());
   if (SpinEit->Value() < SpinEit->MinValue()) SpinEit->SetValue(SpinEit->MinValue());
 }
 
 void TFormM7Main::SpinEitChange(QObject* sender) {
-  Document().SetFrameIndex(SpinEit->Value());
+  Image().SetFrameIndex(SpinEit->Value());
   PBGifPaint(sender);
 }
 
 void TFormM7Main::BDelFrameClick(QObject* sender) {
-  if (Document().Count() == 0) return;
-  Document().DeleteFrame(SpinEit->Value());
+  if (Image().Count() == 0) return;
+  Image().DeleteFrame(SpinEit->Value());
   UpdateFrameSpin();
   SpinEitChange(sender);
 }
@@ -275,7 +276,7 @@ std::unique_ptr<WorkProgress> TFormM7Main::StartWork(const QString& label) {
 void TFormM7Main::BUPackGifClick(QObject* /*sender*/) {
   const std::unique_ptr<WorkProgress> work = StartWork(tr("Разжатие кадров…"));
   WindowUnpackProgress progress(*work);
-  vestrin::UnpackAnimation(Document(), &progress);
+  vestrin::UnpackAnimation(Image(), &progress);
   // Cancelled: the document is as it was, and so are the button and the box.
   if (work->Cancelled()) return;
   BUPackGif->setEnabled(false);
@@ -289,7 +290,7 @@ void TFormM7Main::BSavFrameClick(QObject* /*sender*/) {
   const ExportSettings settings = CurrentExportSettings();
   ExportOutcome outcome = ExportOutcome::kNotApplicable;
   try {
-    outcome = vestrin::ExportFrames(Document(), settings, dialogs, &debugLine);
+    outcome = vestrin::ExportFrames(Image(), settings, dialogs, &debugLine);
   } catch (...) {
     if (!debugLine.empty()) EDInfo->setText(QString::fromStdString(debugLine));
     throw;

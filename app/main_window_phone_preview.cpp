@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/animation_view.h"
 #include "app/controls/radio_group.h"
 #include "app/controls/spin_edit.h"
 #include "app/main_window.h"
@@ -15,8 +14,7 @@ namespace vestrin::app {
 
 void TFormM7Main::MMRPreviewClick(QObject* /*sender*/) {
   if (formPhonePreview_ == nullptr) {
-    formPhonePreview_ = new TFormPhonePreview([this]() -> TGIFImage& { return Document(); },
-                                              [this] { return CurrentExportSettings(); }, this);
+    formPhonePreview_ = new TFormPhonePreview(*document_, [this] { return CurrentExportSettings(); }, this);
     ConnectPhonePreview();
   }
   formPhonePreview_->show();
@@ -42,7 +40,6 @@ void TFormM7Main::ConnectPhonePreview() {
   for (QAction* item : {MMRSize, MMRDitherNone, MMRDitherOrdered, MMRDitherFloyd, MMRDitherAtkinson}) {
     connect(item, &QAction::triggered, preview, changed);
   }
-  connect(GIFAnimator, &TRxGIFAnimator::DocumentChanged, preview, changed);
 }
 
 }  // namespace vestrin::app

@@ -39,8 +39,8 @@ void TFormM7Main::CSESomeChange(QObject* /*sender*/) { UpdatePreviewGeometry(1);
 
 void TFormM7Main::UpdatePreviewGeometry(std::uint8_t flag) {
   if (flag == 1) {
-    int height = Document().ScreenHeight() + CSEUp->Value() + CSEDown->Value();
-    int width = Document().ScreenWidth() + CSELeft->Value() + CSERight->Value();
+    int height = Image().ScreenHeight() + CSEUp->Value() + CSEDown->Value();
+    int width = Image().ScreenWidth() + CSELeft->Value() + CSERight->Value();
     // The final size: scaled when "Размер…" says so.
     if (width > 0 && height > 0) {
       const ResultSize scaled = ScaledSize({width, height}, resultScale_);
@@ -57,7 +57,7 @@ void TFormM7Main::UpdatePreviewGeometry(std::uint8_t flag) {
 
 void TFormM7Main::PaintPreview() {
   if (CBClear->isChecked()) PBGif->Clear();
-  TGIFImage& image = Document();
+  TGIFImage& image = Image();
   const int index = SpinEit->Value();
   const ComposeSettings settings = CurrentComposeSettings();
   const ResultSize size = FinalResultSize(image.ScreenWidth(), image.ScreenHeight(), settings);

@@ -12,6 +12,7 @@
 
 #include "app/bitmap_image.h"
 #include "app/error_translation.h"
+#include "app/gif_document.h"
 #include "imaging/error.h"
 
 namespace vestrin::app {
@@ -51,9 +52,8 @@ void PhoneScreen::paintEvent(QPaintEvent* /*event*/) {
   painter.drawImage(QRect(QPoint(0, 0), picture_.size() * zoom_), picture_);
 }
 
-TFormPhonePreview::TFormPhonePreview(std::function<TGIFImage&()> document, std::function<ExportSettings()> settings,
-                                     QWidget* parent)
-    : QWidget(parent, Qt::Window), document_(std::move(document)), settings_(std::move(settings)) {
+TFormPhonePreview::TFormPhonePreview(GifDocument& document, std::function<ExportSettings()> settings, QWidget* parent)
+    : QWidget(parent, Qt::Window), document_(document), settings_(std::move(settings)) {
   setObjectName(QStringLiteral("FormPhonePreview"));
   setWindowTitle(tr("Просмотр на телефоне"));
 
@@ -105,6 +105,7 @@ TFormPhonePreview::TFormPhonePreview(std::function<TGIFImage&()> document, std::
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
   connect(SEZoom, &QSpinBox::valueChanged, this, [this](int zoom) { PBPhone->SetZoom(zoom); });
+  connect(&document_, &GifDocument::Changed, this, &TFormPhonePreview::SettingsChanged);
 }
 
 void TFormPhonePreview::SettingsChanged() {
@@ -121,7 +122,7 @@ void TFormPhonePreview::Rebuild() {
   stale_ = false;
   QString failure;
   try {
-    preview_ = MakePhonePreview(document_(), settings_());
+    preview_ = MakePhonePreview(document_.Image(), settings_());
   } catch (const Error& error) {
     preview_ = {};
     failure = QString::fromStdString(TranslatedErrorText(error));

@@ -3,8 +3,8 @@
 // as the exported file shows it. The export of the current settings is made
 // in memory and read back (phonepreview/), the frames play with the file's
 // timing, at a zoom of ×1 to ×8 with square pixels, and the window lists the
-// files the export would write with their sizes. It follows the settings
-// while it is open; when the export would refuse, it shows why.
+// files the export would write with their sizes. It follows the document and
+// the settings while it is open; when the export would refuse, it shows why.
 
 #include <QImage>
 #include <QTimer>
@@ -21,11 +21,9 @@ class QListWidget;
 class QScrollArea;
 class QSpinBox;
 
-namespace vestrin {
-class TGIFImage;
-}
-
 namespace vestrin::app {
+
+class GifDocument;
 
 // The frame shown, drawn at the zoom with square pixels.
 class PhoneScreen : public QWidget {
@@ -49,10 +47,10 @@ class TFormPhonePreview : public QWidget {
   Q_OBJECT
 
  public:
-  // `document` and `settings` give what the main window holds at the moment
-  // they are called.
-  TFormPhonePreview(std::function<TGIFImage&()> document, std::function<ExportSettings()> settings,
-                    QWidget* parent = nullptr);
+  // Shows `document` (which must outlive the window) and follows its
+  // changes; `settings` gives the settings the main window holds at the
+  // moment it is called.
+  TFormPhonePreview(GifDocument& document, std::function<ExportSettings()> settings, QWidget* parent = nullptr);
 
   // Something the result depends on may have changed: the preview is made
   // again once the event loop runs (many changes, one new preview), or when
@@ -89,7 +87,7 @@ class TFormPhonePreview : public QWidget {
   void ShowFrame();
   void Tick();
 
-  std::function<TGIFImage&()> document_;
+  GifDocument& document_;
   std::function<ExportSettings()> settings_;
   PhonePreview preview_;
   std::vector<QImage> pictures_;

@@ -1,5 +1,6 @@
 // Paints of the result preview for the last frame of a long optimized
-// animation, through the real window (offscreen), with and without margins
+// animation, through the real window (offscreen; each paint an exposure of
+// the box, which composes the result anew), with and without margins
 // of 30000 pixels on every side. The preview composes only what the box
 // shows, so both should cost about the same; a full composition of the same
 // result without margins is measured beside them for scale.
@@ -15,6 +16,7 @@
 #include "app/controls/scroll_bar.h"
 #include "app/controls/spin_edit.h"
 #include "app/main_window.h"
+#include "app/preview_box.h"
 #include "compose/result_compositor.h"
 #include "gif/gif_image.h"
 #include "tests/support/gif_builder.h"
@@ -51,6 +53,11 @@ vestrin::test::Bytes LongOptimizedAnimation() {
   return gif.Trailer().Result();
 }
 
+template <typename Control>
+Control* Find(const vestrin::app::TFormM7Main& window, const char* name) {
+  return window.findChild<Control*>(QString::fromLatin1(name));
+}
+
 struct Fixture {
   QTemporaryDir dir;
   std::unique_ptr<vestrin::app::TFormM7Main> window;
@@ -64,8 +71,9 @@ struct Fixture {
     }
     file.close();
     window = std::make_unique<vestrin::app::TFormM7Main>();
+    window->show();
     window->LoadGifFile(path);
-    window->SpinEit->SetValue(kFrames - 1);
+    Find<vestrin::app::TCSpinEdit>(*window, "SpinEit")->SetValue(kFrames - 1);
   }
 };
 
@@ -75,8 +83,10 @@ Fixture& TheFixture() {
 }
 
 void SetMargins(int margin) {
-  auto& w = *TheFixture().window;
-  for (auto* spin : {w.CSELeft, w.CSEUp, w.CSERight, w.CSEDown}) spin->SetValue(margin);
+  const auto& w = *TheFixture().window;
+  for (const char* name : {"CSELeft", "CSEUp", "CSERight", "CSEDown"}) {
+    Find<vestrin::app::TCSpinEdit>(w, name)->SetValue(margin);
+  }
 }
 
 // Argument 0: the margin on every side; argument 1: 1 to scroll the logical
@@ -88,10 +98,15 @@ void BM_PreviewPaint(benchmark::State& state) {
   auto& window = *TheFixture().window;
   if (state.range(1) == 1) {
     // The box's first column shows result column `margin`: origin -margin.
-    for (auto* bar : {window.SBW, window.SBH}) bar->SetPosition(bar->Max() - margin - 1);
+    for (const char* name : {"SBW", "SBH"}) {
+      auto* bar = Find<vestrin::app::TScrollBar>(window, name);
+      bar->SetPosition(bar->Max() - margin - 1);
+    }
   }
-  for (auto _ : state) window.PaintPreview();
-  state.SetLabel(window.Document().Count() == kFrames ? "last frame of 400" : "load failed");
+  auto* box = Find<vestrin::app::TPaintBox>(window, "PBGif");
+  QCoreApplication::processEvents();  // the paint the settings asked for is shown
+  for (auto _ : state) box->repaint();
+  state.SetLabel(window.Document().Image().Count() == kFrames ? "last frame of 400" : "load failed");
 }
 BENCHMARK(BM_PreviewPaint)
     ->ArgNames({"margin", "screenInView"})
@@ -105,7 +120,7 @@ void BM_FullResultWithoutMargins(benchmark::State& state) {
   auto& window = *TheFixture().window;
   const vestrin::ComposeSettings settings = window.CurrentComposeSettings();
   for (auto _ : state) {
-    auto bitmap = vestrin::ComposeResultFrame(window.Document(), kFrames - 1, nullptr, settings, nullptr);
+    auto bitmap = vestrin::ComposeResultFrame(window.Document().Image(), kFrames - 1, nullptr, settings, nullptr);
     benchmark::DoNotOptimize(bitmap.get());
   }
 }

@@ -42,6 +42,7 @@
 #include "gif/gif_image.h"
 #include "imaging/error.h"
 #include "imaging/messages.h"
+#include "tests/app/window_controls.h"
 #include "tests/app/window_test_support.h"
 #include "tests/support/gif_builder.h"
 #include "vestrin_version.h"
@@ -80,15 +81,18 @@ QList<QPair<QString, QString>> WindowTexts(const TFormM7Main& window) {
 
 // The controls whose caption does not say what they do, and the radio items
 // that are symbols or bare numbers.
-QList<QWidget*> ControlsThatNeedATooltip(TFormM7Main& w) {
+QList<QWidget*> ControlsThatNeedATooltip(const TFormM7Main& window) {
+  const WindowControls w(window);
   QList<QWidget*> controls;
   for (QWidget* control : std::initializer_list<QWidget*>{
-           w.CBFullPic, w.EPropsO, w.BUPackGif, w.CSEUp,  w.CSELeft,  w.CSERight, w.CSEDown,
-           w.EPropsR,   w.CBClear, w.EDInfo,    w.CBFull, w.LSpin,    w.SpinEit,  w.BDelFrame,
-           w.BColor,    w.LCycles, w.CSECycles, w.LPause, w.CSEPause, w.CBGoodL}) {
+           w.Check("CBFullPic"), w.Edit("EPropsO"),     w.Button("BUPackGif"), w.Spin("CSEUp"),
+           w.Spin("CSELeft"),    w.Spin("CSERight"),    w.Spin("CSEDown"),     w.Edit("EPropsR"),
+           w.Check("CBClear"),   w.Edit("EDInfo"),      w.Check("CBFull"),     w.Label("LSpin"),
+           w.Spin("SpinEit"),    w.Button("BDelFrame"), w.Button("BColor"),    w.Label("LCycles"),
+           w.Spin("CSECycles"),  w.Label("LPause"),     w.Spin("CSEPause"),    w.Check("CBGoodL")}) {
     controls << control;
   }
-  for (TRadioGroup* group : {w.RGMove, w.RGColor, w.RGFmt, w.RGPack}) {
+  for (TRadioGroup* group : {w.Radio("RGMove"), w.Radio("RGColor"), w.Radio("RGFmt"), w.Radio("RGPack")}) {
     for (int i = 0; group->Button(i) != nullptr; ++i) controls << group->Button(i);
   }
   return controls;
@@ -247,11 +251,12 @@ void LanguageTest::languageFromTheOptionOrTheSystem() {
 
 void LanguageTest::russianWindowKeepsItsTextsAndTakesQtsRussian() {
   const auto window = MakeWindow(Language::kRussian);
+  const WindowControls ui(*window);
   QVERIFY2(translations_->Complete(), "Qt's Russian translation (qt6-translations-l10n) is missing");
-  QCOMPARE(window->GBSOriginal->title(), QStringLiteral("Оригинал"));
-  QCOMPARE(window->BColor->text(), QStringLiteral("Ф"));
-  QCOMPARE(window->MMMExit->text(), QStringLiteral("&Выход"));
-  QCOMPARE(window->EDInfo->text(), QStringLiteral("Отладочная информация"));
+  QCOMPARE(ui.Group("GBSOriginal")->title(), QStringLiteral("Оригинал"));
+  QCOMPARE(ui.Button("BColor")->text(), QStringLiteral("Ф"));
+  QCOMPARE(ui.Item("MMMExit")->text(), QStringLiteral("&Выход"));
+  QCOMPARE(ui.Edit("EDInfo")->text(), QStringLiteral("Отладочная информация"));
   // Qt's standard buttons and dialogs speak Russian.
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vestrin"), QStringLiteral("?"),
                   QMessageBox::Yes | QMessageBox::No);
@@ -263,6 +268,7 @@ void LanguageTest::russianWindowKeepsItsTextsAndTakesQtsRussian() {
 
 void LanguageTest::englishWindowHasNoRussianText() {
   const auto window = MakeWindow(Language::kEnglish);
+  const WindowControls ui(*window);
   QVERIFY(translations_->Complete());
   const auto texts = WindowTexts(*window);
   QVERIFY(texts.size() > 60);
@@ -270,21 +276,21 @@ void LanguageTest::englishWindowHasNoRussianText() {
     QVERIFY2(!HasCyrillic(text), qPrintable(where + QStringLiteral(": ") + text));
   }
   // A translated label that needs more room than the layout gives gets it.
-  for (const QLabel* label : {window->LSpin, window->LCycles, window->LPause}) {
+  for (const QLabel* label : {ui.Label("LSpin"), ui.Label("LCycles"), ui.Label("LPause")}) {
     QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(label->text()));
   }
-  QCOMPARE(window->GBSOriginal->title(), QStringLiteral("Original"));
-  QCOMPARE(window->GBSExport->title(), QStringLiteral("Export (WBMP)"));
-  QCOMPARE(window->MMMExit->text(), QStringLiteral("E&xit"));
-  QCOMPARE(window->EDInfo->text(), QStringLiteral("Debug information"));
-  QCOMPARE(window->RGColor->Items(),
+  QCOMPARE(ui.Group("GBSOriginal")->title(), QStringLiteral("Original"));
+  QCOMPARE(ui.Group("GBSExport")->title(), QStringLiteral("Export (WBMP)"));
+  QCOMPARE(ui.Item("MMMExit")->text(), QStringLiteral("E&xit"));
+  QCOMPARE(ui.Edit("EDInfo")->text(), QStringLiteral("Debug information"));
+  QCOMPARE(ui.Radio("RGColor")->Items(),
            (QStringList{QStringLiteral("As is"), QStringLiteral("64"), QStringLiteral("4"), QStringLiteral("2")}));
   // Qt's buttons stay in their own English.
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vestrin"), QStringLiteral("?"),
                   QMessageBox::Yes | QMessageBox::No);
   QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
   // The menu's accelerators stay distinct within each menu.
-  for (QMenu* menu : {window->MMMain, window->MMResult, window->MMInfo}) {
+  for (QMenu* menu : {ui.Menu("MMMain"), ui.Menu("MMResult"), ui.Menu("MMInfo")}) {
     QSet<QChar> keys;
     for (const QAction* action : menu->actions()) {
       const qsizetype amp = action->text().indexOf(QLatin1Char('&'));
@@ -299,6 +305,7 @@ void LanguageTest::englishWindowHasNoRussianText() {
 void LanguageTest::tooltipsInBothLanguages() {
   for (const Language language : {Language::kRussian, Language::kEnglish}) {
     const auto window = MakeWindow(language);
+    const WindowControls ui(*window);
     QSet<QString> seen;
     for (QWidget* control : ControlsThatNeedATooltip(*window)) {
       const QString tip = control->toolTip();
@@ -311,13 +318,13 @@ void LanguageTest::tooltipsInBothLanguages() {
     }
     // A tooltip says something of its own control: the margins each name
     // their side, the labels share their spin's.
-    QCOMPARE(QSet<QString>({window->CSEUp->toolTip(), window->CSELeft->toolTip(), window->CSERight->toolTip(),
-                            window->CSEDown->toolTip()})
+    QCOMPARE(QSet<QString>({ui.Spin("CSEUp")->toolTip(), ui.Spin("CSELeft")->toolTip(), ui.Spin("CSERight")->toolTip(),
+                            ui.Spin("CSEDown")->toolTip()})
                  .size(),
              4);
-    QCOMPARE(window->LCycles->toolTip(), window->CSECycles->toolTip());
-    QCOMPARE(window->LPause->toolTip(), window->CSEPause->toolTip());
-    for (TCSpinEdit* margin : {window->CSEUp, window->CSELeft, window->CSERight, window->CSEDown}) {
+    QCOMPARE(ui.Label("LCycles")->toolTip(), ui.Spin("CSECycles")->toolTip());
+    QCOMPARE(ui.Label("LPause")->toolTip(), ui.Spin("CSEPause")->toolTip());
+    for (TCSpinEdit* margin : {ui.Spin("CSEUp"), ui.Spin("CSELeft"), ui.Spin("CSERight"), ui.Spin("CSEDown")}) {
       QVERIFY(margin->toolTip().contains(QStringLiteral("-30000")));
       QVERIFY(margin->toolTip().contains(QStringLiteral("30000")));
     }
@@ -327,8 +334,9 @@ void LanguageTest::tooltipsInBothLanguages() {
 void LanguageTest::cyclesAndPauseTooltipsGiveTheRanges() {
   for (const Language language : {Language::kRussian, Language::kEnglish}) {
     const auto window = MakeWindow(language);
-    const QString cycles = window->CSECycles->toolTip();
-    const QString pause = window->CSEPause->toolTip();
+    const WindowControls ui(*window);
+    const QString cycles = ui.Spin("CSECycles")->toolTip();
+    const QString pause = ui.Spin("CSEPause")->toolTip();
     for (const QString& tip : {cycles, pause}) {
       for (const char* format : {"EMA (M)", "EMS (SE)", "EMS (M)", "BMP", "WBMP"}) {
         QVERIFY2(tip.contains(QLatin1String(format)), qPrintable(tip));
@@ -345,22 +353,23 @@ void LanguageTest::cyclesAndPauseTooltipsGiveTheRanges() {
 
 void LanguageTest::titleShowsTheOpenFile() {
   const auto window = MakeWindow(Language::kRussian);
+  const WindowControls ui(*window);
   QCOMPARE(window->windowTitle(), QStringLiteral("Vestrin"));
 
   // A failed open with nothing open leaves the title alone.
   dialogs_->openAnswers << dir_->filePath(QStringLiteral("missing.gif"));
-  window->BLoadGif->click();
+  ui.Button("BLoadGif")->click();
   QCOMPARE(dialogs_->errors.size(), 1);
   QCOMPARE(window->windowTitle(), QStringLiteral("Vestrin"));
 
   const QString first = WriteGif(QStringLiteral("первый.gif"), SmallGif());
   dialogs_->openAnswers << first;
-  window->BLoadGif->click();
+  ui.Button("BLoadGif")->click();
   QCOMPARE(window->windowTitle(), QStringLiteral("первый.gif \u2014 Vestrin"));
 
   // A failed open keeps the file that stays shown in the title.
   dialogs_->openAnswers << WriteGif(QStringLiteral("broken.gif"), test::Bytes{'G', 'I', 'F', '8', '9'});
-  window->BLoadGif->click();
+  ui.Button("BLoadGif")->click();
   QCOMPARE(dialogs_->errors.size(), 2);
   QCOMPARE(window->windowTitle(), QStringLiteral("первый.gif \u2014 Vestrin"));
 
@@ -370,10 +379,11 @@ void LanguageTest::titleShowsTheOpenFile() {
 
 void LanguageTest::fileNamedAtStartIsOpened() {
   const auto window = MakeWindow(Language::kEnglish);
+  const WindowControls ui(*window);
   const QString path = WriteGif(QStringLiteral("start.gif"), SmallGif());
   OpenAtStart(*window, path);
   QTRY_COMPARE(window->windowTitle(), QStringLiteral("start.gif \u2014 Vestrin"));
-  QCOMPARE(window->EPropsO->text(), QStringLiteral("4x4"));
+  QCOMPARE(ui.Edit("EPropsO")->text(), QStringLiteral("4x4"));
 
   // No name, nothing opened; a name that cannot be opened is reported.
   const auto other = MakeWindow(Language::kEnglish);
@@ -387,16 +397,47 @@ void LanguageTest::fileNamedAtStartIsOpened() {
 }
 
 void LanguageTest::aboutTellsTheBuild() {
-  for (const Language language : {Language::kRussian, Language::kEnglish}) {
-    const auto window = MakeWindow(language);
-    const QStringList lines = window->FormAbout()->MAbout->toPlainText().split(QLatin1Char('\n'));
-    QCOMPARE(lines, AboutLines());
+  // The text the About window shows, against the version of the build's
+  // project, the Qt the program runs with and the lines of each language.
+  const QString version = QStringLiteral(VESTRIN_TEST_PROJECT_VERSION);
+  const QString library = QStringLiteral("Qt %1 (GNU LGPL v3).").arg(QString::fromLatin1(qVersion()));
+  struct Case {
+    Language language;
+    QList<QPair<int, QString>> lines;  // line number from 1, text
+  };
+  const Case cases[] = {
+      {Language::kRussian,
+       {{1, QStringLiteral("Vestrin ")},
+        {2, QStringLiteral("Версия %1 ").arg(version)},
+        {4, QStringLiteral("Программа формирования ")},
+        {5, QStringLiteral("статических и анимационных файлов ")},
+        {6, QStringLiteral("для мобильных телефонов из файлов ")},
+        {7, QStringLiteral("в формате gif. Cоздана на основе ")},
+        {12, library},
+        {23, QStringLiteral("e-mail: адреса нет")},
+        {54, QStringLiteral("плавной ширины.")}}},
+      {Language::kEnglish,
+       {{1, QStringLiteral("Vestrin ")},
+        {2, QStringLiteral("Version %1 ").arg(version)},
+        {4, QStringLiteral("A program that makes ")},
+        {5, QStringLiteral("still and animated picture files ")},
+        {6, QStringLiteral("for mobile phones from files ")},
+        {7, QStringLiteral("in GIF format. Made from ")},
+        {12, library},
+        {23, QStringLiteral("e-mail: none")},
+        {54, QStringLiteral("of smooth width.")}}},
+  };
+  for (const Case& c : cases) {
+    const auto window = MakeWindow(c.language);
+    const WindowControls ui(*window);
+    const QStringList lines = ui.About("FormAbout")->MAbout->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 54);
-    QVERIFY2(lines[1].contains(QString::fromLatin1(kVersion)), qPrintable(lines[1]));
-    QVERIFY(QStringLiteral(VESTRIN_TEST_PROJECT_VERSION).startsWith(QString::fromLatin1(kVersion)));
+    for (const auto& [number, text] : c.lines) QCOMPARE(lines[number - 1], text);
+    QVERIFY2(lines[1].contains(version), qPrintable(lines[1]));
     QVERIFY2(lines[11].contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())), qPrintable(lines[11]));
     QVERIFY(lines[11].contains(QStringLiteral("LGPL")));
     QVERIFY(lines[22].startsWith(QStringLiteral("e-mail: ")));
+    for (const int empty : {3, 13, 22, 24, 29, 31, 39, 43, 49, 52}) QVERIFY(lines[empty - 1].isEmpty());
     const QString text = lines.join(QLatin1Char('\n'));
     for (const char* placeholder : {"example", "RxLib", "@", "www."}) {
       QVERIFY2(!text.contains(QLatin1String(placeholder), Qt::CaseInsensitive), placeholder);
@@ -445,20 +486,21 @@ void LanguageTest::coreMessagesInEnglish() {
   // Through the window: the export's refusals, a GIF reader's refusal and
   // the width question.
   const auto window = MakeWindow(Language::kEnglish);
-  window->BSavFrame->click();
+  const WindowControls ui(*window);
+  ui.Button("BSavFrame")->click();
   QCOMPARE(dialogs_->errors, QStringList{QStringLiteral("No frames to export: open a GIF file!")});
-  window->RGColor->Button(0)->click();  // "As is"
-  window->BSavFrame->click();
+  ui.Radio("RGColor")->Button(0)->click();  // "As is"
+  ui.Button("BSavFrame")->click();
   QCOMPARE(dialogs_->errors.last(),
            QStringLiteral(
                "The EMA (M) format does not keep the colours \"As is\": choose the colours \"64\", \"4\" or \"2\"!"));
-  window->RGFmt->Button(3)->click();    // "WBMP"
-  window->RGColor->Button(2)->click();  // "4"
-  window->MMMExport->trigger();
+  ui.Radio("RGFmt")->Button(3)->click();    // "WBMP"
+  ui.Radio("RGColor")->Button(2)->click();  // "4"
+  ui.Item("MMMExport")->trigger();
   QCOMPARE(dialogs_->errors.last(),
            QStringLiteral("The WBMP format does not keep the colours \"4\": choose the colours \"2\"!"));
-  window->RGFmt->Button(1)->click();    // "EMA (M)"
-  window->RGColor->Button(3)->click();  // "2"
+  ui.Radio("RGFmt")->Button(1)->click();    // "EMA (M)"
+  ui.Radio("RGColor")->Button(3)->click();  // "2"
   QVERIFY(dialogs_->saveFilters.isEmpty());
   dialogs_->errors.clear();
 
@@ -482,7 +524,7 @@ void LanguageTest::coreMessagesInEnglish() {
            QStringLiteral("The format of file %1 is not recognized: it is not a GIF, not an EMS, EMA or WBMP file "
                           "and not a picture of a known format.")
                .arg(text));
-  const QStringList filter = window->DlgOpen->Filter.split(QLatin1Char('|'));
+  const QStringList filter = ui.OpenDialog("DlgOpen")->Filter.split(QLatin1Char('|'));
   QCOMPARE(filter[0], QStringLiteral("All supported"));
   QCOMPARE(filter[4], QStringLiteral("Phone files"));
   QCOMPARE(filter[6], QStringLiteral("Pictures"));
@@ -494,7 +536,7 @@ void LanguageTest::coreMessagesInEnglish() {
                                                .Result()));
   dialogs_->saveAnswer = dir_->filePath(QStringLiteral("out"));
   dialogs_->questionAnswer = false;
-  window->BSavFrame->click();
+  ui.Button("BSavFrame")->click();
   QCOMPARE(dialogs_->questionCaptions, QStringList{QStringLiteral("Wrong parameters!")});
   QCOMPARE(dialogs_->questionTexts,
            QStringList{QStringLiteral("The picture width must be a multiple of 4 or 8!\nCorrect it?")});
@@ -571,8 +613,9 @@ void LanguageTest::progressInBothLanguages() {
   const QString path = WriteGif(QStringLiteral("three.gif"), gif.Trailer().Result());
   for (const Case& c : cases) {
     const auto window = MakeWindow(c.language);
+    const WindowControls ui(*window);
     window->LoadGifFile(path);
-    window->RGFmt->Button(2)->click();  // "BMP"
+    ui.Radio("RGFmt")->Button(2)->click();  // "BMP"
     window->SetProgressTiming({0, 0});
     QString label;
     QString cancel;
@@ -587,7 +630,7 @@ void LanguageTest::progressInBothLanguages() {
     });
     dialogs_->information.clear();
     dialogs_->saveAnswer = dir_->filePath(QStringLiteral("pic"));
-    window->BSavFrame->click();
+    ui.Button("BSavFrame")->click();
     QCOMPARE(label, c.label);
     QCOMPARE(cancel, c.cancel);
     QCOMPARE(dialogs_->information, QStringList{c.stopped});

@@ -23,6 +23,7 @@
 #include "app/main_window.h"
 #include "app/phone_preview_window.h"
 #include "export/export_command.h"
+#include "tests/app/window_controls.h"
 #include "tests/app/window_test_support.h"
 #include "tests/support/gif_builder.h"
 
@@ -68,6 +69,9 @@ class PhonePreviewTest : public QObject {
 
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<ScriptedDialogs> dialogs_;
+  // The window's controls, found by their names.
+  WindowControls Ui() const { return WindowControls(*window_); }
+
   std::unique_ptr<TFormM7Main> window_;
   int exports_ = 0;
 };
@@ -80,8 +84,8 @@ void PhonePreviewTest::init() {
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   dialogs_->openAnswers.push_back(WriteTestFile(*dir_, QStringLiteral("a.gif"), SolidGif(10, 6, 3)));
-  window_->BLoadGif->click();
-  QCOMPARE(window_->Document().Count(), 3);
+  Ui().Button("BLoadGif")->click();
+  QCOMPARE(window_->Document().Image().Count(), 3);
 }
 
 void PhonePreviewTest::cleanup() {
@@ -91,7 +95,7 @@ void PhonePreviewTest::cleanup() {
 }
 
 TFormPhonePreview* PhonePreviewTest::Open() {
-  window_->MMRPreview->trigger();
+  Ui().Item("MMRPreview")->trigger();
   auto* preview = window_->findChild<TFormPhonePreview*>(QStringLiteral("FormPhonePreview"));
   if (preview != nullptr) (void)QTest::qWaitForWindowExposed(preview);
   return preview;
@@ -102,15 +106,15 @@ QMap<QString, qint64> PhonePreviewTest::Export() {
   QDir().mkpath(folder);
   dialogs_->saveAnswer = folder + QStringLiteral("/preview");
   dialogs_->questionAnswer = true;
-  window_->BSavFrame->click();
+  Ui().Button("BSavFrame")->click();
   QMap<QString, qint64> sizes;
   for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) sizes[file.fileName()] = file.size();
   return sizes;
 }
 
 void PhonePreviewTest::opensFromTheMenuWithoutBlockingTheWindow() {
-  QCOMPARE(window_->MMRPreview->text(), QStringLiteral("&Просмотр…"));
-  QVERIFY(window_->MMResult->actions().contains(window_->MMRPreview));
+  QCOMPARE(Ui().Item("MMRPreview")->text(), QStringLiteral("&Просмотр…"));
+  QVERIFY(Ui().Menu("MMResult")->actions().contains(Ui().Item("MMRPreview")));
   TFormPhonePreview* preview = Open();
   QVERIFY(preview != nullptr);
   QVERIFY(preview->isVisible());
@@ -118,7 +122,7 @@ void PhonePreviewTest::opensFromTheMenuWithoutBlockingTheWindow() {
   QVERIFY(preview->isWindow());
   QVERIFY(window_->isEnabled());
   // A second trigger shows the same window.
-  window_->MMRPreview->trigger();
+  Ui().Item("MMRPreview")->trigger();
   QCOMPARE(window_->findChildren<TFormPhonePreview*>().size(), 1);
   for (const char* name : {"SEZoom", "PBPhone", "LFrames", "LBytes", "LBFiles", "LReason", "LFrame"}) {
     QVERIFY2(preview->findChild<QWidget*>(QString::fromLatin1(name)) != nullptr, name);
@@ -135,8 +139,8 @@ void PhonePreviewTest::figuresAreThoseOfTheExportedFiles() {
     int colorMode;
   };
   for (const Step step : {Step{1, 3}, Step{0, 3}, Step{2, 3}, Step{2, 0}, Step{3, 3}, Step{4, 3}, Step{0, 1}}) {
-    window_->RGFmt->SetItemIndex(step.format);
-    window_->RGColor->SetItemIndex(step.colorMode);
+    Ui().Radio("RGFmt")->SetItemIndex(step.format);
+    Ui().Radio("RGColor")->SetItemIndex(step.colorMode);
     QTRY_VERIFY(preview->UpToDate());
     const QMap<QString, qint64> written = Export();
     QVERIFY2(dialogs_->errors.isEmpty(), qPrintable(dialogs_->errors.join('\n')));
@@ -159,8 +163,8 @@ void PhonePreviewTest::figuresAreThoseOfTheExportedFiles() {
   }
 
   // "Один" with the spin at 2: one frame, one file.
-  window_->RGPack->SetItemIndex(0);
-  window_->SpinEit->SetValue(2);
+  Ui().Radio("RGPack")->SetItemIndex(0);
+  Ui().Spin("SpinEit")->SetValue(2);
   QTRY_COMPARE(preview->LFrames->text(), QStringLiteral("Кадров: 1"));
   const QMap<QString, qint64> one = Export();
   QCOMPARE(one.keys(), QStringList{QStringLiteral("preview0002.ems")});
@@ -170,8 +174,8 @@ void PhonePreviewTest::figuresAreThoseOfTheExportedFiles() {
 void PhonePreviewTest::zoomShowsSquarePixels() {
   TFormPhonePreview* preview = Open();
   QVERIFY(preview != nullptr);
-  window_->RGFmt->SetItemIndex(2);    // "BMP"
-  window_->RGColor->SetItemIndex(0);  // "Как есть": 10 × 6 as composed
+  Ui().Radio("RGFmt")->SetItemIndex(2);    // "BMP"
+  Ui().Radio("RGColor")->SetItemIndex(0);  // "Как есть": 10 × 6 as composed
   QTRY_COMPARE(preview->PBPhone->Picture().size(), QSize(10, 6));
   preview->SEZoom->setValue(1);
   for (int zoom = 1; zoom <= TFormPhonePreview::kMaxZoom; ++zoom) {
@@ -195,9 +199,9 @@ void PhonePreviewTest::zoomShowsSquarePixels() {
 void PhonePreviewTest::refusalsAreShownPlainly() {
   TFormPhonePreview* preview = Open();
   QVERIFY(preview != nullptr);
-  window_->RGFmt->SetItemIndex(3);    // "WBMP"
-  window_->RGColor->SetItemIndex(2);  // "4": not taken
-  const std::optional<Error> refusal = ExportRefusal(window_->Document(), window_->CurrentExportSettings());
+  Ui().Radio("RGFmt")->SetItemIndex(3);    // "WBMP"
+  Ui().Radio("RGColor")->SetItemIndex(2);  // "4": not taken
+  const std::optional<Error> refusal = ExportRefusal(window_->Document().Image(), window_->CurrentExportSettings());
   QVERIFY(refusal.has_value());
   const QString expected = QString::fromStdString(TranslatedErrorText(*refusal));
   QTRY_COMPARE(preview->LReason->text(), expected);
@@ -207,21 +211,21 @@ void PhonePreviewTest::refusalsAreShownPlainly() {
   QVERIFY(preview->PBPhone->Picture().isNull());
 
   // Too large for a one-byte size: a margin of 300.
-  window_->RGColor->SetItemIndex(3);
-  window_->RGFmt->SetItemIndex(1);  // "EMA (M)"
-  window_->CSERight->SetValue(300);
+  Ui().Radio("RGColor")->SetItemIndex(3);
+  Ui().Radio("RGFmt")->SetItemIndex(1);  // "EMA (M)"
+  Ui().Spin("CSERight")->SetValue(300);
   QTRY_VERIFY(preview->LReason->text().contains(QStringLiteral("255")));
-  QCOMPARE(preview->LReason->text(), QString::fromStdString(TranslatedErrorText(
-                                         *ExportRefusal(window_->Document(), window_->CurrentExportSettings()))));
+  QCOMPARE(preview->LReason->text(), QString::fromStdString(TranslatedErrorText(*ExportRefusal(
+                                         window_->Document().Image(), window_->CurrentExportSettings()))));
   // Back within bounds: the frames are shown again.
-  window_->CSERight->SetValue(6);
+  Ui().Spin("CSERight")->SetValue(6);
   QTRY_COMPARE(preview->LFrames->text(), QStringLiteral("Кадров: 3"));
   QVERIFY(preview->LReason->isHidden());
 }
 
 void PhonePreviewTest::animationStopsAfterItsCycles() {
-  window_->CSECycles->SetValue(2);
-  window_->CSEPause->SetValue(1);  // 100 ms a frame
+  Ui().Spin("CSECycles")->SetValue(2);
+  Ui().Spin("CSEPause")->SetValue(1);  // 100 ms a frame
   TFormPhonePreview* preview = Open();
   QVERIFY(preview != nullptr);
   QTRY_VERIFY(preview->Playing());
@@ -231,7 +235,7 @@ void PhonePreviewTest::animationStopsAfterItsCycles() {
   QCOMPARE(preview->LFrame->text(), QStringLiteral("Кадр 3 из 3"));
 
   // A per-frame format plays on.
-  window_->RGFmt->SetItemIndex(0);
+  Ui().Radio("RGFmt")->SetItemIndex(0);
   QTRY_VERIFY(!preview->Preview().fileTiming);
   QTRY_VERIFY(preview->Playing());
   preview->close();

@@ -29,6 +29,7 @@
 #include "app/main_window.h"
 #include "app/window_dialogs.h"
 #include "gif/gif_image.h"
+#include "tests/app/window_controls.h"
 #include "tests/app/window_test_support.h"
 #include "tests/support/frame_state.h"
 #include "tests/support/gif_builder.h"
@@ -100,6 +101,9 @@ class ProgressTest : public QObject {
 
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<ScriptedDialogs> dialogs_;
+  // The window's controls, found by their names.
+  WindowControls Ui() const { return WindowControls(*window_); }
+
   std::unique_ptr<TFormM7Main> window_;
   std::vector<std::pair<int, int>> steps_;
 };
@@ -122,8 +126,8 @@ void ProgressTest::cleanup() {
 
 void ProgressTest::Load(int frames) {
   dialogs_->openAnswers.push_back(WriteTestFile(*dir_, QStringLiteral("moving.gif"), MovingPatch(frames)));
-  window_->BLoadGif->click();
-  QCOMPARE(window_->Document().Count(), frames);
+  Ui().Button("BLoadGif")->click();
+  QCOMPARE(window_->Document().Image().Count(), frames);
 }
 
 QProgressDialog* ProgressTest::ShownProgress() const {
@@ -175,14 +179,14 @@ void ProgressTest::cancelledExportLeavesOnlyWholeFiles() {
   QFETCH(QStringList, files);
   QFETCH(QString, message);
   Load(6);
-  window_->RGFmt->Button(formatItem)->click();  // colour "2" fits every format
+  Ui().Radio("RGFmt")->Button(formatItem)->click();  // colour "2" fits every format
   QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("whole")));
   QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("stopped")));
   const QString whole = dir_->filePath(QStringLiteral("whole"));
   const QString stopped = dir_->filePath(QStringLiteral("stopped"));
 
   dialogs_->saveAnswer = QDir(whole).filePath(QStringLiteral("pic"));
-  window_->BSavFrame->click();
+  Ui().Button("BSavFrame")->click();
   const std::map<QString, QByteArray> written = Contents(whole);
   QCOMPARE(static_cast<qsizetype>(written.size()), files.size());
 
@@ -200,7 +204,7 @@ void ProgressTest::cancelledExportLeavesOnlyWholeFiles() {
     ClickCancel();
   });
   dialogs_->saveAnswer = QDir(stopped).filePath(QStringLiteral("pic"));
-  window_->BSavFrame->click();
+  Ui().Button("BSavFrame")->click();
 
   QCOMPARE(steps_, (std::vector<std::pair<int, int>>{{1, 6}, {2, 6}}));
   QVERIFY(modal);
@@ -221,12 +225,12 @@ void ProgressTest::cancelledExportLeavesOnlyWholeFiles() {
 // are those of a run without progress and no message follows.
 void ProgressTest::exportThatRunsToItsEndSaysNothingMore() {
   Load(5);
-  window_->RGFmt->Button(2)->click();  // "BMP"
+  Ui().Radio("RGFmt")->Button(2)->click();  // "BMP"
   const QString plain = dir_->filePath(QStringLiteral("plain"));
   const QString shown = dir_->filePath(QStringLiteral("shown"));
   QVERIFY(QDir().mkpath(plain) && QDir().mkpath(shown));
   dialogs_->saveAnswer = QDir(plain).filePath(QStringLiteral("pic"));
-  window_->BSavFrame->click();
+  Ui().Button("BSavFrame")->click();
 
   window_->SetProgressTiming(kShowAtOnce);
   int shownAt = 0;
@@ -234,7 +238,7 @@ void ProgressTest::exportThatRunsToItsEndSaysNothingMore() {
     if (ShownProgress() != nullptr && shownAt == 0) shownAt = done;
   });
   dialogs_->saveAnswer = QDir(shown).filePath(QStringLiteral("pic"));
-  window_->BSavFrame->click();
+  Ui().Button("BSavFrame")->click();
   QCOMPARE(steps_, (std::vector<std::pair<int, int>>{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
   QCOMPARE(shownAt, 1);
   QCOMPARE(Contents(shown), Contents(plain));
@@ -251,10 +255,10 @@ void ProgressTest::shortWorkShowsNoProgress() {
   bool everShown = false;
   OnEachStep([&](int, int) { everShown = everShown || ShownProgress() != nullptr; });
   dialogs_->saveAnswer = dir_->filePath(QStringLiteral("anim"));
-  window_->BSavFrame->click();  // "EMA (M)", "2", "Все" from the start
+  Ui().Button("BSavFrame")->click();  // "EMA (M)", "2", "Все" from the start
   QVERIFY(QFile::exists(dir_->filePath(QStringLiteral("anim.ema"))));
-  window_->BUPackGif->click();
-  QVERIFY(!window_->BUPackGif->isEnabled());
+  Ui().Button("BUPackGif")->click();
+  QVERIFY(!Ui().Button("BUPackGif")->isEnabled());
   QCOMPARE(steps_.size(), std::size_t{8});
   QVERIFY(!everShown);
 
@@ -262,8 +266,8 @@ void ProgressTest::shortWorkShowsNoProgress() {
   bool dialogMade = false;
   steps_.clear();
   OnEachStep([&](int, int) { dialogMade = dialogMade || window_->findChild<QProgressDialog*>() != nullptr; });
-  window_->RGPack->Button(0)->click();  // "Один"
-  window_->BSavFrame->click();
+  Ui().Radio("RGPack")->Button(0)->click();  // "Один"
+  Ui().Button("BSavFrame")->click();
   QCOMPARE(steps_, (std::vector<std::pair<int, int>>{{1, 1}}));
   QVERIFY(!dialogMade);
   QVERIFY(dialogs_->information.isEmpty());
@@ -282,17 +286,17 @@ void ProgressTest::progressKeepsThePaintingAndBlocksTheWindow() {
     if (done == 1 && !clicked) {
       clicked = true;
       QTimer::singleShot(0, this, [&] { timerRan = true; });
-      const QPoint unpack = window_->BUPackGif->mapTo(window_.get(), window_->BUPackGif->rect().center());
+      const QPoint unpack = Ui().Button("BUPackGif")->mapTo(window_.get(), Ui().Button("BUPackGif")->rect().center());
       QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, unpack);
     }
     if (done == 4) ranDuringWork = timerRan;
   });
   dialogs_->saveAnswer = dir_->filePath(QStringLiteral("pic"));
-  window_->BSavFrame->click();
+  Ui().Button("BSavFrame")->click();
   QVERIFY(ranDuringWork);
   QCOMPARE(steps_.size(), std::size_t{6});
-  QVERIFY2(window_->BUPackGif->isEnabled(), "the click on \"Разжать\" did not run it");
-  QVERIFY(window_->CBFull->isChecked());
+  QVERIFY2(Ui().Button("BUPackGif")->isEnabled(), "the click on \"Разжать\" did not run it");
+  QVERIFY(Ui().Check("CBFull")->isChecked());
   QVERIFY(dialogs_->errors.isEmpty());
 }
 
@@ -300,31 +304,31 @@ void ProgressTest::progressKeepsThePaintingAndBlocksTheWindow() {
 // box stay as they were; a second run unpacks.
 void ProgressTest::cancelledUnpackLeavesTheDocumentAsItWas() {
   Load(5);
-  const std::vector<test::FrameState> before = StateOf(window_->Document());
+  const std::vector<test::FrameState> before = StateOf(window_->Document().Image());
   int changes = 0;
-  connect(window_->GIFAnimator, &TRxGIFAnimator::DocumentChanged, this, [&] { ++changes; });
+  connect(&window_->Document(), &GifDocument::Changed, this, [&] { ++changes; });
   window_->SetProgressTiming(kShowAtOnce);
   bool cancelNext = true;
   OnEachStep([&](int done, int) {
     if (done == 3 && cancelNext) ClickCancel();
   });
-  window_->BUPackGif->click();
+  Ui().Button("BUPackGif")->click();
   QCOMPARE(steps_, (std::vector<std::pair<int, int>>{{1, 5}, {2, 5}, {3, 5}}));
-  QVERIFY(StateOf(window_->Document()) == before);
+  QVERIFY(StateOf(window_->Document().Image()) == before);
   QCOMPARE(changes, 0);
-  QVERIFY(window_->BUPackGif->isEnabled());
-  QVERIFY(window_->CBFull->isChecked());
+  QVERIFY(Ui().Button("BUPackGif")->isEnabled());
+  QVERIFY(Ui().Check("CBFull")->isChecked());
   QVERIFY(window_->findChild<QProgressDialog*>() == nullptr);
 
   cancelNext = false;
   steps_.clear();
-  window_->BUPackGif->click();
+  Ui().Button("BUPackGif")->click();
   QCOMPARE(steps_.size(), std::size_t{5});
-  QVERIFY(!window_->BUPackGif->isEnabled());
-  QVERIFY(!window_->CBFull->isChecked());
-  for (int i = 0; i < window_->Document().Count(); ++i) {
-    QCOMPARE(window_->Document().Frames(i).DisposalMethod(), dmRestoreBackground);
-    QCOMPARE(window_->Document().Frames(i).Width(), 9);
+  QVERIFY(!Ui().Button("BUPackGif")->isEnabled());
+  QVERIFY(!Ui().Check("CBFull")->isChecked());
+  for (int i = 0; i < window_->Document().Image().Count(); ++i) {
+    QCOMPARE(window_->Document().Image().Frames(i).DisposalMethod(), dmRestoreBackground);
+    QCOMPARE(window_->Document().Image().Frames(i).Width(), 9);
   }
   QVERIFY(dialogs_->information.isEmpty());
   QVERIFY(dialogs_->errors.isEmpty());
@@ -335,15 +339,15 @@ void ProgressTest::cancelledUnpackLeavesTheDocumentAsItWas() {
 // is told in growing thousandths of the file.
 void ProgressTest::cancelledOpenLeavesTheShownDocumentAsItWas() {
   Load(5);
-  window_->BUPackGif->click();
-  QVERIFY(!window_->BUPackGif->isEnabled());
-  const std::vector<test::FrameState> before = StateOf(window_->Document());
-  const TGIFImage* shown = &window_->Document();
+  Ui().Button("BUPackGif")->click();
+  QVERIFY(!Ui().Button("BUPackGif")->isEnabled());
+  const std::vector<test::FrameState> before = StateOf(window_->Document().Image());
+  const TGIFImage* shown = &window_->Document().Image();
   const QString title = window_->windowTitle();
-  const QString size = window_->EPropsO->text();
-  const int lastFrame = window_->SpinEit->MaxValue();
+  const QString size = Ui().Edit("EPropsO")->text();
+  const int lastFrame = Ui().Spin("SpinEit")->MaxValue();
   int changes = 0;
-  connect(window_->GIFAnimator, &TRxGIFAnimator::DocumentChanged, this, [&] { ++changes; });
+  connect(&window_->Document(), &GifDocument::Changed, this, [&] { ++changes; });
 
   window_->SetProgressTiming(kShowAtOnce);
   bool cancelNext = true;
@@ -355,19 +359,19 @@ void ProgressTest::cancelledOpenLeavesTheShownDocumentAsItWas() {
   });
   const QString other = WriteTestFile(*dir_, QStringLiteral("other.gif"), MovingPatch(8));
   dialogs_->openAnswers.push_back(other);
-  window_->BLoadGif->click();
+  Ui().Button("BLoadGif")->click();
   QCOMPARE(label, QStringLiteral("Открытие файла…"));
   QCOMPARE(steps_.size(), std::size_t{1});
   QCOMPARE(steps_[0].second, 1000);
   QVERIFY(steps_[0].first < 1000);
-  QVERIFY(&window_->Document() == shown);
-  QVERIFY(StateOf(window_->Document()) == before);
+  QVERIFY(&window_->Document().Image() == shown);
+  QVERIFY(StateOf(window_->Document().Image()) == before);
   QCOMPARE(changes, 0);
-  QVERIFY(!window_->BUPackGif->isEnabled());
-  QVERIFY(!window_->CBFull->isChecked());
+  QVERIFY(!Ui().Button("BUPackGif")->isEnabled());
+  QVERIFY(!Ui().Check("CBFull")->isChecked());
   QCOMPARE(window_->windowTitle(), title);
-  QCOMPARE(window_->EPropsO->text(), size);
-  QCOMPARE(window_->SpinEit->MaxValue(), lastFrame);
+  QCOMPARE(Ui().Edit("EPropsO")->text(), size);
+  QCOMPARE(Ui().Spin("SpinEit")->MaxValue(), lastFrame);
   QVERIFY(window_->findChild<QProgressDialog*>() == nullptr);
   QVERIFY(dialogs_->errors.isEmpty());
   QVERIFY(dialogs_->information.isEmpty());
@@ -375,14 +379,14 @@ void ProgressTest::cancelledOpenLeavesTheShownDocumentAsItWas() {
   cancelNext = false;
   steps_.clear();
   dialogs_->openAnswers.push_back(other);
-  window_->BLoadGif->click();
-  QCOMPARE(window_->Document().Count(), 8);
+  Ui().Button("BLoadGif")->click();
+  QCOMPARE(window_->Document().Image().Count(), 8);
   // After each of the 8 images, then at the trailer's end.
   QCOMPARE(steps_.size(), std::size_t{9});
   for (std::size_t i = 1; i < steps_.size(); ++i) QVERIFY(steps_[i].first > steps_[i - 1].first);
   QCOMPARE(steps_.back(), (std::pair<int, int>{1000, 1000}));
-  QVERIFY(window_->BUPackGif->isEnabled());
-  QVERIFY(window_->CBFull->isChecked());
+  QVERIFY(Ui().Button("BUPackGif")->isEnabled());
+  QVERIFY(Ui().Check("CBFull")->isChecked());
   QVERIFY(window_->findChild<QProgressDialog*>() == nullptr);
   QVERIFY(dialogs_->errors.isEmpty());
 }

@@ -1,0 +1,42 @@
+#pragma once
+// The window's document: the GIF image that every command works on and
+// every view shows. The window holds one for its whole life; a load puts a
+// freshly read image in place of the one it held. Views follow Changed and
+// read the image when they need it.
+
+#include <QObject>
+#include <memory>
+
+namespace vestrin {
+class TGIFImage;
+}
+
+namespace vestrin::app {
+
+class GifDocument : public QObject {
+  Q_OBJECT
+
+ public:
+  // Starts empty: no frames, screen size 0 × 0.
+  explicit GifDocument(QObject* parent = nullptr);
+  ~GifDocument() override;
+
+  TGIFImage& Image() { return *image_; }
+  const TGIFImage& Image() const { return *image_; }
+
+  // Takes `image` in place of the image held, which goes; a null image
+  // changes nothing.
+  void Replace(std::unique_ptr<TGIFImage> image);
+
+ signals:
+  // After every change notice of the image (its current frame moved, a
+  // frame deleted, the frames rebuilt) and after Replace.
+  void Changed();
+
+ private:
+  void Follow();
+
+  std::unique_ptr<TGIFImage> image_;
+};
+
+}  // namespace vestrin::app
