@@ -1298,7 +1298,8 @@ void MainWindowTest::unpackWindowSide() {
   QCOMPARE(w.Edit("EDInfo")->text(), painted);
   QCOMPARE(w.Box("PBGif")->Picture(), box);
   Expose();
-  QCOMPARE(w.Edit("EDInfo")->text(), QStringLiteral("2:0:1FFFFFFF (0, 0, 20, 10)"));
+  // The rebuilt frame keeps its delay of 10 ms.
+  QCOMPARE(w.Edit("EDInfo")->text(), QStringLiteral("2:10:1FFFFFFF (0, 0, 20, 10)"));
 }
 
 void MainWindowTest::exportAsksAboutTheWidthAndWritesFiles() {
