@@ -59,7 +59,9 @@ GifColors TableColors(const TGIFColorTable& table) {
   return colors;
 }
 
-int Hundredths(const TGIFFrame& frame) { return (frame.AnimateInterval() + 5) / 10; }
+// The delay in hundredths of a second, rounded; at most what the reader can
+// keep in milliseconds again.
+int Hundredths(const TGIFFrame& frame) { return std::min((frame.AnimateInterval() + 5) / 10, 65535 / 10); }
 
 GifScreenBlock ScreenOf(const TGIFImage& image) {
   GifScreenBlock screen;
@@ -114,7 +116,7 @@ OwnPicture IndexOwnPicture(const TBitmap& bitmap, TColor transparent, const GifC
   }
   const std::size_t needed = local.Size() + (anyTransparent ? 1 : 0);
   if (local.Size() >= ColorIndex::kLimit || needed > 256) {
-    throw Error(kGifTooManyColors, frameIndex, static_cast<int>(needed));
+    throw Error(kGifTooManyColors, frameIndex);
   }
   // The global table serves when it has every colour and, for transparent
   // pixels, an entry of the transparent colour.
@@ -201,14 +203,20 @@ GifFrameBlock FrameAsItStands(TGIFImage& image, int index, const GifColors& glob
   block.disposal = frame.DisposalMethod();
   const TBitmap* cached = frame.CachedBitmap();
   if (!decode) {
-    block.width = cached != nullptr ? cached->Width() : 0;
-    block.height = cached != nullptr ? cached->Height() : 0;
+    block.width = std::max(1, cached != nullptr ? cached->Width() : 0);
+    block.height = std::max(1, cached != nullptr ? cached->Height() : 0);
     return block;
   }
   if (cached == nullptr || cached->Empty()) {
-    block.width = 0;
-    block.height = 0;
-    block.indices = nullptr;
+    // A frame without a picture draws nothing: one transparent pixel that
+    // is left as it is. (A size of 0 would read as the screen's.)
+    static const std::uint8_t kTransparentPixel = 0;
+    block.width = 1;
+    block.height = 1;
+    block.disposal = dmLeave;
+    block.localColors = {0, clWhite};
+    block.transparentIndex = 0;
+    block.indices = &kTransparentPixel;
     return block;
   }
   picture = IndexOwnPicture(*cached, frame.TransparentColor(), global, index);
@@ -359,12 +367,16 @@ GifColors ChooseGlobalColors(TGIFImage& image, int& transparentIndex) {
   std::sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) {
     return a.first != b.first ? a.first > b.first : a.second < b.second;
   });
-  // Room for the transparent entry: frames drawn over others need it.
-  if (byCount.size() > 255) byCount.resize(255);
+  // With room to spare, an entry of its own for transparency; a full table
+  // leaves each frame an entry whose colour it does not show.
+  if (byCount.size() > 256) byCount.resize(256);
   GifColors colors;
   for (const auto& entry : byCount) colors.push_back(entry.second);
-  transparentIndex = static_cast<int>(colors.size());
-  colors.push_back(UnusedColor(colors));
+  transparentIndex = -1;
+  if (colors.size() < 256) {
+    transparentIndex = static_cast<int>(colors.size());
+    colors.push_back(UnusedColor(colors));
+  }
   if (colors.size() < 2) colors.push_back(UnusedColor(colors));
   return colors;
 }
@@ -501,9 +513,23 @@ class OptimizedWriter {
     block.width = w;
     block.height = h;
 
+    // The global entry that stands for transparency: its own, or one whose
+    // colour the frame does not show.
+    const auto globalTransparent = [&](const ColorIndex& shown, const std::vector<std::uint32_t>* more) {
+      if (globalTransparent_ >= 0) return globalTransparent_;
+      for (std::size_t i = 0; i < global_.size(); ++i) {
+        const std::uint32_t c = PixelOfColor(global_[i]);
+        if (shown.Find(c) < 0 && (more == nullptr || std::find(more->begin(), more->end(), c) == more->end())) {
+          return static_cast<int>(i);
+        }
+      }
+      return -1;
+    };
+    const int transparentAll = mustBeTransparent ? globalTransparent(changing_, &all) : globalTransparent_;
+    const int transparentChanging = anyEqual ? globalTransparent(changing_, nullptr) : -1;
     std::vector<Choice> choices;
-    if (globalHasAll) choices.push_back({false, false});
-    if (globalHasChanging && anyEqual) choices.push_back({false, true});
+    if (globalHasAll && (!mustBeTransparent || transparentAll >= 0)) choices.push_back({false, false});
+    if (globalHasChanging && anyEqual && transparentChanging >= 0) choices.push_back({false, true});
     const int globalBits = GifTableBits(global_.size());
     const std::size_t localAll = all.size() + (mustBeTransparent ? 1 : 0);
     const std::size_t localChanging = changing_.Size() + 1;
@@ -515,7 +541,7 @@ class OptimizedWriter {
       choices.push_back({true, true});
     }
     if (choices.empty()) {
-      throw Error(kGifTooManyColors, pendingIndex_, static_cast<int>(std::min(localChanging, all.size())));
+      throw Error(kGifTooManyColors, pendingIndex_);
     }
 
     std::vector<std::uint8_t> best;
@@ -524,7 +550,7 @@ class OptimizedWriter {
     int bestTransparent = -1;
     for (const Choice& choice : choices) {
       GifColors colors;
-      int transparent = globalTransparent_;
+      int transparent = choice.candidatesTransparent ? transparentChanging : transparentAll;
       const ColorIndex* index = &globalIndex_;
       if (choice.local) {
         local_.Clear();

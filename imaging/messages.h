@@ -47,10 +47,9 @@ inline constexpr const char* kGifFileTooLarge =
     VESTRIN_MESSAGE("Файл GIF слишком велик: %lld байт (допустимо не более %lld байт)");
 
 // Writing a GIF file: a frame whose picture needs more colours than a
-// colour table holds (its number, from 0, and the colours), a document
-// without frames.
+// colour table holds (its number, from 0), a document without frames.
 inline constexpr const char* kGifTooManyColors =
-    VESTRIN_MESSAGE("Кадр %d содержит %d цветов, а в GIF их не может быть больше 256");
+    VESTRIN_MESSAGE("В кадре %d больше 256 цветов, а в GIF их не может быть больше 256");
 inline constexpr const char* kGifNoFrames = VESTRIN_MESSAGE("В изображении нет ни одного кадра, сохранять нечего");
 
 // --- Frame composition ----------------------------------------------------
