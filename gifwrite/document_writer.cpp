@@ -463,6 +463,9 @@ class OptimizedWriter {
   struct Choice {
     bool local = false;
     bool candidatesTransparent = false;
+    // Pixels equal to those below keep their colour where it goes on the
+    // run of the pixel before, and are transparent elsewhere.
+    bool runs = false;
   };
 
   void FinishPending(TDisposalMethod disposal) {
@@ -527,9 +530,11 @@ class OptimizedWriter {
     };
     const int transparentAll = mustBeTransparent ? globalTransparent(changing_, &all) : globalTransparent_;
     const int transparentChanging = anyEqual ? globalTransparent(changing_, nullptr) : -1;
+    const int transparentRuns = anyEqual ? globalTransparent(changing_, &all) : -1;
     std::vector<Choice> choices;
     if (globalHasAll && (!mustBeTransparent || transparentAll >= 0)) choices.push_back({false, false});
     if (globalHasChanging && anyEqual && transparentChanging >= 0) choices.push_back({false, true});
+    if (globalHasAll && anyEqual && transparentRuns >= 0) choices.push_back({false, true, true});
     const int globalBits = GifTableBits(global_.size());
     const std::size_t localAll = all.size() + (mustBeTransparent ? 1 : 0);
     const std::size_t localChanging = changing_.Size() + 1;
@@ -540,6 +545,7 @@ class OptimizedWriter {
     if (mayPay && anyEqual && localChanging <= 256 && changing_.Size() < ColorIndex::kLimit) {
       choices.push_back({true, true});
     }
+    if (mayPay && anyEqual && all.size() + 1 <= 256) choices.push_back({true, true, true});
     if (choices.empty()) {
       throw Error(kGifTooManyColors, pendingIndex_);
     }
@@ -550,11 +556,11 @@ class OptimizedWriter {
     int bestTransparent = -1;
     for (const Choice& choice : choices) {
       GifColors colors;
-      int transparent = choice.candidatesTransparent ? transparentChanging : transparentAll;
+      int transparent = choice.runs ? transparentRuns : choice.candidatesTransparent ? transparentChanging : transparentAll;
       const ColorIndex* index = &globalIndex_;
       if (choice.local) {
         local_.Clear();
-        for (const std::uint32_t c : choice.candidatesTransparent ? changing_.Colors() : all) local_.Add(c);
+        for (const std::uint32_t c : choice.candidatesTransparent && !choice.runs ? changing_.Colors() : all) local_.Add(c);
         for (const std::uint32_t c : local_.Colors()) colors.push_back(ColorOfPixel(c));
         transparent = -1;
         if (mustBeTransparent || choice.candidatesTransparent) {
@@ -566,13 +572,23 @@ class OptimizedWriter {
       }
       indices_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
       std::size_t at = 0;
+      int before = transparent;
       for (int y = box.top; y < box.bottom; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
         for (int x = box.left; x < box.right; ++x) {
           const std::uint32_t now = pendingShown_[row + static_cast<std::size_t>(x)];
-          const bool clear = now == kClear ||
-                             (choice.candidatesTransparent && now == pendingBase_[row + static_cast<std::size_t>(x)]);
-          indices_[at++] = static_cast<std::uint8_t>(clear ? transparent : index->Find(now));
+          int value = transparent;
+          if (now != kClear) {
+            const bool equal = now == pendingBase_[row + static_cast<std::size_t>(x)];
+            if (!equal || !choice.candidatesTransparent) {
+              value = index->Find(now);
+            } else if (choice.runs) {
+              const int own = index->Find(now);
+              value = own == before ? own : transparent;
+            }
+          }
+          indices_[at++] = static_cast<std::uint8_t>(value);
+          before = value;
         }
       }
       block.localColors = colors;

@@ -10,7 +10,7 @@ constexpr int kMaxWidth = 12;
 constexpr std::uint32_t kTableSize = 1u << kMaxWidth;
 // Pixels over which the cost of the codes is weighed while the table is
 // frozen.
-constexpr std::uint64_t kWatchPixels = 4096;
+constexpr std::uint64_t kWatchPixels = 256;
 
 // The codes as bits, least significant first, packed into data sub-blocks
 // directly in the output.
