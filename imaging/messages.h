@@ -71,6 +71,9 @@ inline constexpr const char* kWidthQuestionText =
 // name, and format name and frame count.
 inline constexpr const char* kTooLargeForFormat =
     VESTRIN_MESSAGE("Изображение %dx%d слишком велико для формата %s: ширина и высота должны быть не больше 255!");
+// A GIF result beyond the two bytes of the format's sizes.
+inline constexpr const char* kTooLargeForGif =
+    VESTRIN_MESSAGE("Изображение %lldx%lld слишком велико для формата GIF: ширина и высота должны быть не больше 65535!");
 inline constexpr const char* kTooManyFramesForFormat =
     VESTRIN_MESSAGE("Слишком много кадров для одного файла %s: %d, допустимо не больше 255!");
 

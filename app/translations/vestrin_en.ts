@@ -205,6 +205,10 @@ Correct it?</translation>
         <source>В изображении нет ни одного кадра, сохранять нечего</source>
         <translation>The picture has no frames: there is nothing to save</translation>
     </message>
+    <message>
+        <source>Изображение %lldx%lld слишком велико для формата GIF: ширина и высота должны быть не больше 65535!</source>
+        <translation>The %lldx%lld picture is too large for the GIF format: width and height must be at most 65535!</translation>
+    </message>
 </context>
 <context>
     <name>vestrin::app::CommandLine</name>
