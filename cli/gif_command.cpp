@@ -14,7 +14,7 @@ void DeclareGifOptions(CLI::App& app, GifOptions& o) {
   app.add_option("-o,--output", o.output, "OUTPUT.gif, or DIR/ for a file's name in that folder")
       ->type_name("OUTPUT.gif|DIR/");
   app.add_flag_callback("--unpack", [&o] { o.unpack = true; },
-                        "rebuild every frame as the whole screen first, as \"Разжать\" does");
+                        "rebuild every frame as the whole screen as the animation shows it first, then write optimized");
   AddVerbosityOptions(app, o.verbosity);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // `vestrin-cli gif FILE... -o OUTPUT.gif|DIR/ [--unpack]`: the document
-// saved as a GIF file, as it stands or as "Разжать" rebuilds it.
+// saved as a GIF file, as it stands or with every frame rebuilt as the
+// whole screen (the unpack).
 
 #include <string>
 #include <vector>
