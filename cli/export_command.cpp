@@ -25,11 +25,12 @@ struct OptionValue {
 };
 
 // The option values of --format, in the order of the window's formats.
-constexpr std::array<OptionValue<ExportFormat>, 5> kFormats = {{{"ems-m", ExportFormat::kEmsM},
+constexpr std::array<OptionValue<ExportFormat>, 6> kFormats = {{{"ems-m", ExportFormat::kEmsM},
                                                                 {"ema-m", ExportFormat::kEmaM},
                                                                 {"bmp", ExportFormat::kBmp},
                                                                 {"wbmp", ExportFormat::kWbmp},
-                                                                {"ems-se", ExportFormat::kEmsSe}}};
+                                                                {"ems-se", ExportFormat::kEmsSe},
+                                                                {"gif", ExportFormat::kGif}}};
 // The option values of --colors, in the order of the window's colour modes.
 constexpr std::array<OptionValue<ColorMode>, 4> kColors = {
     {{"asis", ColorMode::kAsIs}, {"64", ColorMode::k64}, {"4", ColorMode::k4}, {"2", ColorMode::k2}}};
@@ -155,7 +156,7 @@ void DeclareExportOptions(CLI::App& app, ExportOptions& o) {
   app.add_option("-o,--output", o.output,
                  "BASE of the names (BASE0000.wbmp, ..., or BASE.ema), or DIR/ for a file's name in that folder")
       ->type_name("BASE|DIR/");
-  AddValue(app, "--format", "FORMAT", "ems-m|ema-m|bmp|wbmp|ems-se (default ema-m)",
+  AddValue(app, "--format", "FORMAT", "ems-m|ema-m|bmp|wbmp|ems-se|gif (default ema-m)",
            [&s](const std::string& v) { s.format = ValueOf(v, "--format", kFormats); });
   AddValue(app, "--colors", "COLORS", "asis|64|4|2 (default 2)",
            [&s](const std::string& v) { s.compose.colorMode = ValueOf(v, "--colors", kColors); });
@@ -248,7 +249,8 @@ Command ExportCommand() {
             app.footer(
                 "ems-m, bmp and wbmp write a file per frame, BASE followed by the frame number in four\n"
                 "digits and the extension (BASE0000.ems, ...); ema-m and ems-se write one animation\n"
-                "file, BASE.ema or BASE.ems. A BASE that ends with the extension does not get it twice.\n"
+                "file, BASE.ema or BASE.ems; gif one animated GIF, BASE.gif, with the delays and loop\n"
+                "count of the input. A BASE that ends with the extension does not get it twice.\n"
                 "With -o DIR/ each file's results go into DIR, named after the file without its extension.\n"
                 "wbmp and ems-se take --colors 2 only, ems-m and ema-m 64, 4 or 2. ems-m, ema-m and\n"
                 "ems-se hold at most 255 x 255 pixels, an animation file at most 255 frames.\n"

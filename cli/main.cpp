@@ -14,6 +14,7 @@
 #include "cli/cli_support.h"
 #include "cli/export_command.h"
 #include "cli/frames_command.h"
+#include "cli/gif_command.h"
 #include "cli/heap_pages.h"
 #include "cli/info_command.h"
 #include "imaging/error.h"
@@ -23,7 +24,7 @@
 namespace vestrin::cli {
 namespace {
 
-std::vector<Command> AllCommands() { return {InfoCommand(), FramesCommand(), ExportCommand()}; }
+std::vector<Command> AllCommands() { return {InfoCommand(), FramesCommand(), ExportCommand(), GifCommand()}; }
 
 void PrintHelp(std::ostream& out) {
   out << "vestrin-cli: the structure and frames of GIF animations, phone files and pictures, and\n"
@@ -34,6 +35,7 @@ void PrintHelp(std::ostream& out) {
          "  vestrin-cli frames FILE... -o DIR/ [OPTIONS]\n"
          "  vestrin-cli export FILE -o BASE [OPTIONS]\n"
          "  vestrin-cli export FILE... -o DIR/ [OPTIONS]\n"
+         "  vestrin-cli gif FILE... -o OUTPUT.gif|DIR/ [--unpack]\n"
          "  vestrin-cli COMMAND --help\n"
          "  vestrin-cli --help | --version\n\n"
          "Commands:\n";

@@ -15,6 +15,8 @@
 #include "export/picture_files.h"
 #include "export/picture_header.h"
 #include "export/raster_packer.h"
+#include "gifwrite/document_writer.h"
+#include "gifwrite/gif_stream_writer.h"
 #include "imaging/error.h"
 #include "imaging/messages.h"
 
@@ -106,6 +108,19 @@ std::vector<PlannedFile> PlannedFiles(const ExportedFrames& frames, const Export
   const std::int64_t dataWidth = DataWidth(size.width, settings.compose.colorMode);
   const std::optional<PackingMode> packingMode = ExportPackingMode(settings.format, settings.compose.colorMode);
   const int frameCount = format.singleFile ? range.Count() : 0;
+  if (settings.format == ExportFormat::kGif) {
+    // The most the GIF writer writes: every frame the whole result, with a
+    // colour table of its own.
+    GifScreenBlock screen;
+    screen.globalColors.assign(256, 0);
+    screen.loopCount = 0;
+    GifFrameBlock frame;
+    frame.localColors.assign(256, 0);
+    frame.width = static_cast<int>(size.width);
+    frame.height = static_cast<int>(size.height);
+    return {{ExportFileName(format, baseName, 0),
+             GifStreamWriter::ScreenSize(screen) + 1 + range.Count() * GifStreamWriter::FrameSizeBound(frame)}};
+  }
   std::int64_t headerBytes = 0;
   std::int64_t frameBytes = TBitmap::BmpFileSize(dataWidth, size.height);
   if (packingMode) {
@@ -128,20 +143,27 @@ std::vector<PlannedFile> PlannedFiles(const ExportedFrames& frames, const Export
 // frame of the single animation file, whose header goes in with the first.
 // Each file is made in the sink; the animation file is committed in
 // Finish(), once every frame its header counts is in. Without a packing mode
-// the frames are bitmap files.
+// the frames are bitmap files, or for "GIF" the frames of a GIF document,
+// written in Finish() with the delays of the source's frames and its loop
+// count.
 class FrameWriter {
  public:
   FrameWriter(const ExportSettings& settings, const ExportFormatInfo& format, std::string baseName, FrameRange range,
-              std::optional<PackingMode> packingMode, ExportSink& sink)
+              std::optional<PackingMode> packingMode, ExportSink& sink, const TGIFImage* source)
       : settings_(settings),
         format_(format),
         baseName_(std::move(baseName)),
         frameCount_(range.Count()),
         packingMode_(packingMode),
-        sink_(sink) {}
+        sink_(sink),
+        source_(source) {}
 
   void Write(const TBitmap& bitmap, int frameIndex, int headerWidth, bool firstFrame) {
     const std::string name = ExportFileName(format_, baseName_, frameIndex);
+    if (settings_.format == ExportFormat::kGif) {
+      AddGifFrame(bitmap, frameIndex, firstFrame);
+      return;
+    }
     if (!packingMode_) {
       const std::unique_ptr<ExportSink::File> file = sink_.Create(name);
       bitmap.SaveToStream(file->Stream());
@@ -166,11 +188,33 @@ class FrameWriter {
   // The animation file replaces the old one when it holds as many frames as
   // its header says; otherwise it is dropped and the old one stays.
   void Finish() {
+    if (gif_ && framesWritten_ == frameCount_) {
+      const std::unique_ptr<ExportSink::File> file = sink_.Create(gifName_);
+      WriteDocumentGif(*gif_, file->Stream());
+      file->Commit();
+    }
+    gif_.reset();
     if (animation_ && framesWritten_ == frameCount_) animation_->Commit();
     animation_.reset();
   }
 
  private:
+  void AddGifFrame(const TBitmap& bitmap, int frameIndex, bool firstFrame) {
+    if (firstFrame) {
+      gif_ = std::make_unique<TGIFImage>();
+      gifName_ = ExportFileName(format_, baseName_, frameIndex);
+      if (source_ != nullptr) {
+        gif_->SetLooping(source_->Looping());
+        gif_->SetRepeatCount(source_->RepeatCount());
+      }
+    }
+    TGIFFrame& frame = gif_->AddFrame(&bitmap);
+    if (source_ != nullptr && frameIndex < source_->Count()) {
+      frame.SetAnimateInterval(source_->Frames(frameIndex).AnimateInterval());
+    }
+    ++framesWritten_;
+  }
+
   // The export checked the format and packing mode before its dialog, so a
   // header or raster that is not written is a fault of this program: the
   // file is then left out rather than written without it.
@@ -192,6 +236,9 @@ class FrameWriter {
   ExportSink& sink_;
   std::unique_ptr<ExportSink::File> animation_;
   int framesWritten_ = 0;
+  const TGIFImage* source_;
+  std::unique_ptr<TGIFImage> gif_;
+  std::string gifName_;
 };
 
 }  // namespace
@@ -229,6 +276,9 @@ std::optional<Error> RefusalFor(const ExportedFrames& frames, const ExportSettin
   if (std::optional<Error> refusal = OneByteRefusal(frames, settings, *format, RangeOf(frames, settings))) {
     return refusal;
   }
+  if (settings.format == ExportFormat::kGif && (size.width > 65535 || size.height > 65535)) {
+    return Error(kTooLargeForGif, static_cast<long long>(size.width), static_cast<long long>(size.height));
+  }
   if (settings.format == ExportFormat::kEmaM && (settings.pause < 0 || settings.pause > kMaxEmaPause)) {
     return Error(kPauseOutOfRange, settings.pause, format->name);
   }
@@ -241,10 +291,12 @@ std::optional<Error> RefusalFor(const ExportedFrames& frames, const ExportSettin
 // The width question goes to dialogs.AskQuestion.
 template <typename Compose>
 ExportOutcome WriteFrames(const ExportSettings& settings, const ExportFormatInfo& format, const std::string& baseName,
-                          FrameRange range, ExportSink& sink, ExportDialogs& dialogs, Compose compose) {
+                          FrameRange range, ExportSink& sink, ExportDialogs& dialogs, const TGIFImage* source,
+                          Compose compose) {
   const ColorMode colorMode = settings.compose.colorMode;
-  FrameWriter writer(settings, format, baseName, range, ExportPackingMode(settings.format, colorMode), sink);
-  const int group = PixelGroupWidth(colorMode);
+  FrameWriter writer(settings, format, baseName, range, ExportPackingMode(settings.format, colorMode), sink, source);
+  // A GIF packs no pixels in groups: its width needs no correction.
+  const int group = settings.format == ExportFormat::kGif ? 0 : PixelGroupWidth(colorMode);
   // The colour the compositor fills the result with; the columns that the
   // width correction adds take it.
   const TColor fill = ReduceColor(settings.compose.background, colorMode, clNone, settings.compose.background);
@@ -281,8 +333,9 @@ ExportOutcome WriteFrames(const ExportSettings& settings, const ExportFormatInfo
 // The export of ExportFrames over any result frames (see WriteFrames):
 // refusals, the save dialog and the output checks, then the files on disk.
 template <typename Compose>
-ExportOutcome WriteExport(const ExportedFrames& frames, const std::optional<FileIdentity>& sourceFile,
-                          const ExportSettings& settings, ExportDialogs& dialogs, Compose compose) {
+ExportOutcome WriteExport(const ExportedFrames& frames, const TGIFImage& source, const ExportSettings& settings,
+                          ExportDialogs& dialogs, Compose compose) {
+  const std::optional<FileIdentity>& sourceFile = source.SourceFile();
   const ColorMode colorMode = settings.compose.colorMode;
   if (std::optional<Error> refusal = RefusalFor(frames, settings)) throw *refusal;
   // What is left not fitting are values that are no format or colour mode.
@@ -295,7 +348,7 @@ ExportOutcome WriteExport(const ExportedFrames& frames, const std::optional<File
   const FrameRange range = RangeOf(frames, settings);
   CheckOutputFiles(PlannedFiles(frames, settings, format, *baseName, range), sourceFile);
   FileExportSink disk;
-  return WriteFrames(settings, format, *baseName, range, disk, dialogs, compose);
+  return WriteFrames(settings, format, *baseName, range, disk, dialogs, &source, compose);
 }
 
 }  // namespace
@@ -309,7 +362,7 @@ ExportOutcome ExportFrames(TGIFImage& image, const ExportSettings& settings, Exp
   // One pipeline for the whole run: frame after frame costs one replay
   // step each.
   ResultPipeline compositor(image);
-  return WriteExport(ExportedFrames::Of(image), image.SourceFile(), settings, dialogs,
+  return WriteExport(ExportedFrames::Of(image), image, settings, dialogs,
                      [&](int index, std::unique_ptr<TBitmap> bitmap) {
                        return compositor.ComposeResultFrame(index, std::move(bitmap), settings.compose, debugLine);
                      });
@@ -322,7 +375,7 @@ ExportOutcome WriteExportFiles(TGIFImage& image, const ExportSettings& settings,
     return ExportOutcome::kNotApplicable;
   }
   ResultPipeline compositor(image);
-  return WriteFrames(settings, *format, baseName, RangeOf(ExportedFrames::Of(image), settings), sink, dialogs,
+  return WriteFrames(settings, *format, baseName, RangeOf(ExportedFrames::Of(image), settings), sink, dialogs, &image,
                      [&](int index, std::unique_ptr<TBitmap> bitmap) {
                        return compositor.ComposeResultFrame(index, std::move(bitmap), settings.compose, debugLine);
                      });
@@ -350,7 +403,7 @@ ExportOutcome ExportUnpackedFrames(TGIFImage& image, const ExportSettings& setti
   TGIFImage scratch;
   TGIFFrame& holder = scratch.AddFrame(nullptr);
   TBitmap picture;
-  return WriteExport(frames, image.SourceFile(), unpacked, dialogs, [&](int index, std::unique_ptr<TBitmap> bitmap) {
+  return WriteExport(frames, image, unpacked, dialogs, [&](int index, std::unique_ptr<TBitmap> bitmap) {
     if (index >= image.Count()) {
       // Past the last frame: the result without a frame, on the screen of
       // the rebuilt frames.

@@ -6,12 +6,13 @@ namespace vestrin {
 
 namespace {
 
-constexpr std::array<ExportFormatInfo, 5> kFormats = {{
+constexpr std::array<ExportFormatInfo, 6> kFormats = {{
     {"EMS (M)", "EMS(WBMP)|*.ems", ".ems", false, true},
     {"EMA (M)", "EMA(WBMP)|*.ema", ".ema", true, true},
     {"BMP", "BMP|*.bmp", ".bmp", false, false},
     {"WBMP", "WBMP|*.wbmp", ".wbmp", false, false},
     {"EMS (SE)", "EMS(WBMP)|*.ems", ".ems", true, true},
+    {"GIF", "GIF|*.gif", ".gif", true, false},
 }};
 
 bool IsColorMode(ColorMode colorMode) {
@@ -37,6 +38,7 @@ bool ExportFormatFits(ExportFormat format, ColorMode colorMode) {
   if (!IsColorMode(colorMode)) return false;
   switch (format) {
     case ExportFormat::kBmp:
+    case ExportFormat::kGif:
       return true;
     case ExportFormat::kEmsM:
     case ExportFormat::kEmaM:
@@ -52,6 +54,7 @@ std::optional<PackingMode> ExportPackingMode(ExportFormat format, ColorMode colo
   if (!ExportFormatFits(format, colorMode)) return std::nullopt;
   switch (format) {
     case ExportFormat::kBmp:
+    case ExportFormat::kGif:
       return std::nullopt;
     case ExportFormat::kWbmp:
       return PackingMode::k2ColorsWbmp;

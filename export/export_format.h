@@ -1,5 +1,5 @@
 #pragma once
-// The five export formats: their save-dialog filters, file name extensions,
+// The export formats: their save-dialog filters, file name extensions,
 // which colour modes they take and how they pack pixels.
 
 #include <optional>
@@ -22,14 +22,14 @@ struct ExportFormatInfo {
 [[nodiscard]] const ExportFormatInfo* FindExportFormat(ExportFormat format);
 
 // Whether the export command acts for this format and colour mode: kBmp
-// takes every colour mode, kEmsM and kEmaM the reduced ones (k64, k4, k2),
+// and kGif take every colour mode, kEmsM and kEmaM the reduced ones (k64, k4, k2),
 // kWbmp and kEmsSe only k2. False for values that are no format or mode.
 [[nodiscard]] bool ExportFormatFits(ExportFormat format, ColorMode colorMode);
 
 // How the export command packs the pixels of a format and colour mode that
 // fit: "WBMP" in WBMP polarity, the other phone formats in the packing mode
-// of the colour mode. None for "BMP" (the bitmap writes its own file) and
-// for a pair that does not fit.
+// of the colour mode. None for "BMP" (the bitmap writes its own file), "GIF"
+// (the GIF writer encodes the frames) and for a pair that does not fit.
 [[nodiscard]] std::optional<PackingMode> ExportPackingMode(ExportFormat format, ColorMode colorMode);
 
 // Pixels in one packing group of a colour mode: 4 for k64 and k4, 8 for k2,

@@ -17,6 +17,7 @@ enum class ExportFormat : std::uint8_t {
   kBmp = 2,    // "BMP": a 24-bit bitmap file per frame
   kWbmp = 3,   // "WBMP": a wireless bitmap file per frame
   kEmsSe = 4,  // "EMS (SE)": one black-and-white animation file
+  kGif = 5,    // "GIF": one animated GIF file with the document's delays and loop count
 };
 
 struct ExportSettings {

@@ -46,6 +46,12 @@ inline constexpr const char* kTooManyGifPixels =
 inline constexpr const char* kGifFileTooLarge =
     VESTRIN_MESSAGE("Файл GIF слишком велик: %lld байт (допустимо не более %lld байт)");
 
+// Writing a GIF file: a frame whose picture needs more colours than a
+// colour table holds (its number, from 0), a document without frames.
+inline constexpr const char* kGifTooManyColors =
+    VESTRIN_MESSAGE("В кадре %d больше 256 цветов, а в GIF их не может быть больше 256");
+inline constexpr const char* kGifNoFrames = VESTRIN_MESSAGE("В изображении нет ни одного кадра, сохранять нечего");
+
 // --- Frame composition ----------------------------------------------------
 
 // The unpack command.
@@ -65,6 +71,9 @@ inline constexpr const char* kWidthQuestionText =
 // name, and format name and frame count.
 inline constexpr const char* kTooLargeForFormat =
     VESTRIN_MESSAGE("Изображение %dx%d слишком велико для формата %s: ширина и высота должны быть не больше 255!");
+// A GIF result beyond the two bytes of the format's sizes.
+inline constexpr const char* kTooLargeForGif =
+    VESTRIN_MESSAGE("Изображение %lldx%lld слишком велико для формата GIF: ширина и высота должны быть не больше 65535!");
 inline constexpr const char* kTooManyFramesForFormat =
     VESTRIN_MESSAGE("Слишком много кадров для одного файла %s: %d, допустимо не больше 255!");
 

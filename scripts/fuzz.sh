@@ -8,26 +8,26 @@
 # <build>/artifacts and fails the script. <build> is build/fuzz unless
 # VESTRIN_FUZZ_BUILD_DIR says otherwise.
 #
-#   scripts/fuzz.sh [seconds per target] [target ...]   targets: gif_load gif_export lzw picture_load
+#   scripts/fuzz.sh [seconds per target] [target ...]   targets: gif_load gif_export lzw picture_load gif_roundtrip
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(gif_load gif_export lzw picture_load)
+[ ${#targets[@]} -eq 0 ] && targets=(gif_load gif_export lzw picture_load gif_roundtrip)
 
 corpus=${VESTRIN_CORPUS_DIR:-../shared/gif-corpus}
 build=${VESTRIN_FUZZ_BUILD_DIR:-build/fuzz}
 
 cmake --preset fuzz -B "$build" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_gif_load fuzz_gif_export fuzz_lzw fuzz_picture_load fuzz_seed_writer
+cmake --build "$build" -j "$(nproc)" --target fuzz_gif_load fuzz_gif_export fuzz_lzw fuzz_picture_load fuzz_gif_roundtrip fuzz_seed_writer
 "$build/fuzz/fuzz_seed_writer" "$build/seeds" "$corpus"
 mkdir -p "$build/artifacts"
 
 for target in "${targets[@]}"; do
   case $target in
-    gif_load | gif_export) sources=("$build/seeds/gif" tests/data/regressions "$corpus") ;;
+    gif_load | gif_export | gif_roundtrip) sources=("$build/seeds/gif" tests/data/regressions "$corpus") ;;
     # The corpus's code streams are among the seeds.
     lzw) sources=("$build/seeds/lzw" tests/data/regressions) ;;
     picture_load) sources=("$build/seeds/picture" tests/data/regressions) ;;

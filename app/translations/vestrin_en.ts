@@ -197,6 +197,18 @@ Correct it?</translation>
         <source>Файл %s (%s) не прочитан: %s</source>
         <translation>File %s (%s) was not read: %s</translation>
     </message>
+    <message>
+        <source>В кадре %d больше 256 цветов, а в GIF их не может быть больше 256</source>
+        <translation>Frame %d has more than 256 colours, and a GIF cannot hold more than 256</translation>
+    </message>
+    <message>
+        <source>В изображении нет ни одного кадра, сохранять нечего</source>
+        <translation>The picture has no frames: there is nothing to save</translation>
+    </message>
+    <message>
+        <source>Изображение %lldx%lld слишком велико для формата GIF: ширина и высота должны быть не больше 65535!</source>
+        <translation>The %lldx%lld picture is too large for the GIF format: width and height must be at most 65535!</translation>
+    </message>
 </context>
 <context>
     <name>vestrin::app::CommandLine</name>

@@ -291,7 +291,7 @@ TEST_F(Cli, VersionIsTheProjectVersion) {
 TEST_F(Cli, HelpIsForTheCommandLine) {
   for (const std::string& args : {std::string("--help"), std::string("help"), std::string("-h"),
                                    std::string("info --help"), std::string("frames -h"),
-                                   std::string("export x.gif --cycles 99 --help")}) {
+                                   std::string("export x.gif --cycles 99 --help"), std::string("gif --help")}) {
     SCOPED_TRACE(args);
     const Result result = Run(args);
     EXPECT_EQ(result.status, 0);

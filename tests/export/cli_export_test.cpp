@@ -184,7 +184,7 @@ TEST_F(CliExport, RefusedCommandLinesWriteNothing) {
     const char* says;  // a part of the message
   };
   const Case cases[] = {
-      {"--format gif", "--format must be one of ems-m|ema-m|bmp|wbmp|ems-se, not \"gif\""},
+      {"--format png", "--format must be one of ems-m|ema-m|bmp|wbmp|ems-se|gif, not \"png\""},
       {"--colors 3", "--colors must be one of asis|64|4|2"},
       {"--format wbmp --colors 4", "--format wbmp does not take --colors 4 (it takes 2)"},
       {"--format ems-se --colors 64", "--format ems-se does not take --colors 64 (it takes 2)"},

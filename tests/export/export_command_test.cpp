@@ -83,7 +83,7 @@ TEST_P(ExportFitTest, ActsOnlyWhereTheFormatFitsTheColourMode) {
   ExportOutcome outcome = ExportOutcome::kWritten;
   const std::string message =
       ErrorMessageOf([&] { outcome = ExportFrames(*image, Settings(c.format, c.colorMode), dialogs, nullptr); });
-  const bool inRange = static_cast<int>(c.format) <= 4 && c.colorMode >= 0 && c.colorMode <= 3;
+  const bool inRange = static_cast<int>(c.format) <= 5 && c.colorMode >= 0 && c.colorMode <= 3;
   if (c.refusal != nullptr) {
     EXPECT_EQ(message, c.refusal);
     const std::optional<Error> refusal = ExportRefusal(*image, Settings(c.format, c.colorMode));
@@ -120,8 +120,10 @@ INSTANTIATE_TEST_SUITE_P(FormatByColourMode, ExportFitTest,
                              FitCase{ExportFormat::kWbmp, 2, kWbmp4}, FitCase{ExportFormat::kWbmp, 3, nullptr},
                              FitCase{ExportFormat::kEmsSe, 0, kEmsSeAsIs}, FitCase{ExportFormat::kEmsSe, 1, kEmsSe64},
                              FitCase{ExportFormat::kEmsSe, 2, kEmsSe4}, FitCase{ExportFormat::kEmsSe, 3, nullptr},
+                             FitCase{ExportFormat::kGif, 0, nullptr}, FitCase{ExportFormat::kGif, 1, nullptr},
+                             FitCase{ExportFormat::kGif, 2, nullptr}, FitCase{ExportFormat::kGif, 3, nullptr},
                              // values no radio group holds
-                             FitCase{NoFormat(5), 3, nullptr}, FitCase{NoFormat(-1), 3, nullptr},
+                             FitCase{NoFormat(6), 3, nullptr}, FitCase{NoFormat(-1), 3, nullptr},
                              FitCase{ExportFormat::kBmp, 4, nullptr}, FitCase{ExportFormat::kBmp, -1, nullptr}));
 
 // --- Dialog filters and file names ---------------------------------------

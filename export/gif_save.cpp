@@ -1,0 +1,18 @@
+#include "export/gif_save.h"
+
+#include "export/output_check.h"
+#include "imaging/error.h"
+#include "imaging/file_commit.h"
+#include "imaging/messages.h"
+
+namespace vestrin {
+
+void SaveDocumentGif(TGIFImage& image, const std::string& fileName, const GifWriteOptions& options) {
+  if (image.Count() == 0) throw Error(kGifNoFrames);
+  CheckOutputFiles({{fileName, DocumentGifSizeBound(image, options)}}, image.SourceFile());
+  FileCommit file(fileName);
+  WriteDocumentGif(image, file, options);
+  file.Commit();
+}
+
+}  // namespace vestrin

@@ -1,0 +1,18 @@
+#pragma once
+// Saving the document as a GIF file, safely as every other write: the file
+// name may not lead to the file the document was read from, the disk must
+// have room for the most the writer can write, and the file replaces an
+// old one only once it is whole (FileCommit).
+
+#include <string>
+
+#include "gif/gif_image.h"
+#include "gifwrite/document_writer.h"
+
+namespace vestrin {
+
+// Refuses (kOutputIsInput, kNotEnoughSpace, kGifNoFrames) before anything
+// is written; write errors leave as vestrin::Error with the old file kept.
+void SaveDocumentGif(TGIFImage& image, const std::string& fileName, const GifWriteOptions& options = {});
+
+}  // namespace vestrin

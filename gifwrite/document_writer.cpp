@@ -1,0 +1,669 @@
+#include "gifwrite/document_writer.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "compose/animation_canvas.h"
+#include "gifwrite/color_index.h"
+#include "gifwrite/gif_stream_writer.h"
+#include "imaging/error.h"
+#include "imaging/messages.h"
+
+namespace vestrin {
+
+namespace {
+
+// The line that the reader puts between two comment blocks.
+constexpr const char* kCommentSeparator = "\r\n\r\n";
+
+// Comment lines split into blocks at the separator lines.
+std::vector<GifComment> CommentBlocks(const std::vector<std::string>& lines) {
+  std::vector<GifComment> blocks;
+  if (lines.empty()) return blocks;
+  blocks.emplace_back();
+  for (const std::string& line : lines) {
+    if (line == kCommentSeparator) {
+      blocks.emplace_back();
+    } else {
+      blocks.back().push_back(line);
+    }
+  }
+  return blocks;
+}
+
+std::vector<GifComment> FrameComments(const TGIFFrame& frame) {
+  std::vector<GifComment> comments;
+  if (const TExtensionList* list = frame.Extensions()) {
+    for (const auto& ext : *list) {
+      if (ext->Kind == ekComment && ext->SubBlocks) comments.push_back(*ext->SubBlocks);
+    }
+  }
+  return comments;
+}
+
+const TExtension* LastGraphicControl(const TGIFFrame& frame) {
+  const TExtension* found = nullptr;
+  if (const TExtensionList* list = frame.Extensions()) {
+    for (const auto& ext : *list) {
+      if (ext->Kind == ekGraphicControl) found = ext.get();
+    }
+  }
+  return found;
+}
+
+GifColors TableColors(const TGIFColorTable& table) {
+  GifColors colors;
+  for (int i = 0; i < table.Count; ++i) colors.push_back(EntryColor(table.Colors[static_cast<std::size_t>(i)]));
+  return colors;
+}
+
+// The delay in hundredths of a second, rounded; at most what the reader can
+// keep in milliseconds again.
+int Hundredths(const TGIFFrame& frame) { return std::min((frame.AnimateInterval() + 5) / 10, 65535 / 10); }
+
+GifScreenBlock ScreenOf(const TGIFImage& image) {
+  GifScreenBlock screen;
+  screen.width = image.ScreenWidth();
+  screen.height = image.ScreenHeight();
+  screen.aspectRatio = image.Data()->AspectRatio;
+  if (image.Data()->ColorResolution > 0) screen.colorResolution = image.Data()->ColorResolution;
+  if (image.Looping()) screen.loopCount = image.RepeatCount();
+  return screen;
+}
+
+bool AllFramesReplaced(const TGIFImage& image) {
+  for (int i = 0; i < image.Count(); ++i) {
+    if (image.Frames(i).HasEncodedData()) return false;
+  }
+  return true;
+}
+
+// --- A frame's own picture ------------------------------------------------
+
+// A colour that is none of `used`, for the transparent entry of a table:
+// the reader takes the entry's colour as the transparent one, so it must
+// not be the colour of a pixel that shows.
+TColor UnusedColor(const std::vector<TColor>& used) {
+  for (TColor candidate = 0;; ++candidate) {
+    if (std::find(used.begin(), used.end(), candidate) == used.end()) return candidate;
+  }
+}
+
+// The indices of a replaced frame's picture: the global table when it holds
+// every colour (and the transparent one), else a table of its own.
+struct OwnPicture {
+  std::vector<std::uint8_t> indices;
+  GifColors localColors;
+  int transparentIndex = -1;
+};
+
+OwnPicture IndexOwnPicture(const TBitmap& bitmap, TColor transparent, const GifColors& global, int frameIndex) {
+  const TransparentTest isTransparent(transparent, TransparencyMatch::kLow24Bits);
+  OwnPicture picture;
+  ColorIndex local;
+  bool anyTransparent = false;
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    const TColor* row = bitmap.Row(y);
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      if (isTransparent(row[x])) {
+        anyTransparent = true;
+      } else {
+        local.Add(DrawnColor(row[x]));
+      }
+    }
+  }
+  const std::size_t needed = local.Size() + (anyTransparent ? 1 : 0);
+  if (local.Size() >= ColorIndex::kLimit || needed > 256) {
+    throw Error(kGifTooManyColors, frameIndex);
+  }
+  // The global table serves when it has every colour and, for transparent
+  // pixels, an entry of the transparent colour.
+  std::vector<int> map(local.Size());
+  bool useGlobal = !global.empty();
+  for (std::size_t i = 0; useGlobal && i < local.Size(); ++i) {
+    const auto at = std::find(global.begin(), global.end(), local.Colors()[i]);
+    useGlobal = at != global.end();
+    if (useGlobal) map[i] = static_cast<int>(at - global.begin());
+  }
+  if (useGlobal && anyTransparent) {
+    const auto at = std::find(global.begin(), global.end(), DrawnColor(transparent));
+    useGlobal = at != global.end();
+    if (useGlobal) picture.transparentIndex = static_cast<int>(at - global.begin());
+  }
+  if (!useGlobal) {
+    picture.localColors.assign(local.Colors().begin(), local.Colors().end());
+    for (std::size_t i = 0; i < map.size(); ++i) map[i] = static_cast<int>(i);
+    if (anyTransparent) {
+      picture.transparentIndex = static_cast<int>(picture.localColors.size());
+      picture.localColors.push_back(DrawnColor(transparent));
+    }
+    if (picture.localColors.size() < 2) picture.localColors.resize(2, UnusedColor(picture.localColors));
+  }
+  picture.indices.resize(static_cast<std::size_t>(bitmap.Width()) * static_cast<std::size_t>(bitmap.Height()));
+  std::size_t at = 0;
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    const TColor* row = bitmap.Row(y);
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      picture.indices[at++] = static_cast<std::uint8_t>(
+          isTransparent(row[x]) ? picture.transparentIndex : map[static_cast<std::size_t>(local.Find(DrawnColor(row[x])))]);
+    }
+  }
+  return picture;
+}
+
+// The graphic control of a frame read from a file: as read, with the
+// frame's current delay, disposal and transparent colour.
+void ControlOfReadFrame(const TGIFFrame& frame, GifFrameBlock& block) {
+  const TExtension* control = LastGraphicControl(frame);
+  block.delay = Hundredths(frame);
+  block.disposal = frame.DisposalMethod();
+  block.userInput = control != nullptr && (control->Header[1] & 2) != 0;
+  block.transparentIndex = -1;
+  const TColor transparent = frame.TransparentColor();
+  if (transparent != clNone) {
+    const TGIFColorTable& table = frame.Item()->ColorTable;
+    const int read = control != nullptr && (control->Header[1] & 1) != 0 ? control->Header[4] : -1;
+    if (read >= 0 && read < table.Count &&
+        EntryColor(table.Colors[static_cast<std::size_t>(read)]) == DrawnColor(transparent)) {
+      block.transparentIndex = read;
+    } else {
+      for (int i = 0; i < table.Count; ++i) {
+        if (EntryColor(table.Colors[static_cast<std::size_t>(i)]) == DrawnColor(transparent)) {
+          block.transparentIndex = i;
+          break;
+        }
+      }
+    }
+  }
+  block.graphicControl = control != nullptr || block.delay != 0 || block.disposal != 0 || block.transparentIndex >= 0;
+}
+
+// The blocks of frame `index` written as it stands. A frame read from a
+// file refers to its encoded data; a replaced one to `picture`, filled here.
+GifFrameBlock FrameAsItStands(TGIFImage& image, int index, const GifColors& global, OwnPicture& picture,
+                              bool decode) {
+  TGIFFrame& frame = image.Frames(index);
+  GifFrameBlock block;
+  block.comments = FrameComments(frame);
+  block.left = frame.TopLeft().X & 0xFFFF;
+  block.top = frame.TopLeft().Y & 0xFFFF;
+  if (frame.HasEncodedData()) {
+    const TGIFItem& item = *frame.Item();
+    ControlOfReadFrame(frame, block);
+    block.width = item.ImageWidth;
+    block.height = item.ImageHeight;
+    block.packedFields = item.PackedFields;
+    if (frame.LocalColors()) block.localColors = TableColors(item.ColorTable);
+    block.encoded = &item.EncodedData->Bytes();
+    return block;
+  }
+  block.delay = Hundredths(frame);
+  block.disposal = frame.DisposalMethod();
+  const TBitmap* cached = frame.CachedBitmap();
+  if (!decode) {
+    block.width = std::max(1, cached != nullptr ? cached->Width() : 0);
+    block.height = std::max(1, cached != nullptr ? cached->Height() : 0);
+    return block;
+  }
+  if (cached == nullptr || cached->Empty()) {
+    // A frame without a picture draws nothing: one transparent pixel that
+    // is left as it is. (A size of 0 would read as the screen's.)
+    static const std::uint8_t kTransparentPixel = 0;
+    block.width = 1;
+    block.height = 1;
+    block.disposal = dmLeave;
+    block.localColors = {0, clWhite};
+    block.transparentIndex = 0;
+    block.indices = &kTransparentPixel;
+    return block;
+  }
+  picture = IndexOwnPicture(*cached, frame.TransparentColor(), global, index);
+  block.width = cached->Width();
+  block.height = cached->Height();
+  block.localColors = picture.localColors;
+  block.transparentIndex = picture.transparentIndex;
+  block.indices = picture.indices.data();
+  return block;
+}
+
+GifColors DocumentGlobalColors(const TGIFImage& image) { return TableColors(image.Data()->ColorTable); }
+
+int BackgroundIndex(const TGIFImage& image, const GifColors& global) {
+  const auto at = std::find(global.begin(), global.end(), DrawnColor(image.BackgroundColor()));
+  return at == global.end() ? 0 : static_cast<int>(at - global.begin());
+}
+
+std::int64_t AsItStandsBound(TGIFImage& image) {
+  GifScreenBlock screen = ScreenOf(image);
+  screen.globalColors = DocumentGlobalColors(image);
+  std::int64_t size = GifStreamWriter::ScreenSize(screen) + 1;
+  for (const GifComment& comment : CommentBlocks(image.Comment())) size += GifStreamWriter::CommentSize(comment);
+  OwnPicture unused;
+  for (int i = 0; i < image.Count(); ++i) {
+    GifFrameBlock block = FrameAsItStands(image, i, screen.globalColors, unused, false);
+    // A replaced picture may need a table of its own and a control block.
+    if (!image.Frames(i).HasEncodedData()) {
+      block.localColors.assign(256, 0);
+      block.graphicControl = true;
+    }
+    size += GifStreamWriter::FrameSizeBound(block);
+  }
+  return size;
+}
+
+void WriteAsItStands(TGIFImage& image, TStream& out) {
+  GifScreenBlock screen = ScreenOf(image);
+  screen.globalColors = DocumentGlobalColors(image);
+  screen.backgroundIndex = BackgroundIndex(image, screen.globalColors);
+  GifStreamWriter writer(out);
+  writer.Begin(screen);
+  OwnPicture picture;
+  for (int i = 0; i < image.Count(); ++i) {
+    const GifFrameBlock block = FrameAsItStands(image, i, screen.globalColors, picture, true);
+    writer.Frame(block);
+  }
+  writer.End(CommentBlocks(image.Comment()));
+}
+
+}  // namespace
+
+// --- Optimized ------------------------------------------------------------
+
+namespace {
+
+// Canvas pixels as AnimationCanvas gives them: 0xFFRRGGBB where a frame
+// drew, 0 where the picture is transparent.
+constexpr std::uint32_t kClear = 0;
+
+TColor ColorOfPixel(std::uint32_t pixel) {
+  return RGB(static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+             static_cast<std::uint8_t>(pixel));
+}
+std::uint32_t PixelOfColor(TColor color) {
+  return 0xFF000000u | (std::uint32_t{GetRValue(color)} << 16) | (std::uint32_t{GetGValue(color)} << 8) |
+         GetBValue(color);
+}
+
+struct Box {
+  int left = 0;
+  int top = 0;
+  int right = 0;  // exclusive
+  int bottom = 0;
+  bool Empty() const { return right <= left || bottom <= top; }
+  std::int64_t Area() const { return Empty() ? 0 : std::int64_t{right - left} * (bottom - top); }
+  void Add(int x, int y) {
+    if (Empty()) {
+      *this = {x, y, x + 1, y + 1};
+      return;
+    }
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x + 1);
+    bottom = std::max(bottom, y + 1);
+  }
+  void Unite(const Box& other) {
+    if (other.Empty()) return;
+    if (Empty()) {
+      *this = other;
+      return;
+    }
+    left = std::min(left, other.left);
+    top = std::min(top, other.top);
+    right = std::max(right, other.right);
+    bottom = std::max(bottom, other.bottom);
+  }
+};
+
+// The rows of a box where two pictures differ, found a row at a time.
+template <typename Differs>
+Box DifferenceBox(int width, int height, Differs differs) {
+  Box box;
+  for (int y = 0; y < height; ++y) {
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < width; ++x) {
+      if (differs(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x), x, y)) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    if (first >= 0) {
+      box.Add(first, y);
+      box.Add(last, y);
+    }
+  }
+  return box;
+}
+
+// The colour statistics of the whole animation, from the frames' own
+// pictures: every colour that shows, with its pixels.
+GifColors ChooseGlobalColors(TGIFImage& image, int& transparentIndex) {
+  std::unordered_map<std::uint32_t, std::int64_t> counts;
+  for (int i = 0; i < image.Count(); ++i) {
+    TGIFFrame& frame = image.Frames(i);
+    if (frame.Width() <= 0 || frame.Height() <= 0) continue;
+    const TBitmap& bitmap = frame.Bitmap();
+    const TransparentTest isTransparent(frame.TransparentColor(), TransparencyMatch::kLow24Bits);
+    for (int y = 0; y < bitmap.Height(); ++y) {
+      const TColor* row = bitmap.Row(y);
+      TColor last = kOutsidePixel;
+      std::int64_t* lastCount = nullptr;
+      for (int x = 0; x < bitmap.Width(); ++x) {
+        if (isTransparent(row[x])) continue;
+        const TColor color = DrawnColor(row[x]);
+        if (color != last || lastCount == nullptr) {
+          lastCount = &counts[color];
+          last = color;
+        }
+        ++*lastCount;
+      }
+    }
+  }
+  std::vector<std::pair<std::int64_t, TColor>> byCount;
+  byCount.reserve(counts.size());
+  for (const auto& [color, count] : counts) byCount.emplace_back(count, color);
+  std::sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  });
+  // With room to spare, an entry of its own for transparency; a full table
+  // leaves each frame an entry whose colour it does not show.
+  if (byCount.size() > 256) byCount.resize(256);
+  GifColors colors;
+  for (const auto& entry : byCount) colors.push_back(entry.second);
+  transparentIndex = -1;
+  if (colors.size() < 256) {
+    transparentIndex = static_cast<int>(colors.size());
+    colors.push_back(UnusedColor(colors));
+  }
+  if (colors.size() < 2) colors.push_back(UnusedColor(colors));
+  return colors;
+}
+
+class OptimizedWriter {
+ public:
+  OptimizedWriter(TGIFImage& image, TStream& out) : image_(image), writer_(out) {}
+
+  void Run() {
+    width_ = image_.ScreenWidth();
+    height_ = image_.ScreenHeight();
+    const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    global_ = ChooseGlobalColors(image_, globalTransparent_);
+    globalIndex_.Clear();
+    for (const TColor color : global_) globalIndex_.Add(PixelOfColor(color));
+
+    GifScreenBlock screen = ScreenOf(image_);
+    screen.globalColors = global_;
+    screen.backgroundIndex = globalTransparent_;
+    writer_.Begin(screen);
+
+    AnimationCanvas canvas;
+    for (int i = 0; i < image_.Count(); ++i) {
+      canvas.Show(image_, i);
+      const std::vector<std::uint32_t>& now = canvas.Pixels();
+      if (i == 0) {
+        pendingBase_.assign(pixels, kClear);
+        pendingShown_ = now;
+        pendingBox_ = DifferenceBox(width_, height_, [&](std::size_t p, int, int) { return now[p] != kClear; });
+        pendingIndex_ = 0;
+        continue;
+      }
+      NextFrame(i, now);
+    }
+    FinishPending(dmLeave);
+    writer_.End(CommentBlocks(image_.Comment()));
+  }
+
+ private:
+  // Frame `index` shows `now`: decides how the pending frame is disposed of,
+  // writes it, and makes frame `index` the pending one.
+  void NextFrame(int index, const std::vector<std::uint32_t>& now) {
+    const std::vector<std::uint32_t>& shown = pendingShown_;
+    // Left in place: where the frame shows transparent, nothing may show.
+    bool leaveValid = true;
+    Box uncover;
+    const Box leaveBox = DifferenceBox(width_, height_, [&](std::size_t p, int x, int y) {
+      if (now[p] == kClear && shown[p] != kClear) {
+        leaveValid = false;
+        uncover.Add(x, y);
+      }
+      return shown[p] != now[p];
+    });
+    // Cleared to transparent: the pending frame's rectangle, grown to cover
+    // what must become transparent.
+    Box cleared = pendingBox_;
+    cleared.Unite(uncover);
+    const Box clearBox = DifferenceBox(width_, height_, [&](std::size_t p, int x, int y) {
+      const bool inCleared = x >= cleared.left && x < cleared.right && y >= cleared.top && y < cleared.bottom;
+      const std::uint32_t below = inCleared ? kClear : shown[p];
+      return below != now[p];
+    });
+    const std::int64_t clearCost = clearBox.Area() + (cleared.Area() - pendingBox_.Area());
+    const bool leave = leaveValid && leaveBox.Area() <= clearCost;
+    if (!leave) pendingBox_ = cleared;
+    FinishPending(leave ? dmLeave : dmRestoreBackground);
+
+    // What frame `index` is drawn on.
+    if (leave) {
+      pendingBase_ = shown;
+    } else {
+      pendingBase_ = shown;
+      for (int y = cleared.top; y < cleared.bottom; ++y) {
+        std::fill_n(pendingBase_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + cleared.left,
+                    cleared.right - cleared.left, kClear);
+      }
+    }
+    pendingShown_ = now;
+    pendingBox_ = leave ? leaveBox : clearBox;
+    pendingIndex_ = index;
+  }
+
+  // One way to write the pending frame.
+  struct Choice {
+    bool local = false;
+    bool candidatesTransparent = false;
+    // Pixels equal to those below keep their colour where it goes on the
+    // run of the pixel before, and are transparent elsewhere.
+    bool runs = false;
+  };
+
+  void FinishPending(TDisposalMethod disposal) {
+    TGIFFrame& frame = image_.Frames(pendingIndex_);
+    Box box = pendingBox_;
+    if (box.Empty()) box = {0, 0, 1, 1};
+    if (width_ == 0 || height_ == 0) box = {0, 0, 0, 0};
+    const int w = box.right - box.left;
+    const int h = box.bottom - box.top;
+
+    // The colours the rectangle needs: those of the pixels that differ from
+    // what lies below (kept either way), and of those equal to it.
+    changing_.Clear();
+    equal_.Clear();
+    bool mustBeTransparent = false;
+    bool anyEqual = false;
+    for (int y = box.top; y < box.bottom; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+      for (int x = box.left; x < box.right; ++x) {
+        const std::uint32_t now = pendingShown_[row + static_cast<std::size_t>(x)];
+        if (now == kClear) {
+          mustBeTransparent = true;
+        } else if (now == pendingBase_[row + static_cast<std::size_t>(x)]) {
+          anyEqual = true;
+          equal_.Add(now);
+        } else {
+          changing_.Add(now);
+        }
+      }
+    }
+    std::vector<std::uint32_t> all = changing_.Colors();
+    for (const std::uint32_t color : equal_.Colors()) {
+      if (changing_.Find(color) < 0) all.push_back(color);
+    }
+
+    const auto inGlobal = [&](const std::vector<std::uint32_t>& colors) {
+      return std::all_of(colors.begin(), colors.end(), [&](std::uint32_t c) { return globalIndex_.Find(c) >= 0; });
+    };
+    const bool globalHasAll = inGlobal(all);
+    const bool globalHasChanging = globalHasAll || inGlobal(changing_.Colors());
+
+    GifFrameBlock block;
+    block.comments = FrameComments(frame);
+    block.delay = Hundredths(frame);
+    block.disposal = disposal;
+    block.left = box.left;
+    block.top = box.top;
+    block.width = w;
+    block.height = h;
+
+    // The global entry that stands for transparency: its own, or one whose
+    // colour the frame does not show.
+    const auto globalTransparent = [&](const ColorIndex& shown, const std::vector<std::uint32_t>* more) {
+      if (globalTransparent_ >= 0) return globalTransparent_;
+      for (std::size_t i = 0; i < global_.size(); ++i) {
+        const std::uint32_t c = PixelOfColor(global_[i]);
+        if (shown.Find(c) < 0 && (more == nullptr || std::find(more->begin(), more->end(), c) == more->end())) {
+          return static_cast<int>(i);
+        }
+      }
+      return -1;
+    };
+    const int transparentAll = mustBeTransparent ? globalTransparent(changing_, &all) : globalTransparent_;
+    const int transparentChanging = anyEqual ? globalTransparent(changing_, nullptr) : -1;
+    const int transparentRuns = anyEqual ? globalTransparent(changing_, &all) : -1;
+    std::vector<Choice> choices;
+    if (globalHasAll && (!mustBeTransparent || transparentAll >= 0)) choices.push_back({false, false});
+    if (globalHasChanging && anyEqual && transparentChanging >= 0) choices.push_back({false, true});
+    if (globalHasAll && anyEqual && transparentRuns >= 0) choices.push_back({false, true, true});
+    const int globalBits = GifTableBits(global_.size());
+    const std::size_t localAll = all.size() + (mustBeTransparent ? 1 : 0);
+    const std::size_t localChanging = changing_.Size() + 1;
+    const bool mayPay = choices.empty() ||
+                        (GifTableBits(localAll) < globalBits &&
+                         std::int64_t{w} * h * (globalBits - GifTableBits(localAll)) / 16 > 3 * GifTableEntries(localAll));
+    if (mayPay && localAll <= 256) choices.push_back({true, false});
+    if (mayPay && anyEqual && localChanging <= 256 && changing_.Size() < ColorIndex::kLimit) {
+      choices.push_back({true, true});
+    }
+    if (mayPay && anyEqual && all.size() + 1 <= 256) choices.push_back({true, true, true});
+    if (choices.empty()) {
+      throw Error(kGifTooManyColors, pendingIndex_);
+    }
+
+    std::vector<std::uint8_t> best;
+    std::int64_t bestSize = -1;
+    GifColors bestColors;
+    int bestTransparent = -1;
+    for (const Choice& choice : choices) {
+      GifColors colors;
+      int transparent = choice.runs ? transparentRuns : choice.candidatesTransparent ? transparentChanging : transparentAll;
+      const ColorIndex* index = &globalIndex_;
+      if (choice.local) {
+        local_.Clear();
+        for (const std::uint32_t c : choice.candidatesTransparent && !choice.runs ? changing_.Colors() : all) local_.Add(c);
+        for (const std::uint32_t c : local_.Colors()) colors.push_back(ColorOfPixel(c));
+        transparent = -1;
+        if (mustBeTransparent || choice.candidatesTransparent) {
+          transparent = static_cast<int>(colors.size());
+          colors.push_back(UnusedColor(colors));
+        }
+        if (colors.size() < 2) colors.push_back(UnusedColor(colors));
+        index = &local_;
+      }
+      indices_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+      std::size_t at = 0;
+      int before = transparent;
+      for (int y = box.top; y < box.bottom; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+        for (int x = box.left; x < box.right; ++x) {
+          const std::uint32_t now = pendingShown_[row + static_cast<std::size_t>(x)];
+          int value = transparent;
+          if (now != kClear) {
+            const bool equal = now == pendingBase_[row + static_cast<std::size_t>(x)];
+            if (!equal || !choice.candidatesTransparent) {
+              value = index->Find(now);
+            } else if (choice.runs) {
+              const int own = index->Find(now);
+              value = own == before ? own : transparent;
+            }
+          }
+          indices_[at++] = static_cast<std::uint8_t>(value);
+          before = value;
+        }
+      }
+      block.localColors = colors;
+      block.indices = indices_.data();
+      encoded_.clear();
+      writer_.EncodeIndices(block, encoded_);
+      const std::int64_t size = static_cast<std::int64_t>(encoded_.size()) + 3 * static_cast<std::int64_t>(colors.empty() ? 0 : GifTableEntries(colors.size()));
+      if (bestSize < 0 || size < bestSize) {
+        bestSize = size;
+        best.swap(encoded_);
+        bestColors = colors;
+        bestTransparent = (mustBeTransparent || choice.candidatesTransparent) ? transparent : -1;
+      }
+    }
+    block.localColors = bestColors;
+    block.transparentIndex = bestTransparent;
+    block.indices = nullptr;
+    block.encoded = &best;
+    writer_.Frame(block);
+  }
+
+  TGIFImage& image_;
+  GifStreamWriter writer_;
+  int width_ = 0;
+  int height_ = 0;
+  GifColors global_;
+  int globalTransparent_ = -1;
+  ColorIndex globalIndex_;
+  ColorIndex changing_;
+  ColorIndex equal_;
+  ColorIndex local_;
+  std::vector<std::uint8_t> indices_;
+  std::vector<std::uint8_t> encoded_;
+  // The frame decided on next: what it shows, what it is drawn on, the
+  // rectangle where they differ.
+  std::vector<std::uint32_t> pendingShown_;
+  std::vector<std::uint32_t> pendingBase_;
+  Box pendingBox_;
+  int pendingIndex_ = 0;
+};
+
+std::int64_t OptimizedBound(TGIFImage& image) {
+  GifScreenBlock screen = ScreenOf(image);
+  screen.globalColors.assign(256, 0);
+  std::int64_t size = GifStreamWriter::ScreenSize(screen) + 1;
+  for (const GifComment& comment : CommentBlocks(image.Comment())) size += GifStreamWriter::CommentSize(comment);
+  for (int i = 0; i < image.Count(); ++i) {
+    GifFrameBlock block;
+    block.comments = FrameComments(image.Frames(i));
+    block.localColors.assign(256, 0);
+    block.width = std::max(1, screen.width);
+    block.height = std::max(1, screen.height);
+    size += GifStreamWriter::FrameSizeBound(block);
+  }
+  return size;
+}
+
+}  // namespace
+
+bool WritesOptimized(const TGIFImage& image, const GifWriteOptions& options) {
+  return options.optimize && image.Count() > 0 && image.ScreenWidth() > 0 && image.ScreenHeight() > 0 &&
+         AllFramesReplaced(image);
+}
+
+std::int64_t DocumentGifSizeBound(TGIFImage& image, const GifWriteOptions& options) {
+  return WritesOptimized(image, options) ? OptimizedBound(image) : AsItStandsBound(image);
+}
+
+void WriteDocumentGif(TGIFImage& image, TStream& out, const GifWriteOptions& options) {
+  if (image.Count() == 0) throw Error(kGifNoFrames);
+  if (WritesOptimized(image, options)) {
+    OptimizedWriter(image, out).Run();
+  } else {
+    WriteAsItStands(image, out);
+  }
+}
+
+}  // namespace vestrin

@@ -1,0 +1,43 @@
+#pragma once
+// Writing a GIF document as it stands: its frames, delays, disposal
+// methods, transparency, loop count and comments, as a GIF89a stream.
+//
+// A frame read from a file and never changed keeps its image data as read,
+// byte for byte, with its descriptor and colour table; a frame whose picture
+// was replaced (an edit, the unpack's rebuild, a picture from another
+// format) is encoded anew. A document whose frames were all replaced (the
+// unpack's rebuild of full frames, pictures) is written optimized: each
+// frame as the smallest rectangle that changed from what the frames before
+// leave, pixels equal to those below made transparent where the data comes
+// out smaller, the disposal method that keeps the next frame smallest, one
+// global colour table and a local one only where it pays. The composed
+// pictures (frames drawn one after another, disposal 2 clearing to
+// transparent) stay exactly those of the document.
+
+#include <cstdint>
+
+#include "gif/gif_image.h"
+#include "imaging/stream.h"
+
+namespace vestrin {
+
+struct GifWriteOptions {
+  // Rewrites a document of replaced frames optimized (otherwise each frame
+  // is written as its own picture).
+  bool optimize = true;
+};
+
+// The most bytes WriteDocumentGif writes for the document. Decodes no frame
+// read from a file; a replaced frame's size is that of its picture.
+std::int64_t DocumentGifSizeBound(TGIFImage& image, const GifWriteOptions& options = {});
+
+// Writes the document to `out`. A frame of more than 256 colours (a
+// replaced picture, after the optimization took what it could) fails with
+// kGifTooManyColors before anything of that frame is written; a document
+// without frames with kGifNoFrames. Decoding errors pass to the caller.
+void WriteDocumentGif(TGIFImage& image, TStream& out, const GifWriteOptions& options = {});
+
+// Whether the document would be written optimized.
+bool WritesOptimized(const TGIFImage& image, const GifWriteOptions& options);
+
+}  // namespace vestrin

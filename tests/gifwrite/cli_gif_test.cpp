@@ -1,0 +1,114 @@
+// `vestrin-cli gif` end to end: the file written as it stands or unpacked,
+// into a name or a folder, and the refusals with their exit statuses.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "compose/unpack.h"
+#include "tests/gifwrite/gif_readback.h"
+#include "tests/support/gif_builder.h"
+
+namespace vestrin {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+class CliGif : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("vestrin_cli_gif_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  int Run(const std::string& args) {
+    const std::string line = "cd '" + dir_.string() + "' && '" VESTRIN_CLI "' " + args + " >out.txt 2>err.txt";
+    const int status = std::system(line.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  void Write(const std::string& name, const Bytes& bytes) {
+    std::ofstream out(dir_ / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  Bytes Read(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  std::string Err() {
+    const Bytes bytes = Read("err.txt");
+    return std::string(bytes.begin(), bytes.end());
+  }
+
+  fs::path dir_;
+};
+
+// An optimized animation: a 4 × 3 screen, a 2 × 1 patch moving on it.
+Bytes Animation() {
+  const std::vector<test::Rgb> colors = {{0, 0, 0}, {255, 0, 0}, {0, 0, 255}, {255, 255, 255}};
+  return test::GifBuilder()
+      .Screen(4, 3, colors)
+      .Loop(3)
+      .GraphicControl(1, 20)
+      .Image(4, 3, std::vector<std::uint8_t>(12, 3))
+      .GraphicControl(1, 30, 0)
+      .Image(2, 1, {1, 0}, test::ImageOptions{}.At(1, 1))
+      .GraphicControl(2, 40)
+      .Image(2, 2, {2, 2, 2, 2}, test::ImageOptions{}.At(2, 1))
+      .Trailer()
+      .Result();
+}
+
+TEST_F(CliGif, WritesTheDocumentAsItStandsAndUnpacked) {
+  const Bytes input = Animation();
+  Write("anim.gif", input);
+  ASSERT_EQ(Run("gif anim.gif -o copy.gif"), 0) << Err();
+  // Nothing changed: the very bytes read (the trailer after the frames).
+  EXPECT_EQ(Read("copy.gif"), input);
+
+  ASSERT_EQ(Run("gif --unpack anim.gif -o full"), 0) << Err();
+  const Bytes unpacked = Read("full.gif");
+  TGIFImage source;
+  test::LoadGif(source, input);
+  const test::Shown expected = test::ShownByVestrin(source);
+  const test::Shown giflib = test::ShownByGiflib(unpacked);
+  ASSERT_EQ(giflib.frames.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(giflib.frames[i] == expected.frames[i]) << "frame " << i;
+  // The delays the unpack leaves.
+  UnpackAnimation(source);
+  EXPECT_EQ(giflib.delays, test::ShownByVestrin(source).delays);
+  TGIFImage back;
+  test::LoadGif(back, unpacked);
+  EXPECT_EQ(back.RepeatCount(), 3);
+
+  // Several inputs into a folder, named after each.
+  Write("second.gif", input);
+  fs::create_directories(dir_ / "out");
+  ASSERT_EQ(Run("gif anim.gif second.gif -o out/"), 0) << Err();
+  EXPECT_EQ(Read("out/anim.gif"), input);
+  EXPECT_EQ(Read("out/second.gif"), input);
+}
+
+TEST_F(CliGif, RefusesWithTheStatusOfEachFault) {
+  Write("anim.gif", Animation());
+  struct Case {
+    std::string args;
+    int status;
+  };
+  for (const Case& c : {Case{"gif anim.gif", 2}, Case{"gif anim.gif -o anim.gif", 1}, Case{"gif missing.gif -o x.gif", 1},
+                        Case{"gif anim.gif anim.gif -o x.gif", 2}, Case{"gif --colors 2 anim.gif -o x.gif", 2}}) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(Run(c.args), c.status);
+    EXPECT_EQ(Err().rfind("vestrin-cli: ", 0), 0u) << Err();
+  }
+  EXPECT_EQ(Read("anim.gif"), Animation());
+  EXPECT_FALSE(fs::exists(dir_ / "x.gif"));
+}
+
+}  // namespace
+}  // namespace vestrin

@@ -1,0 +1,120 @@
+// "GIF" as an export format: one animated file of the composed, scaled,
+// reduced result frames, with the document's delays and loop count, that
+// giflib and Vestrin read back to the very result frames.
+
+#include <gtest/gtest.h>
+
+#include "compose/result_pipeline.h"
+#include "export/export_command.h"
+#include "export/export_format.h"
+#include "imaging/messages.h"
+#include "tests/gifwrite/gif_readback.h"
+#include "tests/support/error_message.h"
+
+namespace vestrin {
+namespace {
+
+using test::Bytes;
+
+test::Bytes Animation() {
+  const std::vector<test::Rgb> colors = {{0, 0, 0}, {255, 0, 0}, {0, 200, 90}, {250, 250, 250}};
+  std::vector<std::uint8_t> first(30);
+  for (std::size_t i = 0; i < first.size(); ++i) first[i] = static_cast<std::uint8_t>((i * 7 / 3) % 4);
+  return test::GifBuilder()
+      .Screen(6, 5, colors)
+      .Loop(4)
+      .GraphicControl(1, 12)
+      .Image(6, 5, first)
+      .GraphicControl(2, 34, 0)
+      .Image(3, 2, {1, 0, 2, 2, 0, 1}, test::ImageOptions{}.At(2, 1))
+      .GraphicControl(1, 56)
+      .Image(2, 2, {3, 3, 3, 1}, test::ImageOptions{}.At(0, 3))
+      .Trailer()
+      .Result();
+}
+
+std::uint32_t Shown(TColor color) {
+  return 0xFF000000u | (std::uint32_t{GetRValue(color)} << 16) | (std::uint32_t{GetGValue(color)} << 8) |
+         GetBValue(color);
+}
+
+TEST(GifExport, TheResultFramesWithTheDocumentsDelaysAndLoopCount) {
+  EXPECT_EQ(static_cast<int>(ExportFormat::kGif), 5);
+  ASSERT_NE(FindExportFormat(ExportFormat::kGif), nullptr);
+  EXPECT_STREQ(FindExportFormat(ExportFormat::kGif)->extension, ".gif");
+  struct Case {
+    ColorMode colors;
+    ScaleSetting scale;
+    DitherMode dither;
+    int margin;
+  };
+  for (const Case& c : {Case{ColorMode::kAsIs, {}, DitherMode::kNone, 0}, Case{ColorMode::k64, {}, DitherMode::kNone, 2},
+                        Case{ColorMode::k4, {ScaleMode::kExact, 13, 7}, DitherMode::kFloydSteinberg, 0},
+                        Case{ColorMode::k2, {ScaleMode::kFit, 4, 4}, DitherMode::kOrdered, -1}}) {
+    SCOPED_TRACE(static_cast<int>(c.colors));
+    for (const bool allFrames : {true, false}) {
+      TGIFImage image;
+      test::LoadGif(image, Animation());
+      ExportSettings settings;
+      settings.format = ExportFormat::kGif;
+      settings.allFrames = allFrames;
+      settings.currentFrame = 1;
+      settings.compose.colorMode = c.colors;
+      settings.compose.scale = c.scale;
+      settings.compose.dither = c.dither;
+      settings.compose.left = settings.compose.right = c.margin;
+      settings.compose.background = RGB(10, 20, 30);
+      ASSERT_FALSE(ExportRefusal(image, settings).has_value());
+      MemoryExportSink sink;
+      FixedAnswerDialogs dialogs("anim", false);
+      ASSERT_EQ(WriteExportFiles(image, settings, "anim", sink, dialogs, nullptr), ExportOutcome::kWritten);
+      ASSERT_EQ(sink.Files().size(), 1u);
+      EXPECT_EQ(sink.Files()[0].name, "anim.gif");
+      const Bytes& written = sink.Files()[0].bytes;
+
+      // The result frames, composed here.
+      TGIFImage source;
+      test::LoadGif(source, Animation());
+      ResultPipeline pipeline(source);
+      std::vector<test::Picture> expected;
+      std::vector<int> delays;
+      for (int i = allFrames ? 0 : 1; i <= (allFrames ? 2 : 1); ++i) {
+        const std::unique_ptr<TBitmap> result = pipeline.ComposeResultFrame(i, nullptr, settings.compose, nullptr);
+        test::Picture picture;
+        for (int y = 0; y < result->Height(); ++y) {
+          for (int x = 0; x < result->Width(); ++x) picture.push_back(Shown(result->Row(y)[x]));
+        }
+        expected.push_back(picture);
+        delays.push_back(source.Frames(i).AnimateInterval() / 10);
+      }
+      const test::Shown giflib = test::ShownByGiflib(written);
+      ASSERT_EQ(giflib.frames.size(), expected.size());
+      for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(giflib.frames[i] == expected[i]) << "frame " << i;
+      EXPECT_EQ(giflib.delays, delays);
+      TGIFImage back;
+      test::LoadGif(back, written);
+      EXPECT_TRUE(back.Looping());
+      EXPECT_EQ(back.RepeatCount(), 4);
+      const test::Shown vestrin = test::ShownByVestrin(back);
+      ASSERT_EQ(vestrin.frames.size(), expected.size());
+      for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(vestrin.frames[i] == expected[i]) << "frame " << i;
+    }
+  }
+}
+
+TEST(GifExport, RefusesResultsBeyondTheFormatsSizes) {
+  TGIFImage image;
+  test::LoadGif(image, Animation());
+  ExportSettings settings;
+  settings.format = ExportFormat::kGif;
+  settings.compose.colorMode = ColorMode::k2;
+  settings.compose.right = 65535 - 6 + 1;
+  const std::optional<Error> refusal = ExportRefusal(image, settings);
+  ASSERT_TRUE(refusal.has_value());
+  EXPECT_EQ(std::string(refusal->what()), Format(kTooLargeForGif, 65536LL, 5LL));
+  settings.compose.right = 65535 - 6;
+  EXPECT_FALSE(ExportRefusal(image, settings).has_value());
+}
+
+}  // namespace
+}  // namespace vestrin
