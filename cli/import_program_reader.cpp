@@ -273,10 +273,14 @@ class ImportRun final : public ReplySource {
   }
 
   // Ends the program if it still runs, and waits for it.
-  void End() {
+  void End() noexcept {
     if (child_ > 0 && !exited_) {
       ::kill(child_, SIGKILL);
-      Reap(true);
+      int status = 0;
+      while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+      }
+      exited_ = true;
+      status_ = status;
     }
     SetChildToEndWithProgram(0);
   }

@@ -581,7 +581,7 @@ TEST_F(CliHelper, AWholeReplyIsTakenWhateverHoldsThePipe) {
   for (const std::string script : {"cat reply.bin; exec sleep 1000", "cat reply.bin; sleep 1000 & echo $! > left.pid"}) {
     SCOPED_TRACE(script);
     Helper(script);
-    const Result result = Info("VESTRIN_IMPORT_IDLE_MS=20000");
+    const Result result = Info("VESTRIN_IMPORT_IDLE_MS=800");
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("\"format\": \"png\""), std::string::npos) << result.out;
     EXPECT_TRUE(Ends(HelperPid()));

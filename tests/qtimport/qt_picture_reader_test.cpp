@@ -220,11 +220,11 @@ TEST(QtPictureReader, HostileSizesAreRefusedBeforeDecoding) {
 // its size: a PNG header is enough to be refused, and a PNG of 65535 is read.
 TEST(QtPictureReader, SidesPastTheDocumentAreRefused) {
   QtPictureReader reader;
-  for (const int side : {65536, 65537}) {
+  for (const std::uint32_t side : {65536u, 65537u}) {
     for (const bool wide : {true, false}) {
       SCOPED_TRACE(std::to_string(side) + (wide ? " wide" : " high"));
-      const int width = wide ? side : 2;
-      const int height = wide ? 2 : side;
+      const std::uint32_t width = wide ? side : 2;
+      const std::uint32_t height = wide ? 2 : side;
       TGIFImage image;
       EXPECT_EQ(ErrorMessageOf([&] { reader.Read(testing::PngHeaderOnly(width, height), "p.png", image); }),
                 "Изображение в файле p.png слишком велико: " + std::to_string(width) + " x " + std::to_string(height) +
