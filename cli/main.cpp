@@ -50,6 +50,8 @@ void PrintHelp(std::ostream& out) {
          "folder DIR, named after the file without its extension; several files need -o DIR/.\n"
          "Files are written whole or not at all: each goes to a temporary file beside it first,\n"
          "which replaces the old file once it is complete (also when interrupted, the old file stays).\n"
+         "No file is written over an input of the run, nor over a file the run wrote before: the\n"
+         "file that would be is refused, with both names, before its input's first file.\n"
          "frames and export print a line per input on standard output; --verbose lists each file\n"
          "written with its size, --quiet prints nothing but errors. On a terminal, long work shows\n"
          "its progress on standard error.\n"
