@@ -9,6 +9,7 @@
 #include <set>
 
 #include "cli/import_program_reader.h"
+#include "cli/output_plan.h"
 #include "imaging/error.h"
 #include "imaging/messages.h"
 #include "imaging/stream.h"
@@ -74,7 +75,7 @@ std::vector<OutputJob> OutputJobs(const std::vector<std::string>& inputs, const 
   std::vector<OutputJob> jobs;
   if (output.back() != '/') {
     if (inputs.size() != 1) throw UsageError("several input files need -o DIR/, a folder for their files");
-    jobs.push_back({inputs[0], WithoutExtension(output, extension)});
+    jobs.push_back({inputs[0], WithoutExtension(output, extension), std::make_shared<OutputPlan>(inputs)});
     return jobs;
   }
   std::set<std::string> bases;
@@ -86,13 +87,21 @@ std::vector<OutputJob> OutputJobs(const std::vector<std::string>& inputs, const 
     if (!bases.insert(base).second) {
       throw UsageError("two input files named \"" + name + "\" would write the same files in " + output);
     }
-    jobs.push_back({input, base});
+    jobs.push_back({input, base, nullptr});
   }
+  const auto plan = std::make_shared<OutputPlan>(inputs);
+  for (OutputJob& job : jobs) job.plan = plan;
   return jobs;
 }
 
+void ClaimOutputFiles(const OutputJob& job, const std::vector<PlannedFile>& files) {
+  if (job.plan) job.plan->Claim(files, job.input);
+}
+
 int ReportFailure(const Command* command) {
-  const auto say = [](const std::string& text) { std::cerr << "vestrin-cli: " << text << '\n'; };
+  // Names and texts from outside in the message are shown escaped: a line
+  // is one line, and nothing in it reaches the terminal as a command.
+  const auto say = [](const std::string& text) { std::cerr << "vestrin-cli: " << Printable(text) << '\n'; };
   try {
     throw;
   } catch (const UsageError& error) {
@@ -126,6 +135,76 @@ int RunJobs(const std::vector<OutputJob>& jobs, const Command& command,
   return status;
 }
 
+namespace {
+
+// The length of the UTF-8 sequence at the start of `text` and its code
+// point, or 0 when it is no valid sequence (cut, overlong, a surrogate,
+// past U+10FFFF).
+std::size_t Utf8Sequence(std::string_view text, char32_t& point) {
+  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char first = byte(0);
+  std::size_t length = 0;
+  char32_t least = 0;
+  if (first < 0x80) {
+    point = first;
+    return 1;
+  } else if ((first & 0xE0) == 0xC0) {
+    length = 2, point = first & 0x1Fu, least = 0x80;
+  } else if ((first & 0xF0) == 0xE0) {
+    length = 3, point = first & 0x0Fu, least = 0x800;
+  } else if ((first & 0xF8) == 0xF0) {
+    length = 4, point = first & 0x07u, least = 0x10000;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    point = (point << 6) | (byte(i) & 0x3Fu);
+  }
+  if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
+  return length;
+}
+
+void AppendEscape(std::string& out, unsigned char byte) {
+  switch (byte) {
+    case '\a': out += "\\a"; return;
+    case '\b': out += "\\b"; return;
+    case '\t': out += "\\t"; return;
+    case '\n': out += "\\n"; return;
+    case '\v': out += "\\v"; return;
+    case '\f': out += "\\f"; return;
+    case '\r': out += "\\r"; return;
+    case '\\': out += "\\\\"; return;
+    default: break;
+  }
+  out += '\\';
+  out += static_cast<char>('0' + ((byte >> 6) & 7));
+  out += static_cast<char>('0' + ((byte >> 3) & 7));
+  out += static_cast<char>('0' + (byte & 7));
+}
+
+}  // namespace
+
+std::string Printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    char32_t point = 0;
+    std::size_t length = Utf8Sequence(text, point);
+    const bool control = point < 0x20 || point == 0x7F || (point >= 0x80 && point < 0xA0) || point == '\\';
+    if (length == 0 || control) {
+      // An invalid byte alone, or every byte of a control character.
+      if (length == 0) length = 1;
+      for (std::size_t i = 0; i < length; ++i) AppendEscape(out, static_cast<unsigned char>(text[i]));
+    } else {
+      out.append(text.substr(0, length));
+    }
+    text.remove_prefix(length);
+  }
+  return out;
+}
+
 std::string HexColor(TColor color) {
   // As printf's "%08X" gives it; info writes one for every frame.
   constexpr char kDigits[] = "0123456789ABCDEF";
@@ -136,7 +215,17 @@ std::string HexColor(TColor color) {
 
 std::string LoadInputFile(TGIFImage& image, const std::string& fileName) {
   ImportProgramReader pictures;
-  return OpenPictureFile(image, fileName, {&pictures});
+  try {
+    return OpenPictureFile(image, fileName, {&pictures});
+  } catch (const Error& error) {
+    // A message that does not name the file ("Stream read error" of a cut
+    // GIF, say) gets its name in front: in a run of several files, the line
+    // tells which one failed.
+    const std::string message = error.what();
+    const std::string name = fileName == "-" ? "standard input" : fileName;
+    if (message.find(fileName) != std::string::npos) throw;
+    throw Error(name + ": " + message);
+  }
 }
 
 }  // namespace vestrin::cli

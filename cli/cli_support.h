@@ -4,12 +4,19 @@
 // with CLI11, the output names of -o BASE and -o DIR/, and value formatting.
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "export/output_check.h"
 #include "gif/gif_image.h"
 #include "imaging/color.h"
+
+namespace vestrin::cli {
+class OutputPlan;
+}
 
 namespace CLI {
 class App;
@@ -54,18 +61,24 @@ class FormatLimitError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One input and the BASE its files are named with.
+// One input and the BASE its files are named with, and the plan of the
+// run's files that its own files are claimed in before they are written.
 struct OutputJob {
   std::string input;
   std::string base;
+  std::shared_ptr<OutputPlan> plan;
 };
+
+// Claims the files of `job` in its run's plan (see OutputPlan::Claim).
+void ClaimOutputFiles(const OutputJob& job, const std::vector<PlannedFile>& files);
 
 // The jobs of `-o output` for the inputs. A BASE that ends with
 // `extension` (any case) loses it, so that it is not written twice. An
 // output that ends with "/" is a folder: each input's files go into it,
 // named after the input without its folder and extension. UsageErrors: no
 // input, no -o, several inputs without a folder, standard input into a
-// folder, two inputs of the same name.
+// folder, two inputs of the same name. The jobs share one OutputPlan, which
+// knows every input before anything is written.
 std::vector<OutputJob> OutputJobs(const std::vector<std::string>& inputs, const std::string& output,
                                   const std::string& extension);
 
@@ -79,6 +92,14 @@ int RunJobs(const std::vector<OutputJob>& jobs, const Command& command, const st
 // command's usage line (command may be null).
 int ReportFailure(const Command* command);
 
+// A name or any text from outside as vestrin-cli prints it in a line of
+// standard output or standard error: control characters (C0, DEL, C1),
+// backslashes and bytes that are not UTF-8 are written as escapes, as
+// `ls --quoting-style=escape` writes them: \a \b \t \n \v \f \r and \\,
+// and \ooo (three octal digits) for every other such byte. Everything else,
+// UTF-8 text included, stays as it is.
+std::string Printable(std::string_view text);
+
 // A colour as 8 upper-case hex digits ("1FFFFFFF" for clNone).
 std::string HexColor(TColor color);
 
@@ -87,7 +108,8 @@ std::string HexColor(TColor color);
 // ("gif", "ems-m", "png", ...); "-" reads standard input. A pipe or FIFO is
 // read to its end. A file that holds no frame (an empty file, one cut before
 // its first image, a GIF without images) fails with "Файл %s не содержит ни
-// одного кадра".
+// одного кадра". A failure whose message does not name the file gets the
+// name in front ("FILE: Stream read error"; "standard input: ..." for -).
 std::string LoadInputFile(TGIFImage& image, const std::string& fileName);
 
 }  // namespace vestrin::cli

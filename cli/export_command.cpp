@@ -13,6 +13,8 @@
 #include "export/export_command.h"
 #include "export/export_format.h"
 #include "imaging/error.h"
+#include "imaging/limits.h"
+#include "imaging/messages.h"
 
 namespace vestrin::cli {
 
@@ -130,15 +132,27 @@ void CheckFormatFitsColors(ExportFormat format, ColorMode colorMode) {
 // --width-correction; each frame written moves the progress line.
 class CommandLineDialogs final : public FixedAnswerDialogs {
  public:
-  CommandLineDialogs(std::string baseName, bool answer, OutputReport& report)
-      : FixedAnswerDialogs(std::move(baseName), answer), report_(report) {}
+  CommandLineDialogs(const OutputJob& job, bool answer, OutputReport& report)
+      : FixedAnswerDialogs(job.base, answer), job_(job), report_(report) {}
+  void FilesPlanned(const std::vector<PlannedFile>& files) override {
+    ClaimOutputFiles(job_, files);
+    planned_ = files;
+  }
+  // The files the export planned, with their sizes.
+  std::vector<std::pair<std::string, std::int64_t>> Planned() const {
+    std::vector<std::pair<std::string, std::int64_t>> files;
+    for (const PlannedFile& file : planned_) files.emplace_back(file.name, file.bytes);
+    return files;
+  }
   bool FrameWritten(int done, int total) override {
     report_.Progress(done, total);
     return true;
   }
 
  private:
+  const OutputJob& job_;
   OutputReport& report_;
+  std::vector<PlannedFile> planned_;
 };
 
 // An option that takes a value: `read` turns the text into the setting
@@ -214,19 +228,29 @@ void ExportOne(const ExportOptions& options, const OutputJob& job, OutputReport&
     throw UsageError("--margins leave no picture: the result would be " + std::to_string(width) + "x" +
                      std::to_string(height) + "; nothing is written");
   }
-  // What is left to refuse is a result the format cannot hold.
+  // What is left to refuse is a result the format cannot hold, or one larger
+  // than any picture may be (margins of thousands of pixels), composed or
+  // scaled.
   if (const std::optional<Error> refusal = ExportRefusal(image, settings)) throw FormatLimitError(refusal->what());
+  const ResultSize final = FinalResultSize(image.ScreenWidth(), image.ScreenHeight(), c);
+  for (const ResultSize size : {ResultSize{width, height}, final}) {
+    const std::int64_t most = Limits().maxBitmapPixels;
+    if (size.width > most || size.height > most || size.width * size.height > most) {
+      throw FormatLimitError(Format(kBitmapTooLarge, static_cast<long long>(size.width),
+                                    static_cast<long long>(size.height), static_cast<long long>(most)));
+    }
+  }
 
   // The save dialog answers with the job's BASE, the width question with
   // --width-correction. --unpack: the frames as the window's "Разжать"
   // rebuilds them, with nothing left to replay; each is rebuilt and written
   // before the next.
-  CommandLineDialogs dialogs(job.base, options.widthCorrection, report);
+  CommandLineDialogs dialogs(job, options.widthCorrection, report);
   const ExportOutcome outcome = options.unpack ? ExportUnpackedFrames(image, settings, dialogs, nullptr)
                                                : ExportFrames(image, settings, dialogs, nullptr);
   switch (outcome) {
     case ExportOutcome::kWritten:
-      report.Written(ExportFileNames(image, settings, job.base));
+      report.Written(dialogs.Planned());
       return;
     case ExportOutcome::kDeclined:
       throw UsageError("the result is " +
@@ -266,7 +290,8 @@ Command ExportCommand() {
                 "\n"
                 "Exit status: 0 written; 1 a file could not be read or written; 2 bad command line or a\n"
                 "setting the file does not allow (frame number, margins, width correction); 3 the result\n"
-                "does not fit the format. With several files: the highest of their statuses.");
+                "does not fit the format or is larger than a picture may be. With several files: the\n"
+                "highest of their statuses.");
             return [options] {
               CheckFormatFitsColors(options->settings.format, options->settings.compose.colorMode);
               const std::vector<OutputJob> jobs =

@@ -37,6 +37,7 @@ std::vector<PlannedFile> WriteFrames(TGIFImage& image, const OutputJob& job, Out
     frame.DropBitmap();
   }
   CheckOutputFiles(files, image.SourceFile());
+  ClaimOutputFiles(job, files);
   for (int i = 0; i < image.Count(); ++i) {
     TGIFFrame& frame = image.Frames(i);
     {
@@ -62,6 +63,7 @@ std::vector<PlannedFile> WriteUnpackedFrames(TGIFImage& image, const OutputJob& 
   std::vector<PlannedFile> files;
   for (int i = 0; i < image.Count(); ++i) files.push_back({FrameFileName(job.base, i), bytes});
   CheckOutputFiles(files, image.SourceFile());
+  ClaimOutputFiles(job, files);
 
   UnpackWalk walk(image);
   TBitmap picture;
@@ -84,10 +86,10 @@ void FramesOne(const FramesOptions& options, const OutputJob& job, OutputReport&
   LoadInputFile(image, job.input);
   const std::vector<PlannedFile> files =
       options.unpack ? WriteUnpackedFrames(image, job, report) : WriteFrames(image, job, report);
-  std::vector<std::string> names;
-  names.reserve(files.size());
-  for (const PlannedFile& file : files) names.push_back(file.name);
-  report.Written(names);
+  std::vector<std::pair<std::string, std::int64_t>> written;
+  written.reserve(files.size());
+  for (const PlannedFile& file : files) written.emplace_back(file.name, file.bytes);
+  report.Written(written);
 }
 
 Command FramesCommand() {

@@ -1,20 +1,25 @@
 #include "cli/import_program_reader.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <poll.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "imaging/error.h"
+#include "imaging/file_commit.h"
 #include "import/import_reply.h"
-
-extern char** environ;
 
 namespace vestrin::cli {
 
@@ -39,22 +44,36 @@ class Descriptor {
   int fd_;
 };
 
-// The spawn's file actions, destroyed when they go.
-class FileActions {
- public:
-  FileActions() { ::posix_spawn_file_actions_init(&actions_); }
-  ~FileActions() { ::posix_spawn_file_actions_destroy(&actions_); }
-  FileActions(const FileActions&) = delete;
-  FileActions& operator=(const FileActions&) = delete;
-  posix_spawn_file_actions_t* get() { return &actions_; }
+// The processor time a process has used so far, in clock ticks; -1 when it
+// cannot be told.
+long long ProcessorTicks(pid_t pid) {
+  const std::string name = "/proc/" + std::to_string(pid) + "/stat";
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  char text[1024];
+  const ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (n <= 0) return -1;
+  text[n] = '\0';
+  // The name in parentheses may hold anything: the fields follow its last ")".
+  const char* rest = std::strrchr(text, ')');
+  if (rest == nullptr) return -1;
+  unsigned long long user = 0;
+  unsigned long long system = 0;
+  // state ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt utime stime
+  if (std::sscanf(rest + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2) {
+    return -1;
+  }
+  return static_cast<long long>(user + system);
+}
 
- private:
-  posix_spawn_file_actions_t actions_;
-};
-
-class ImportRun {
+class ImportRun final : public ReplySource {
  public:
-  ImportRun(std::string program, const std::string& fileName) : program_(std::move(program)), fileName_(fileName) {}
+  ImportRun(std::string program, const std::string& fileName)
+      : program_(std::move(program)), fileName_(fileName), idle_(ImportProgramIdleTime()) {}
+  ~ImportRun() override { End(); }
+  ImportRun(const ImportRun&) = delete;
+  ImportRun& operator=(const ImportRun&) = delete;
 
   [[noreturn]] void Failed() const { throw Error(Format(kImportProgramFailed, program_.c_str(), fileName_.c_str())); }
 
@@ -74,53 +93,224 @@ class ImportRun {
     if (::lseek(input_->get(), 0, SEEK_SET) != 0) Failed();
   }
 
-  // Runs the program and gathers all it writes, at most `most` bytes; more
-  // ends it. Fails unless it exits with status 0.
-  std::vector<std::uint8_t> Run(std::int64_t most) {
+  // Starts the program. It ends with vestrin-cli: on Linux by a parent-death
+  // signal set in the child before the program runs, and by the handlers of
+  // the signals that end vestrin-cli.
+  void Start() {
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) Failed();
-    Descriptor readEnd(pipeEnds[0]);
+    readEnd_ = std::make_unique<Descriptor>(pipeEnds[0]);
     Descriptor writeEnd(pipeEnds[1]);
-    FileActions actions;
-    ::posix_spawn_file_actions_adddup2(actions.get(), input_->get(), STDIN_FILENO);
-    ::posix_spawn_file_actions_adddup2(actions.get(), writeEnd.get(), STDOUT_FILENO);
-    ::posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // Only this end: the program's standard output blocks as usual.
+    if (::fcntl(readEnd_->get(), F_SETFL, ::fcntl(readEnd_->get(), F_GETFL) | O_NONBLOCK) != 0) Failed();
+    Descriptor null(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+    if (null.get() < 0) Failed();
     std::vector<char*> argv = {program_.data(), fileName_.data(), nullptr};
-    pid_t child = 0;
-    if (::posix_spawn(&child, program_.c_str(), actions.get(), nullptr, argv.data(), environ) != 0) Failed();
+    const pid_t parent = ::getpid();
+
+    // No handler of ours may run in the child before the program does: every
+    // signal is held across the fork, and the child puts the defaults back.
+    sigset_t all;
+    sigset_t saved;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &saved);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+        struct sigaction current {};
+        if (::sigaction(signalNumber, nullptr, &current) != 0) continue;
+        // SIGXFSZ is ignored by vestrin-cli alone; others ignored from outside stay so.
+        if (current.sa_handler != SIG_IGN || signalNumber == SIGXFSZ) ::signal(signalNumber, SIG_DFL);
+      }
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      // vestrin-cli ended before the parent-death signal was set.
+      if (::getppid() != parent) ::_exit(127);
+      ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+      // A descriptor already in its place keeps its close-on-exec flag
+      // through dup2: it is cleared by hand.
+      const auto place = [](int fd, int target) {
+        return fd == target ? ::fcntl(fd, F_SETFD, 0) : ::dup2(fd, target);
+      };
+      if (place(input_->get(), STDIN_FILENO) < 0 || place(writeEnd.get(), STDOUT_FILENO) < 0 ||
+          place(null.get(), STDERR_FILENO) < 0) {
+        ::_exit(127);
+      }
+      ::execv(program_.c_str(), argv.data());
+      ::_exit(127);
+    }
+    if (child > 0) {
+      child_ = child;
+      SetChildToEndWithProgram(child);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    if (child < 0) Failed();
     writeEnd.Close();
     input_->Close();
+    lastNews_ = Clock::now();
+    lastTicks_ = ProcessorTicks(child_);
+  }
 
-    std::vector<std::uint8_t> reply;
-    bool tooLong = false;
-    std::uint8_t buffer[1 << 16];
+  // The reply as it comes: waits for the program's output as long as it
+  // sends something now and then or keeps working; 0 once the pipe is at its
+  // end or, after the program exited, holds nothing more (a process it left
+  // behind may keep the pipe open).
+  std::size_t Read(std::uint8_t* buffer, std::size_t count) override {
     while (true) {
-      const ssize_t n = ::read(readEnd.get(), buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      if (static_cast<std::int64_t>(reply.size()) + n > most) {
-        tooLong = true;
-        ::kill(child, SIGKILL);
-        break;
+      if (exited_) return ReadNow(buffer, count);
+      pollfd ready{readEnd_->get(), POLLIN, 0};
+      const int n = ::poll(&ready, 1, kCheckMilliseconds);
+      if (n < 0 && errno != EINTR) Failed();
+      if (n > 0) {
+        const std::size_t got = ReadNow(buffer, count);
+        if (got > 0 || pipeEnded_) return got;
       }
-      reply.insert(reply.end(), buffer, buffer + n);
+      Check();
     }
-    readEnd.Close();
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-      if (errno != EINTR) Failed();
+  }
+
+  // Whether the reply ends here: the program exits without sending more, or
+  // sends nothing more within Linger() and is ended.
+  bool AtEnd() override {
+    const Clock::time_point deadline = Clock::now() + Linger();
+    std::uint8_t byte = 0;
+    while (!exited_) {
+      pollfd ready{readEnd_->get(), POLLIN, 0};
+      const int n = ::poll(&ready, 1, kCheckMilliseconds);
+      if (n < 0 && errno != EINTR) Failed();
+      if (n > 0 && ReadNow(&byte, 1) > 0) return false;
+      if (pipeEnded_ || Clock::now() >= deadline) break;
+      Reap(false);
     }
-    if (tooLong || !WIFEXITED(status) || WEXITSTATUS(status) != 0) Failed();
-    return reply;
+    if (exited_ && ReadNow(&byte, 1) > 0) return false;
+    return true;
+  }
+
+  // After a reply that broke off or broke its layout: the program's own
+  // failure, if it failed, is the reason.
+  void FailIfProgramFailed() {
+    const Clock::time_point deadline = Clock::now() + Linger();
+    while (!exited_ && Clock::now() < deadline) {
+      Reap(false);
+      if (!exited_) ::poll(nullptr, 0, 10);
+    }
+    if (!exited_) {
+      End();
+      return;
+    }
+    if (!WIFEXITED(status_) || WEXITSTATUS(status_) != 0) Failed();
+  }
+
+  // After the whole reply: the program's end. A program that does not exit
+  // once its reply is whole is ended; one that exits of itself must exit
+  // with status 0.
+  void Finish() {
+    if (!exited_) {
+      Reap(false);
+      if (!exited_) {
+        End();
+        return;
+      }
+    }
+    if (!WIFEXITED(status_) || WEXITSTATUS(status_) != 0) Failed();
   }
 
  private:
+  using Clock = std::chrono::steady_clock;
+  static constexpr int kCheckMilliseconds = 100;
+  // How long a program that has sent its whole reply may take to exit: two
+  // seconds, or the idle time when that is shorter.
+  std::chrono::milliseconds Linger() const { return std::min(idle_, std::chrono::milliseconds(2000)); }
+
+  // What the pipe holds now, without waiting (its read end does not block).
+  std::size_t ReadNow(std::uint8_t* buffer, std::size_t count) {
+    if (pipeEnded_) return 0;
+    ssize_t n = 0;
+    do {
+      n = ::read(readEnd_->get(), buffer, count);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+      Failed();
+    }
+    if (n == 0) pipeEnded_ = true;
+    if (n > 0) lastNews_ = Clock::now();
+    return static_cast<std::size_t>(n);
+  }
+
+  // Whether the program has exited, waiting for it when `wait`.
+  void Reap(bool wait) {
+    if (exited_ || child_ <= 0) return;
+    int status = 0;
+    pid_t n = 0;
+    do {
+      n = ::waitpid(child_, &status, wait ? 0 : WNOHANG);
+    } while (n < 0 && errno == EINTR);
+    if (n == child_) {
+      exited_ = true;
+      status_ = status;
+      SetChildToEndWithProgram(0);
+    } else if (n < 0) {
+      Failed();
+    }
+  }
+
+  // Between reads: the program's exit, and whether it has gone silent.
+  void Check() {
+    Reap(false);
+    if (exited_) return;
+    const Clock::time_point now = Clock::now();
+    if (now - lastNews_ < idle_) return;
+    // Silent, but still working: its processor time tells.
+    const long long ticks = ProcessorTicks(child_);
+    if (ticks >= 0 && ticks != lastTicks_) {
+      lastTicks_ = ticks;
+      lastNews_ = now;
+      return;
+    }
+    End();
+    throw Error(Format(kImportProgramSilent, program_.c_str(),
+                       static_cast<double>(std::chrono::duration<double>(idle_).count()), fileName_.c_str()));
+  }
+
+  // Ends the program if it still runs, and waits for it.
+  void End() noexcept {
+    if (child_ > 0 && !exited_) {
+      ::kill(child_, SIGKILL);
+      int status = 0;
+      while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+      }
+      exited_ = true;
+      status_ = status;
+    }
+    SetChildToEndWithProgram(0);
+  }
+
   std::string program_;
   std::string fileName_;
+  std::chrono::milliseconds idle_;
   std::unique_ptr<Descriptor> input_;
+  std::unique_ptr<Descriptor> readEnd_;
+  pid_t child_ = -1;
+  bool exited_ = false;
+  bool pipeEnded_ = false;
+  int status_ = 0;
+  Clock::time_point lastNews_{};
+  long long lastTicks_ = -1;
 };
 
 }  // namespace
+
+std::chrono::milliseconds ImportProgramIdleTime() {
+  const char* value = std::getenv("VESTRIN_IMPORT_IDLE_MS");
+  if (value != nullptr) {
+    char* end = nullptr;
+    const long long ms = std::strtoll(value, &end, 10);
+    if (end != value && *end == '\0' && ms > 0 && ms < kImportProgramIdleSeconds * 1000) {
+      return std::chrono::milliseconds(ms);
+    }
+  }
+  return std::chrono::seconds(kImportProgramIdleSeconds);
+}
 
 std::optional<std::string> ImportProgramPath() {
   std::error_code error;
@@ -139,8 +329,17 @@ std::optional<std::string> ImportProgramReader::Read(std::span<const std::uint8_
   if (!program) throw Error(Format(kNoImportProgram, fileName.c_str(), kProgramName));
   ImportRun run(*program, fileName);
   run.WriteInput(bytes);
-  const std::vector<std::uint8_t> reply = run.Run(LongestImportReply());
-  return ReadImportReply(reply, fileName, image);
+  run.Start();
+  std::optional<std::string> format;
+  try {
+    format = ReadImportReply(run, fileName, image);
+  } catch (const Error& error) {
+    // A reply cut short by a program that failed is the program's failure.
+    if (std::string(error.what()) == Format(kBadImportReply, fileName.c_str())) run.FailIfProgramFailed();
+    throw;
+  }
+  run.Finish();
+  return format;
 }
 
 }  // namespace vestrin::cli

@@ -72,7 +72,8 @@ std::string InfoJson(const DocumentInfo& info) {
   std::string out;
   out.reserve(512 + kFrameTextBytes * info.frames.size());
   out += "{\n  \"format\": ";
-  AppendPlain(out, info.format);
+  // The name of a picture's format comes from the helper's reply: any bytes.
+  AppendEscaped(out, info.format);
   out += ",\n  \"version\": ";
   AppendPlain(out, info.version);
   out += ",\n  \"screen\": [\n    ";

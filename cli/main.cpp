@@ -45,11 +45,15 @@ void PrintHelp(std::ostream& out) {
   }
   out << "\nFILE is a GIF, a phone file (EMS (M), EMA (M), EMS (SE), WBMP) or a picture of another\n"
          "format (PNG, JPEG, BMP, WebP, ...), told apart by its content; it may be - for standard\n"
-         "input; pipes and FIFOs are read to their end.\n"
+         "input; pipes and FIFOs are read to their end. Pictures of other formats are read by the\n"
+         "helper vestrin-qtimport; one that sends nothing for 30 seconds while using no processor\n"
+         "time is ended and the file is not read.\n"
          "-o BASE begins every output name; -o DIR/ (ending in /) puts each file's output into the\n"
          "folder DIR, named after the file without its extension; several files need -o DIR/.\n"
          "Files are written whole or not at all: each goes to a temporary file beside it first,\n"
          "which replaces the old file once it is complete (also when interrupted, the old file stays).\n"
+         "No file is written over an input of the run, nor over a file the run wrote before: the\n"
+         "file that would be is refused, with both names, before its input's first file.\n"
          "frames and export print a line per input on standard output; --verbose lists each file\n"
          "written with its size, --quiet prints nothing but errors. On a terminal, long work shows\n"
          "its progress on standard error.\n"
@@ -64,9 +68,12 @@ void PrintHelp(std::ostream& out) {
          "     not be written (the message ends with the reason the system gave)\n"
          "  2  bad command line, or a setting the file does not allow; nothing is written\n"
          "  3  the result does not fit the format (too large, too many frames, a pause beyond\n"
-         "     the format's range); nothing is written\n"
+         "     the format's range) or is larger than a picture may be; nothing is written\n"
          "With several files each is done in turn, and the status is the highest of theirs.\n"
-         "Every error line on standard error begins with \"vestrin-cli: \".\n";
+         "Every error line on standard error begins with \"vestrin-cli: \".\n"
+         "In every line it prints, control characters, backslashes and bytes that are not UTF-8\n"
+         "of names and texts are shown escaped, as ls --quoting-style=escape shows them: \\n, \\t,\n"
+         "\\\\, \\033 (three octal digits for the others).\n";
 }
 
 // Whether `args` ask for help: -h or --help before any "--".
@@ -149,7 +156,7 @@ int main(int argc, char** argv) {
   try {
     status = vestrin::cli::Main(args);
   } catch (const std::exception& error) {
-    std::cerr << "vestrin-cli: " << error.what() << '\n';
+    std::cerr << "vestrin-cli: " << vestrin::cli::Printable(error.what()) << '\n';
   }
   return vestrin::cli::WithOutputChecked(status);
 }

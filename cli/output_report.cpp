@@ -7,6 +7,8 @@
 #include <iostream>
 #include <system_error>
 
+#include "cli/cli_support.h"
+
 namespace vestrin::cli {
 
 void AddVerbosityOptions(CLI::App& app, Verbosity& verbosity) {
@@ -32,7 +34,7 @@ OutputReport OutputReport::ForProcess(Verbosity verbosity) {
 
 void OutputReport::Begin(const std::string& input) {
   ClearProgress();
-  input_ = input == "-" ? "standard input" : input;
+  input_ = input == "-" ? "standard input" : Printable(input);
   start_ = now_();
 }
 
@@ -58,17 +60,34 @@ void OutputReport::ClearProgress() {
 }
 
 void OutputReport::Written(const std::vector<std::string>& files) {
+  std::vector<std::pair<std::string, std::int64_t>> unknown;
+  unknown.reserve(files.size());
+  for (const std::string& file : files) unknown.emplace_back(file, -1);
+  Written(unknown);
+}
+
+void OutputReport::Written(const std::vector<std::pair<std::string, std::int64_t>>& files) {
   ClearProgress();
   if (verbosity_ == Verbosity::kQuiet) return;
   std::size_t count = 0;
   std::uintmax_t total = 0;
-  for (const std::string& file : files) {
+  for (const auto& [file, written] : files) {
     std::error_code error;
-    const std::uintmax_t bytes = std::filesystem::file_size(file, error);
-    if (error) continue;  // not there after all: not counted
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (error || !std::filesystem::exists(status)) continue;  // not there after all: not counted
+    std::uintmax_t bytes = 0;
+    if (std::filesystem::is_regular_file(status)) {
+      bytes = std::filesystem::file_size(file, error);
+      if (error) continue;
+    } else if (written >= 0 && !std::filesystem::is_directory(status)) {
+      // A device or FIFO keeps no size: what went into it counts.
+      bytes = static_cast<std::uintmax_t>(written);
+    } else {
+      continue;
+    }
     ++count;
     total += bytes;
-    if (verbosity_ == Verbosity::kVerbose) out_ << file << ": " << bytes << " bytes\n";
+    if (verbosity_ == Verbosity::kVerbose) out_ << Printable(file) << ": " << bytes << " bytes\n";
   }
   out_ << input_ << ": " << count << (count == 1 ? " file" : " files") << " written, " << total << " bytes\n";
 }

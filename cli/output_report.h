@@ -4,9 +4,11 @@
 // progress line on standard error while long work runs on a terminal.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace CLI {
@@ -44,6 +46,9 @@ class OutputReport {
   // The input is done and these files were written: each with its size
   // (--verbose), then a line with their count and bytes (not --quiet).
   void Written(const std::vector<std::string>& files);
+  // The same for files whose sizes are known: a device or FIFO written to
+  // counts as written, with the bytes it was given.
+  void Written(const std::vector<std::pair<std::string, std::int64_t>>& files);
   // Clears the progress line, if one is shown.
   void ClearProgress();
 

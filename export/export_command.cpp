@@ -346,7 +346,9 @@ ExportOutcome WriteExport(const ExportedFrames& frames, const TGIFImage& source,
   if (!baseName) return ExportOutcome::kCancelled;
 
   const FrameRange range = RangeOf(frames, settings);
-  CheckOutputFiles(PlannedFiles(frames, settings, format, *baseName, range), sourceFile);
+  const std::vector<PlannedFile> planned = PlannedFiles(frames, settings, format, *baseName, range);
+  CheckOutputFiles(planned, sourceFile);
+  dialogs.FilesPlanned(planned);
   FileExportSink disk;
   return WriteFrames(settings, format, *baseName, range, disk, dialogs, &source, compose);
 }

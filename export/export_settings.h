@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "compose/compose_settings.h"
+#include "export/output_check.h"
 
 namespace vestrin {
 
@@ -54,6 +56,10 @@ class ExportDialogs {
     (void)total;
     return true;
   }
+  // The files the export is about to write, after its own checks and before
+  // the first byte; an exception refuses them, and nothing is written. The
+  // default takes them.
+  virtual void FilesPlanned(const std::vector<PlannedFile>& files) { (void)files; }
 };
 
 // Dialogs answered without asking anyone: the save dialog with one fixed

@@ -29,7 +29,11 @@ void CheckOutputFiles(const std::vector<PlannedFile>& files, const std::optional
   // no link, however many the checks read of it.
   std::vector<FinalFile> targets;
   targets.reserve(files.size());
-  for (const PlannedFile& file : files) targets.push_back(FindFinalFile(file.name));
+  for (const PlannedFile& file : files) {
+    // What the writer would refuse, refused before the first file.
+    if (const int refusal = WriteRefusal(file.name)) throw Error(FileErrorMessage(kCannotCreateFile, file.name, refusal));
+    targets.push_back(FindFinalFile(file.name));
+  }
   if (input) {
     for (std::size_t i = 0; i < files.size(); ++i) {
       const std::optional<FileStatus>& status = targets[i].status;

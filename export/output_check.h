@@ -21,6 +21,8 @@ struct PlannedFile {
 // Refuses, with a vestrin::Error and nothing written:
 // - an output name that leads to the input file (same device and inode,
 //   through symbolic and hard links too): kOutputIsInput;
+// - an output that exists and may not be written, or a name the system
+//   cannot follow (see WriteRefusal): kCannotCreateFile with the reason;
 // - files that need more room than their file system has free:
 //   kNotEnoughSpace with both figures. The room needed is counted in whole
 //   blocks, file after file in the order written: each file's new content

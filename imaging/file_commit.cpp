@@ -21,7 +21,34 @@ namespace vestrin {
 
 namespace {
 
-constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals whose default action ends the process and that a handler can
+// catch, besides the real-time ones (SIGRTMIN..SIGRTMAX, known only at run
+// time). SIGXFSZ is not among them: it is ignored, so that a file past the
+// size limit is a failed write.
+constexpr int kTerminatingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                       SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                                       SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+// Those of them that only come from outside (kill, a terminal, a timer):
+// the faults of the process itself (SIGSEGV, ...) cannot be held back.
+constexpr int kFaultSignals[] = {SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
+
+bool IsFault(int signalNumber) {
+  for (const int fault : kFaultSignals) {
+    if (fault == signalNumber) return true;
+  }
+  return false;
+}
+
+template <typename Each>
+void ForEachTerminatingSignal(Each each) {
+  for (const int signalNumber : kTerminatingSignals) each(signalNumber);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) each(signalNumber);
+}
+
+// The child process to end with the program (the picture import program),
+// 0 when none.
+std::atomic<pid_t> childToEnd{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free, "the signal handler reads it");
 
 // The temporary files of the live FileCommit objects, in a fixed table that
 // a signal handler can walk without taking memory or locks. A program writes
@@ -36,15 +63,18 @@ static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads t
 
 std::array<TemporarySlot, 16> temporarySlots;
 
-// Holds back SIGINT, SIGTERM and SIGHUP while a temporary file and its entry
-// in the table come or go together, so that a handler never misses a file
-// nor removes a name that is not (or no longer) ours.
+// Holds back the terminating signals that come from outside while a
+// temporary file and its entry in the table come or go together, so that a
+// handler never misses a file nor removes a name that is not (or no longer)
+// ours.
 class TerminatingSignalsHeld {
  public:
   TerminatingSignalsHeld() {
     sigset_t held;
     sigemptyset(&held);
-    for (const int signalNumber : kTerminatingSignals) sigaddset(&held, signalNumber);
+    ForEachTerminatingSignal([&held](int signalNumber) {
+      if (!IsFault(signalNumber)) sigaddset(&held, signalNumber);
+    });
     pthread_sigmask(SIG_BLOCK, &held, &saved_);
   }
   ~TerminatingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
@@ -92,7 +122,10 @@ std::string TemporaryNameFor(const std::string& target) {
 constexpr std::size_t kBufferBytes = std::size_t{1} << 16;
 
 extern "C" void RemoveTemporaryFilesAndEnd(int signalNumber) {
+  const int savedErrno = errno;
+  if (const pid_t child = childToEnd.load(); child > 0) kill(child, SIGKILL);
   RemoveTemporaryFiles();
+  errno = savedErrno;
   // SA_RESETHAND has put the default action back; the signal, held while
   // this handler runs, takes it as soon as the handler returns.
   raise(signalNumber);
@@ -107,18 +140,29 @@ void RemoveTemporaryFiles() noexcept {
 }
 
 void InstallTemporaryFileCleanup() {
-  for (const int signalNumber : kTerminatingSignals) {
+  // A signal that is ignored stays ignored, and one that has a handler
+  // already (a sanitizer's, say) keeps it.
+  ForEachTerminatingSignal([](int signalNumber) {
     struct sigaction current {};
-    if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
+    if (sigaction(signalNumber, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0 ||
+        current.sa_handler != SIG_DFL) {
+      return;
+    }
     struct sigaction action {};
     action.sa_handler = RemoveTemporaryFilesAndEnd;
     sigemptyset(&action.sa_mask);
     action.sa_flags = static_cast<int>(SA_RESETHAND);
     sigaction(signalNumber, &action, nullptr);
-  }
+  });
+  signal(SIGXFSZ, SIG_IGN);
 }
 
+void SetChildToEndWithProgram(int pid) noexcept { childToEnd.store(pid > 0 ? pid : 0); }
+
 FileCommit::FileCommit(const std::string& fileName) : fileName_(fileName) {
+  // A file the user may not write is not replaced behind their back, nor is
+  // a name the system cannot follow replaced by a new file.
+  if (const int refusal = WriteRefusal(fileName)) throw Error(FileErrorMessage(kCannotCreateFile, fileName_, refusal));
   FinalFile target = FindFinalFile(fileName);
   targetName_ = std::move(target.name);
   const std::optional<FileStatus>& existing = target.status;

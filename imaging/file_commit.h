@@ -15,6 +15,11 @@
 // 0666 less the umask, as any file the process creates. A hard link to a
 // replaced file keeps the old content (the name gets a new file).
 //
+// A target that exists and that the process may not write (as access(W_OK)
+// says: a mode of 0444, a read-only file system) or a name the system cannot
+// follow (a loop of symbolic links) is refused with "Cannot create file %s"
+// and the system's reason, nothing touched.
+//
 // Messages name the target as given: "Cannot create file %s" when the
 // temporary file cannot be made, "Cannot write file %s" when a write, the
 // flush or the rename fails, each followed by the system's reason.
@@ -74,13 +79,21 @@ class FileCommit final : public TStream {
   std::int64_t position_ = 0;
 };
 
-// For the SIGINT, SIGTERM and SIGHUP handlers of a program: removes every
-// temporary file of the live FileCommit objects. Async-signal-safe.
+// For the signal handlers of a program: removes every temporary file of the
+// live FileCommit objects. Async-signal-safe.
 void RemoveTemporaryFiles() noexcept;
 
-// Installs handlers of SIGINT, SIGTERM and SIGHUP (those not ignored) that
-// remove the temporary files and then end the process by the same signal, as
-// its default action would.
+// Installs handlers of every signal whose default action ends the process
+// (SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGPIPE, SIGALRM, the
+// real-time signals, ...; those ignored or already handled are left alone)
+// that end the child process set below, remove the temporary files and then
+// end the process by the same signal, as its default action would. SIGXFSZ
+// is ignored: a file past the size limit (ulimit -f) is a write that fails
+// with "File too large".
 void InstallTemporaryFileCleanup();
+
+// The child process that the handlers above end (SIGKILL) before the
+// program ends; 0 for none.
+void SetChildToEndWithProgram(int pid) noexcept;
 
 }  // namespace vestrin

@@ -1,9 +1,11 @@
 #include "imaging/file_system.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <vector>
 
 namespace vestrin {
@@ -70,6 +72,15 @@ FinalFile FindFinalFile(const std::string& fileName) {
   // A link still: whatever the system finds through it.
   if (stat(name.c_str(), &info) == 0) found.status = StatusOf(info);
   return found;
+}
+
+int WriteRefusal(const std::string& fileName) {
+  struct stat info {};
+  if (stat(fileName.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
+  // A folder is refused by the writer with its own words.
+  if (S_ISDIR(info.st_mode)) return 0;
+  if (faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+  return 0;
 }
 
 std::string FinalFileName(const std::string& fileName) { return FindFinalFile(fileName).name; }

@@ -51,6 +51,13 @@ struct FinalFile {
 };
 [[nodiscard]] FinalFile FindFinalFile(const std::string& fileName);
 
+// Why writing to the file a name leads to would fail before anything is
+// written, as the system says it (an errno), or 0: a name the system cannot
+// follow (a loop of symbolic links, ELOOP; a name too long), or a file that
+// exists and that this process may not write (EACCES, EROFS: as
+// access(W_OK) says, with the effective user). Nothing there is no reason.
+[[nodiscard]] int WriteRefusal(const std::string& fileName);
+
 // The folder part of a file name, "." when it has none.
 std::string FolderOf(const std::string& fileName);
 

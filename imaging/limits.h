@@ -11,6 +11,11 @@
 
 namespace vestrin {
 
+// The longest side of a document, its screen and its frames: GIF's sizes are
+// 16 bits. A picture with a longer side is refused before a document is
+// made from it; no size is ever cut to its low 16 bits on the way in.
+inline constexpr std::int64_t kMaxDocumentSide = 0xFFFF;
+
 struct CoreLimits {
   // Largest bitmap, in pixels (width × height). 2^28 pixels is 1 GiB of
   // pixel memory; a 65535 × 65535 GIF frame (2^32 pixels) is refused.

@@ -117,6 +117,10 @@ inline constexpr const char* kBadImportReply = VESTRIN_MESSAGE("Программ
 // is the file name.
 inline constexpr const char* kImportedFrameTooLarge =
     VESTRIN_MESSAGE("Изображение в файле %s слишком велико: %lld x %lld точек (допустимо не более %lld точек)");
+// A side that a document (a GIF's 16-bit sizes) cannot hold: the file name,
+// width, height and the longest side.
+inline constexpr const char* kImportedSideTooLong = VESTRIN_MESSAGE(
+    "Изображение в файле %s слишком велико: %lld x %lld точек (ширина и высота должны быть не больше %lld точек)");
 inline constexpr const char* kImportedTooManyFrames = VESTRIN_MESSAGE("Слишком много кадров в файле %s (допустимо не более %d)");
 inline constexpr const char* kImportedTooManyPixels =
     VESTRIN_MESSAGE("Слишком много точек в кадрах файла %s (допустимо не более %lld точек)");

@@ -44,49 +44,104 @@ class ReplyWriter {
     sink_(bytes_);
     bytes_.clear();
   }
+  std::size_t Held() const { return bytes_.size(); }
 
  private:
   const ReplySink& sink_;
   std::vector<std::uint8_t> bytes_;
 };
 
-// Reads a reply front to back; any step past its end or outside the layout
-// is a broken reply.
+// Reads a reply front to back from its source; any step past its end or
+// outside the layout is a broken reply.
 class ReplyReader {
  public:
-  ReplyReader(std::span<const std::uint8_t> reply, const std::string& fileName)
-      : reply_(reply), fileName_(fileName) {}
+  ReplyReader(ReplySource& source, const std::string& fileName) : source_(source), fileName_(fileName) {}
 
-  std::span<const std::uint8_t> Take(std::size_t count) {
-    if (count > reply_.size() - position_) Broken();
-    const std::span<const std::uint8_t> piece = reply_.subspan(position_, count);
-    position_ += count;
-    return piece;
+  // Fills `out` with the next bytes of the reply.
+  void Fill(std::uint8_t* out, std::size_t count) {
+    while (count > 0) {
+      const std::size_t n = source_.Read(out, count);
+      if (n == 0) Broken();
+      out += n;
+      count -= n;
+    }
   }
-  std::uint8_t Byte() { return Take(1)[0]; }
-  std::uint32_t Word() { return GetLE32(Take(4).data()); }
+  std::uint8_t Byte() {
+    std::uint8_t byte = 0;
+    Fill(&byte, 1);
+    return byte;
+  }
+  std::uint32_t Word() {
+    std::array<std::uint8_t, 4> word{};
+    Fill(word.data(), word.size());
+    return GetLE32(word.data());
+  }
   std::string Text() {
     const std::uint32_t length = Word();
     if (length > kLongestText) Broken();
-    const std::span<const std::uint8_t> text = Take(length);
-    return std::string(text.begin(), text.end());
+    std::string text(length, '\0');
+    Fill(reinterpret_cast<std::uint8_t*>(text.data()), length);
+    return text;
   }
-  bool AtEnd() const { return position_ == reply_.size(); }
+  // `count` pixels, each red, green and blue, into `out`, read a piece at a
+  // time.
+  void Pixels(TColor* out, std::size_t count) {
+    while (count > 0) {
+      const std::size_t now = std::min(count, piece_.size() / 3);
+      Fill(piece_.data(), now * 3);
+      for (std::size_t x = 0; x < now; ++x) out[x] = RGB(piece_[3 * x], piece_[3 * x + 1], piece_[3 * x + 2]);
+      out += now;
+      count -= now;
+    }
+  }
+  bool AtEnd() { return source_.AtEnd(); }
   [[noreturn]] void Broken() const { throw Error(kBadImportReply, fileName_.c_str()); }
 
  private:
-  std::span<const std::uint8_t> reply_;
-  std::size_t position_ = 0;
+  ReplySource& source_;
   const std::string& fileName_;
+  std::array<std::uint8_t, 3 * 4096> piece_{};
 };
+
+// A reply already in memory.
+class SpanSource final : public ReplySource {
+ public:
+  explicit SpanSource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  std::size_t Read(std::uint8_t* buffer, std::size_t count) override {
+    const std::size_t n = std::min(count, bytes_.size() - position_);
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), n, buffer);
+    position_ += n;
+    return n;
+  }
+  bool AtEnd() override { return position_ == bytes_.size(); }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t position_ = 0;
+};
+
+void FrameStart(ReplyWriter& out, int width, int height, int delayMs, TColor transparent, TDisposalMethod disposal) {
+  out.Word(static_cast<std::uint32_t>(width));
+  out.Word(static_cast<std::uint32_t>(height));
+  out.Word(static_cast<std::uint32_t>(delayMs));
+  out.Word(transparent);
+  out.Byte(static_cast<std::uint8_t>(disposal));
+}
+
+void DocumentStart(ReplyWriter& out, const std::string& format, bool looping, int repeatCount, int frameCount) {
+  out.Start(kDocument);
+  out.Text(format);
+  out.Byte(looping ? 1 : 0);
+  out.Word(static_cast<std::uint32_t>(repeatCount));
+  out.Word(static_cast<std::uint32_t>(frameCount));
+}
 
 void WriteFrame(TGIFFrame& frame, ReplyWriter& out) {
   const TBitmap& bitmap = frame.Bitmap();
-  out.Word(static_cast<std::uint32_t>(bitmap.Width()));
-  out.Word(static_cast<std::uint32_t>(bitmap.Height()));
-  out.Word(frame.AnimateInterval());
-  out.Word(frame.TransparentColor());
-  out.Byte(frame.DisposalMethod());
+  FrameStart(out, bitmap.Width(), bitmap.Height(), frame.AnimateInterval(), frame.TransparentColor(),
+             frame.DisposalMethod());
+  // The pixels go out a piece at a time: no second copy of the frame.
+  constexpr std::size_t kPieceBytes = std::size_t{1} << 16;
   for (int y = 0; y < bitmap.Height(); ++y) {
     const TColor* row = bitmap.Row(y);
     for (int x = 0; x < bitmap.Width(); ++x) {
@@ -94,6 +149,7 @@ void WriteFrame(TGIFFrame& frame, ReplyWriter& out) {
       out.Byte(GetGValue(row[x]));
       out.Byte(GetBValue(row[x]));
     }
+    if (out.Held() >= kPieceBytes) out.Flush();
   }
   out.Flush();
 }
@@ -107,28 +163,35 @@ void ReadFrame(ReplyReader& in, ImportedDocument& document) {
   if (width == 0 || height == 0 || (transparent != clNone && transparent > kColorRgbMask) || disposal > dmReserved7) {
     in.Broken();
   }
+  // The sides are within the document's limits from here: they fit an int.
   document.ReserveFrame(width, height);
   TBitmap picture;
   picture.SetSizeForOverwrite(static_cast<int>(width), static_cast<int>(height));
-  for (int y = 0; y < picture.Height(); ++y) {
-    const std::span<const std::uint8_t> row = in.Take(std::size_t{width} * 3);
-    TColor* out = picture.Row(y);
-    for (std::size_t x = 0; x < width; ++x) out[x] = RGB(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
-  }
-  document.AddFrame(picture, delay, transparent, static_cast<TDisposalMethod>(disposal));
+  for (int y = 0; y < picture.Height(); ++y) in.Pixels(picture.Row(y), width);
+  document.TakeFrame(picture, delay, transparent, static_cast<TDisposalMethod>(disposal));
 }
 
 }  // namespace
 
 void WriteDocumentReply(TGIFImage& image, const std::string& format, const ReplySink& sink) {
   ReplyWriter out(sink);
-  out.Start(kDocument);
-  out.Text(format);
-  out.Byte(image.Looping() ? 1 : 0);
-  out.Word(static_cast<std::uint32_t>(image.RepeatCount()));
-  out.Word(static_cast<std::uint32_t>(image.Count()));
+  DocumentStart(out, format, image.Looping(), image.RepeatCount(), image.Count());
   out.Flush();
   for (int i = 0; i < image.Count(); ++i) WriteFrame(image.Frames(i), out);
+}
+
+void WriteDocumentReplyStart(const std::string& format, bool looping, int repeatCount, int frameCount,
+                             const ReplySink& sink) {
+  ReplyWriter out(sink);
+  DocumentStart(out, format, looping, repeatCount, frameCount);
+  out.Flush();
+}
+
+void WriteFrameReplyStart(int width, int height, int delayMs, TColor transparent, TDisposalMethod disposal,
+                          const ReplySink& sink) {
+  ReplyWriter out(sink);
+  FrameStart(out, width, height, delayMs, transparent, disposal);
+  out.Flush();
 }
 
 void WriteNotTakenReply(const ReplySink& sink) {
@@ -152,8 +215,14 @@ std::int64_t LongestImportReply() {
 
 std::optional<std::string> ReadImportReply(std::span<const std::uint8_t> reply, const std::string& fileName,
                                            TGIFImage& image) {
-  ReplyReader in(reply, fileName);
-  const std::span<const std::uint8_t> magic = in.Take(kMagic.size());
+  SpanSource source(reply);
+  return ReadImportReply(source, fileName, image);
+}
+
+std::optional<std::string> ReadImportReply(ReplySource& source, const std::string& fileName, TGIFImage& image) {
+  ReplyReader in(source, fileName);
+  std::array<std::uint8_t, kMagic.size()> magic{};
+  in.Fill(magic.data(), magic.size());
   if (!std::equal(kMagic.begin(), kMagic.end(), magic.begin())) in.Broken();
   switch (in.Byte()) {
     case kNotTaken:

@@ -32,6 +32,10 @@ void ImportedDocument::CheckFrame(std::int64_t width, std::int64_t height) const
     throw Error(kImportedFrameTooLarge, fileName_.c_str(), static_cast<long long>(width),
                 static_cast<long long>(height), static_cast<long long>(most));
   }
+  if (width > kMaxDocumentSide || height > kMaxDocumentSide) {
+    throw Error(kImportedSideTooLong, fileName_.c_str(), static_cast<long long>(width),
+                static_cast<long long>(height), static_cast<long long>(kMaxDocumentSide));
+  }
   if (reservedPixels_ + width * height > limits.maxImportedPixels) {
     throw Error(kImportedTooManyPixels, fileName_.c_str(), static_cast<long long>(limits.maxImportedPixels));
   }
@@ -43,13 +47,27 @@ void ImportedDocument::ReserveFrame(std::int64_t width, std::int64_t height) {
   reservedPixels_ += width * height;
 }
 
-void ImportedDocument::AddFrame(const TBitmap& picture, std::int64_t delayMs, TColor transparent,
-                                TDisposalMethod disposal) {
-  TGIFFrame& frame = image_.AddFrame(&picture);
+namespace {
+
+void SetFrameTiming(TGIFFrame& frame, std::int64_t delayMs, TColor transparent, TDisposalMethod disposal) {
   constexpr std::int64_t kLongestDelay = std::numeric_limits<std::uint16_t>::max();
   frame.SetAnimateInterval(static_cast<std::uint16_t>(std::clamp<std::int64_t>(delayMs, 0, kLongestDelay)));
   frame.SetTransparentColor(transparent);
   frame.SetDisposalMethod(disposal);
+}
+
+}  // namespace
+
+void ImportedDocument::AddFrame(const TBitmap& picture, std::int64_t delayMs, TColor transparent,
+                                TDisposalMethod disposal) {
+  SetFrameTiming(image_.AddFrame(&picture), delayMs, transparent, disposal);
+}
+
+void ImportedDocument::TakeFrame(TBitmap& picture, std::int64_t delayMs, TColor transparent,
+                                 TDisposalMethod disposal) {
+  TGIFFrame& frame = image_.AddFrame(nullptr);
+  frame.TakePicture(picture);
+  SetFrameTiming(frame, delayMs, transparent, disposal);
 }
 
 void ImportedDocument::Finish(bool looping, int repeatCount) {

@@ -27,7 +27,8 @@ class ImportedDocument {
   // any is read.
   void CheckFrameCount(std::int64_t frames) const;
   // Refuses a next frame of width × height that would pass the limits (a
-  // frame's pixels, all frames' pixels, the number of frames), for a reader
+  // frame's pixels, a side longer than kMaxDocumentSide, all frames' pixels,
+  // the number of frames), for a reader
   // that knows the size before it decodes the frame.
   void CheckFrame(std::int64_t width, std::int64_t height) const;
   // The same check, then the frame counts against the limits; call before
@@ -39,6 +40,11 @@ class ImportedDocument {
   // colour and disposal method.
   void AddFrame(const TBitmap& picture, std::int64_t delayMs, TColor transparent = clNone,
                 TDisposalMethod disposal = dmUndefined);
+
+  // The same with the picture's pixels moved into the frame, not copied;
+  // the picture is left empty.
+  void TakeFrame(TBitmap& picture, std::int64_t delayMs, TColor transparent = clNone,
+                 TDisposalMethod disposal = dmUndefined);
 
   // The loop settings; then the document is complete: current frame 0, no
   // GIF version.

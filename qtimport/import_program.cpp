@@ -35,15 +35,10 @@ void Reply(const std::string& fileName) {
     TMemoryStream bytes;
     // The command line hands in at most this much.
     bytes.AppendUntilEnd(input, Limits().maxGifStreamBytes);
-    TGIFImage image;
     QtPictureReader reader;
     const std::optional<std::string> format =
-        reader.Read(std::span(bytes.Memory(), static_cast<std::size_t>(bytes.Size())), fileName, image);
-    if (format) {
-      WriteDocumentReply(image, *format, WriteOut);
-    } else {
-      WriteNotTakenReply(WriteOut);
-    }
+        reader.WriteReply(std::span(bytes.Memory(), static_cast<std::size_t>(bytes.Size())), fileName, WriteOut);
+    if (!format) WriteNotTakenReply(WriteOut);
   } catch (const Error& error) {
     WriteErrorReply(error.what(), WriteOut);
   } catch (const std::bad_alloc&) {

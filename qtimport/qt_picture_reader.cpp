@@ -118,7 +118,7 @@ std::optional<std::string> QtPictureReader::Read(std::span<const std::uint8_t> b
     const bool transparent = CopyPixels(frame, picture);
     frame = QImage();
     const TColor transparentColor = transparent ? ChooseTransparentColor(picture) : clNone;
-    document.AddFrame(picture, reader.nextImageDelay(), transparentColor,
+    document.TakeFrame(picture, reader.nextImageDelay(), transparentColor,
                       transparent ? dmRestoreBackground : dmUndefined);
   }
   const int loops = reader.loopCount();
@@ -126,6 +126,111 @@ std::optional<std::string> QtPictureReader::Read(std::span<const std::uint8_t> b
     document.Finish(false, 1);
   } else {
     document.Finish(true, loops < 0 ? 0 : std::min(loops, kMaxRepeatCount));
+  }
+  return format;
+}
+
+std::optional<std::string> QtPictureReader::WriteReply(std::span<const std::uint8_t> bytes,
+                                                       const std::string& fileName, const ReplySink& sink) {
+  const QByteArray data =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer;
+  buffer.setData(data);
+  if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(true);
+  if (!reader.canRead()) return std::nullopt;
+  if (reader.imageCount() != 1) {
+    // An animation, or a picture whose plugin cannot tell: the frames as a
+    // document, as Read() makes it.
+    TGIFImage image;
+    const std::optional<std::string> format = Read(bytes, fileName, image);
+    if (format) WriteDocumentReply(image, *format, sink);
+    return format;
+  }
+  const std::string format = reader.format().toLower().toStdString();
+
+  // The checks of a document's frame, on a document that stays empty.
+  TGIFImage scratch;
+  ImportedDocument limits(scratch, fileName);
+  QImageReader::setAllocationLimit(QtAllocationLimitMiB());
+  const QSize size = reader.size();
+  if (size.isValid()) limits.CheckFrame(size.width(), size.height());
+  QImage frame;
+  if (!reader.read(&frame)) {
+    throw Error(kQtPictureUnreadable, fileName.c_str(), format.c_str(), reader.errorString().toStdString().c_str());
+  }
+  limits.ReserveFrame(frame.width(), frame.height());
+  const int width = frame.width();
+  const int height = frame.height();
+  const int delay = std::clamp(reader.nextImageDelay(), 0, 0xFFFF);
+  const int loops = reader.loopCount();
+
+  // A band of rows at a time in 8-bit channels, as CopyPixels converts the
+  // whole picture.
+  constexpr int kBandRows = 64;
+  const bool alpha = frame.hasAlphaChannel();
+  const auto band = [&](int top) {
+    return frame.copy(0, top, width, std::min(kBandRows, height - top)).convertToFormat(QImage::Format_ARGB32);
+  };
+  // What Read() gives a transparent pixel: an unused colour (fuchsia when
+  // free), or white when every colour is used.
+  bool transparent = false;
+  TColor transparentColor = clNone;
+  TColor transparentPixel = clWhite;
+  if (alpha) {
+    std::vector<bool> used(std::size_t{1} << 24);
+    for (int top = 0; top < height; top += kBandRows) {
+      const QImage rows = band(top);
+      for (int y = 0; y < rows.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+          if (qAlpha(in[x]) < kOpaqueFrom) {
+            transparent = true;
+          } else {
+            used[RGB(static_cast<std::uint8_t>(qRed(in[x])), static_cast<std::uint8_t>(qGreen(in[x])),
+                     static_cast<std::uint8_t>(qBlue(in[x])))] = true;
+          }
+        }
+      }
+    }
+    if (transparent) {
+      std::optional<TColor> unused;
+      if (!used[clFuchsia]) {
+        unused = clFuchsia;
+      } else if (const auto free = std::find(used.begin(), used.end(), false); free != used.end()) {
+        unused = static_cast<TColor>(free - used.begin());
+      }
+      transparentPixel = unused.value_or(clWhite);
+      transparentColor = unused.value_or(clNone);
+    }
+  }
+
+  // As Read() finishes the document: no loop is one showing.
+  const int repeatCount = loops == 0 ? 1 : loops < 0 ? 0 : std::min(loops, kMaxRepeatCount);
+  WriteDocumentReplyStart(format, loops != 0, repeatCount, 1, sink);
+  WriteFrameReplyStart(width, height, delay, transparentColor, transparent ? dmRestoreBackground : dmUndefined, sink);
+  std::vector<std::uint8_t> out;
+  for (int top = 0; top < height; top += kBandRows) {
+    const QImage rows = band(top);
+    out.resize(std::size_t{3} * static_cast<std::size_t>(width) * static_cast<std::size_t>(rows.height()));
+    std::uint8_t* next = out.data();
+    for (int y = 0; y < rows.height(); ++y) {
+      const auto* in = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
+      for (int x = 0; x < width; ++x) {
+        const QRgb pixel = in[x];
+        if (alpha && qAlpha(pixel) < kOpaqueFrom) {
+          *next++ = GetRValue(transparentPixel);
+          *next++ = GetGValue(transparentPixel);
+          *next++ = GetBValue(transparentPixel);
+        } else {
+          *next++ = static_cast<std::uint8_t>(qRed(pixel));
+          *next++ = static_cast<std::uint8_t>(qGreen(pixel));
+          *next++ = static_cast<std::uint8_t>(qBlue(pixel));
+        }
+      }
+    }
+    sink(out);
   }
   return format;
 }

@@ -17,6 +17,7 @@
 
 #include "imaging/error.h"
 #include "imaging/messages.h"
+#include "import/import_reply.h"
 #include "import/picture_file.h"
 
 namespace vestrin {
@@ -29,6 +30,16 @@ class QtPictureReader final : public PictureReader {
   // the limits before a frame is decoded where the plugin can tell it.
   std::optional<std::string> Read(std::span<const std::uint8_t> bytes, const std::string& fileName,
                                   TGIFImage& image) override;
+
+  // Reads the picture and writes the reply of its document (see
+  // import/import_reply.h) to `sink`: the document Read() gives, byte for
+  // byte. A picture of one frame is sent a band of rows at a time from the
+  // plugin's own decoded picture, never held as a bitmap of 4 bytes a pixel
+  // (a 1-bit PNG costs 1 bit a pixel here); an animation goes through a
+  // document. Returns the format's name, or none, writing nothing, when the
+  // plugins do not take the bytes; fails as Read() does, writing nothing.
+  std::optional<std::string> WriteReply(std::span<const std::uint8_t> bytes, const std::string& fileName,
+                                        const ReplySink& sink);
 
   // The name patterns of the files it reads, one per format ("*.png",
   // "*.jpeg", "*.jpg", ...), sorted; GIF and WBMP, which the core reads

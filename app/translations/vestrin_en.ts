@@ -146,6 +146,10 @@ Correct it?</translation>
         <translation>The picture in file %s is too large: %lld x %lld pixels (at most %lld pixels allowed)</translation>
     </message>
     <message>
+        <source>Изображение в файле %s слишком велико: %lld x %lld точек (ширина и высота должны быть не больше %lld точек)</source>
+        <translation>The picture in file %s is too large: %lld x %lld pixels (width and height must be at most %lld pixels)</translation>
+    </message>
+    <message>
         <source>Слишком много кадров в файле %s (допустимо не более %d)</source>
         <translation>Too many frames in file %s (at most %d allowed)</translation>
     </message>

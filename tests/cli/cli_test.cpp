@@ -2,6 +2,7 @@
 // statuses.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -9,7 +10,16 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
 #include "gif/gif_image.h"
+#include "import/import_reply.h"
+#include "import/imported_document.h"
 #include "tests/support/gif_builder.h"
 
 namespace vestrin::test {
@@ -342,6 +352,11 @@ TEST_F(Cli, ExitStatusesAsTheHelpSays) {
       {"export " + gif + out + " --margins 0,0,252,0", 3},
       {"export " + gif + out + " --pause 16", 3},
       {"export " + gif + out + " --format ems-se --margins 0,0,0,300", 3},
+      // Larger than any picture may be, composed or scaled.
+      {"export " + gif + out + " --margins 30000,30000,30000,30000", 3},
+      {"export " + gif + out + " --format bmp --colors asis --margins 30000,30000,30000,30000", 3},
+      {"export " + gif + out + " --format wbmp --margins 30000,30000,30000,30000", 3},
+      {"export " + gif + out + " --format wbmp --fit 64x64 --margins 30000,30000,30000,30000", 3},
   };
   for (const auto& [args, status] : cases) {
     SCOPED_TRACE(args);
@@ -351,6 +366,33 @@ TEST_F(Cli, ExitStatusesAsTheHelpSays) {
     std::istringstream lines(result.err);
     for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.rfind("vestrin-cli: ", 0), 0u) << line;
   }
+}
+
+// A GIF cut short fails with its file's name, so that in a run of several
+// the line tells which one.
+TEST_F(Cli, ReadErrorsNameTheirInput) {
+  const Bytes whole =
+      GifBuilder().Screen(4, 3, {{0, 0, 0}, {255, 255, 255}}).Image(4, 3, {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}).Trailer().Result();
+  // Cut within the first image's descriptor: header, screen, two colours, two bytes.
+  const std::string cut = Write("cut.gif", Bytes(whole.begin(), whole.begin() + 6 + 7 + 6 + 2)).string();
+  const Result result = Run("frames '" + cut + "' -o '" + (dir_ / "f").string() + "'");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "vestrin-cli: " + cut + ": Stream read error\n");
+}
+
+// A device or FIFO written to counts as written, with the bytes it got.
+TEST_F(Cli, SpecialFilesCountAsWritten) {
+  const std::string gif = Write("two.gif", TwoFrames()).string();
+  fs::create_symlink("/dev/null", dir_ / "n0000.bmp");
+  fs::create_symlink("/dev/null", dir_ / "n0001.bmp");
+  const Result frames = Run("frames '" + gif + "' -o '" + (dir_ / "n").string() + "'");
+  EXPECT_EQ(frames.status, 0) << frames.err;
+  EXPECT_EQ(frames.out, gif + ": 2 files written, " + "152 bytes\n");  // 54 + 4 x 3 x 3, 54 + 2 x 3 + 2 padding
+  fs::create_symlink("/dev/null", dir_ / "e.ems");
+  const Result exported = Run("export '" + gif + "' --format ems-se -o '" + (dir_ / "e").string() + "'");
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.out.rfind(gif + ": 1 file written, ", 0), 0u) << exported.out;
+  EXPECT_EQ(exported.out.find(" 0 bytes"), std::string::npos) << exported.out;
 }
 
 // A file that cannot be written: the message ends with the system's reason.
@@ -397,6 +439,188 @@ TEST_F(Cli, SeveralInputsIntoAFolder) {
     const Result result = Run(args);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(Files(), before);
+  }
+}
+
+// A run never writes over its own inputs nor over what it wrote before: the
+// job that would is refused before its first file, with both names.
+TEST_F(Cli, ARunNeverWritesOverItsInputsOrOutputs) {
+  const std::string a = Write("a.gif", TwoFrames()).string();
+  fs::create_directory(dir_ / "out");
+  const std::string folder = (dir_ / "out").string() + "/";
+  for (const std::string extension : {"bmp", "wbmp"}) {
+    SCOPED_TRACE(extension);
+    // The user's own picture, which the first job's frame 0 would replace.
+    const std::string second = Write("out/a0000." + extension, TwoFrames()).string();
+    const std::string command = extension == "bmp" ? "frames" : "export --format wbmp";
+    const Result result = Run(command + " -q '" + a + "' '" + second + "' -o '" + folder + "'");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "vestrin-cli: " + second + " would replace the input file " + second + "; nothing of " + a +
+                              " is written\n");
+    EXPECT_EQ(ReadText(second), ReadText(a));
+    EXPECT_FALSE(fs::exists(dir_ / "out" / ("a0001." + extension)));
+    EXPECT_TRUE(fs::exists(dir_ / "out" / ("a00000001." + extension)));
+    fs::remove_all(dir_ / "out");
+    fs::create_directory(dir_ / "out");
+  }
+  // The second job's file leads to the first job's.
+  const std::string b = Write("b.gif", TwoFrames()).string();
+  fs::create_symlink("a.ems", dir_ / "out" / "b.ems");
+  const Result result = Run("export -q --format ems-se '" + a + "' '" + b + "' -o '" + folder + "'");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "vestrin-cli: " + folder + "b.ems would replace " + folder + "a.ems, written from " + a +
+                            "; nothing of " + b + " is written\n");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "out" / "b.ems"));
+}
+
+// A name with a line break, a terminal escape and a byte that is not UTF-8
+// is printed escaped: one error line, one line of the report.
+TEST_F(Cli, NamesArePrintedEscaped) {
+  const std::string name = std::string("a\nvestrin-cli: forged \x1B[2J\xFF");
+  Write(name + ".gif", Bytes{'x'});
+  const std::string shown = dir_.string() + "/a\\nvestrin-cli: forged \\033[2J\\377.gif";
+  const Result bad = Run("info '" + (dir_ / (name + ".gif")).string() + "'");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err, "vestrin-cli: Формат файла " + shown +
+                         " не распознан: это не GIF, не файл EMS, EMA или WBMP и не изображение известного формата\n");
+  Write(name + ".gif", TwoFrames());
+  fs::create_directory(dir_ / "out");
+  const Result good = Run("frames --verbose '" + (dir_ / (name + ".gif")).string() + "' -o '" + (dir_ / "out").string() + "/'");
+  EXPECT_EQ(good.status, 0) << good.err;
+  EXPECT_EQ(std::count(good.out.begin(), good.out.end(), '\n'), 3) << good.out;
+  EXPECT_NE(good.out.find(shown + ": 2 files written"), std::string::npos) << good.out;
+  EXPECT_NE(good.out.find("/out/a\\nvestrin-cli: forged \\033[2J\\3770000.bmp: "), std::string::npos) << good.out;
+}
+
+// A stand-in for vestrin-qtimport: vestrin-cli copied into the test's folder
+// with a shell script of that name beside it. The script's reply is the file
+// reply.bin: one frame of 2 × 1.
+class CliHelper : public Cli {
+ protected:
+  void SetUp() override {
+    Cli::SetUp();
+    cli_ = (dir_ / "vestrin-cli").string();
+    fs::copy_file(VESTRIN_CLI, cli_);
+    fs::permissions(cli_, fs::perms::owner_all);
+    TGIFImage image;
+    {
+      ImportedDocument document(image, "made");
+      TBitmap picture(2, 1, RGB(10, 20, 30));
+      document.ReserveFrame(2, 1);
+      document.AddFrame(picture, 0);
+      document.Finish(false, 1);
+    }
+    Bytes reply;
+    WriteDocumentReply(image, "png", [&reply](std::span<const std::uint8_t> piece) {
+      reply.insert(reply.end(), piece.begin(), piece.end());
+    });
+    Write("reply.bin", reply);
+    Write("p.png", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0});
+  }
+  void TearDown() override {
+    // Whatever a script left running.
+    for (const char* name : {"helper.pid", "left.pid"}) {
+      const std::string pid = ReadText(dir_ / name);
+      if (!pid.empty()) ::kill(std::stoi(pid), SIGKILL);
+    }
+    Cli::TearDown();
+  }
+  void Helper(const std::string& script) {
+    const fs::path path = dir_ / "vestrin-qtimport";
+    std::ofstream(path) << "#!/bin/sh\ncd '" << dir_.string() << "'\necho $$ > helper.pid\n" << script << "\n";
+    fs::permissions(path, fs::perms::owner_all);
+  }
+  // vestrin-cli info on the picture, with the environment `before`.
+  Result Info(const std::string& before = "") {
+    const fs::path out = dir_ / "stdout.txt";
+    const fs::path err = dir_ / "stderr.txt";
+    const std::string command = before + " '" + cli_ + "' info '" + (dir_ / "p.png").string() + "' > '" +
+                                out.string() + "' 2> '" + err.string() + "'";
+    const int raw = std::system(command.c_str());
+    Result result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = ReadText(out);
+    result.err = ReadText(err);
+    return result;
+  }
+  // Whether the process is gone (or a zombie nobody waits for), within ten
+  // seconds.
+  static bool Ends(pid_t pid) {
+    for (int i = 0; i < 1000; ++i) {
+      if (::kill(pid, 0) != 0) return true;
+      const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+      const std::size_t close = stat.rfind(')');
+      if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z') return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  pid_t HelperPid() const {
+    const std::string pid = ReadText(dir_ / "helper.pid");
+    return pid.empty() ? -1 : std::stoi(pid);
+  }
+
+  std::string cli_;
+};
+
+// A helper that sends nothing and uses no processor time is ended, with a
+// message; the bound is lowered for the test.
+TEST_F(CliHelper, ASilentHelperIsEnded) {
+  Helper("exec sleep 1000");
+  const Result result = Info("VESTRIN_IMPORT_IDLE_MS=300");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "vestrin-cli: Программа чтения изображений " + (dir_ / "vestrin-qtimport").string() +
+                            " ничего не передавала 0.3 с, не занимая процессор, и остановлена: файл " +
+                            (dir_ / "p.png").string() + " не прочитан\n");
+  EXPECT_TRUE(Ends(HelperPid()));
+}
+
+// A helper that stays after its whole reply, or exits leaving a process
+// that holds its output: the reply is taken and vestrin-cli is done.
+TEST_F(CliHelper, AWholeReplyIsTakenWhateverHoldsThePipe) {
+  for (const std::string script : {"cat reply.bin; exec sleep 1000", "cat reply.bin; sleep 1000 & echo $! > left.pid"}) {
+    SCOPED_TRACE(script);
+    Helper(script);
+    const Result result = Info("VESTRIN_IMPORT_IDLE_MS=800");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("\"format\": \"png\""), std::string::npos) << result.out;
+    EXPECT_TRUE(Ends(HelperPid()));
+  }
+  // A helper that exits with a failure after part of its reply failed.
+  Helper("head -c 20 reply.bin; exit 3");
+  const Result cut = Info();
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_EQ(cut.err, "vestrin-cli: Программа чтения изображений " + (dir_ / "vestrin-qtimport").string() +
+                         " не прочитала файл " + (dir_ / "p.png").string() + "\n");
+}
+
+// The helper ends with vestrin-cli, whatever ends it.
+TEST_F(CliHelper, TheHelperEndsWithTheCommandLine) {
+  Helper("exec sleep 1000");
+  for (const int signalNumber : {SIGTERM, SIGQUIT, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    fs::remove(dir_ / "helper.pid");
+    const pid_t cli = fork();
+    ASSERT_GE(cli, 0);
+    if (cli == 0) {
+      ::signal(signalNumber, SIG_DFL);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+      ::execl(cli_.c_str(), cli_.c_str(), "info", (dir_ / "p.png").c_str(), nullptr);
+      ::_exit(127);
+    }
+    pid_t helper = -1;
+    for (int i = 0; i < 1000 && helper <= 0; ++i) {
+      helper = HelperPid();
+      if (helper <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GT(helper, 0) << "the helper did not start";
+    ::kill(cli, signalNumber);
+    int status = 0;
+    ::waitpid(cli, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber);
+    EXPECT_TRUE(Ends(helper));
   }
 }
 

@@ -85,8 +85,12 @@ TEST(InfoJson, SameBytesAsTheJsonLibrary) {
   DocumentInfo phone = one;  // a phone file: no GIF version
   phone.format = "ema-m";
   phone.version = "";
+  // A format name from the picture helper's reply: any bytes.
+  DocumentInfo picture = one;
+  picture.format = "p\"n\\g\n\x1B[31m\xFF";
+  picture.version = "";
   for (const Case& c : {Case{"empty", empty}, Case{"one frame", one}, Case{"comments and frames", commented},
-                        Case{"phone file", phone}}) {
+                        Case{"phone file", phone}, Case{"picture", picture}}) {
     EXPECT_EQ(InfoJson(c.info), LibraryText(c.info)) << c.name;
   }
 }

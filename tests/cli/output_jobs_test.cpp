@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "cli/cli_support.h"
+#include "cli/output_plan.h"
+#include "imaging/error.h"
 
 namespace vestrin::cli {
 namespace {
@@ -59,6 +66,99 @@ TEST(OutputJobs, RefusedCombinations) {
       EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
     }
   }
+}
+
+// Names and texts as printed: one line, no terminal command, UTF-8 kept.
+TEST(Printable, EscapesControlsBackslashesAndInvalidUtf8) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain name.gif", "plain name.gif"},
+      {"Привет ✓ 😀.gif", "Привет ✓ 😀.gif"},
+      {"a\nvestrin-cli: forged", "a\\nvestrin-cli: forged"},
+      {"\a\b\t\n\v\f\r\\", "\\a\\b\\t\\n\\v\\f\\r\\\\"},
+      {"\x1B[31mred", "\\033[31mred"},
+      {std::string("nul\0x", 5), "nul\\000x"},
+      {"\x7F", "\\177"},
+      {"\xC2\x85 next line", "\\302\\205 next line"},  // U+0085, a C1 control
+      {"cp1251 \xEF\xF0\xE8.gif", "cp1251 \\357\\360\\350.gif"},
+      {"cut \xD0", "cut \\320"},
+      {"overlong \xC0\xAF", "overlong \\300\\257"},
+      {"surrogate \xED\xA0\x80", "surrogate \\355\\240\\200"},
+      {"past \xF4\x90\x80\x80", "past \\364\\220\\200\\200"},
+  };
+  for (const auto& [text, printed] : cases) EXPECT_EQ(Printable(text), printed) << printed;
+}
+
+// The message of what `claim` throws; "" when it takes the files.
+template <typename Claim>
+std::string RefusalOf(Claim claim) {
+  try {
+    claim();
+  } catch (const Error& error) {
+    return error.what();
+  }
+  return "";
+}
+
+class OutputPlanTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("vestrin-output-plan-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "out");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string File(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Make(const std::string& name) const {
+    std::ofstream(dir_ / name) << "x";
+    return File(name);
+  }
+  std::vector<PlannedFile> Frames(const std::string& base, int from, int count) const {
+    std::vector<PlannedFile> files;
+    for (int i = from; i < from + count; ++i) files.push_back({File(Format("%s%04d.bmp", base.c_str(), i)), 1});
+    return files;
+  }
+
+  std::filesystem::path dir_;
+};
+
+// An output that is an input of the run, under its own name or any other.
+TEST_F(OutputPlanTest, NoOutputIsAnInputOfTheRun) {
+  const std::string second = Make("out/a0000.bmp");
+  std::filesystem::create_symlink(second, File("link.bmp"));
+  std::filesystem::create_hard_link(second, File("out/hard0003.bmp"));
+  OutputPlan plan({File("a.gif"), second, "-"});
+  EXPECT_EQ(RefusalOf([&] { plan.Claim(Frames("out/a", 0, 2), File("a.gif")); }),
+            File("out/a0000.bmp") + " would replace the input file " + second + "; nothing of " + File("a.gif") +
+                " is written");
+  EXPECT_NE(RefusalOf([&] { plan.Claim({{File("link.bmp"), 1}}, File("a.gif")); }), "");
+  EXPECT_NE(RefusalOf([&] { plan.Claim(Frames("out/hard", 0, 4), File("a.gif")); }), "");
+  // Refused jobs claimed nothing: the input's own outputs are free.
+  EXPECT_EQ(RefusalOf([&] { plan.Claim(Frames("out/a0000", 0, 2), second); }), "");
+}
+
+// The files of one job and of the jobs before it, frame numbers past 9999
+// included: a10000.bmp of "a" is a1's frame 0.
+TEST_F(OutputPlanTest, NoOutputIsWrittenTwice) {
+  OutputPlan plan({});
+  EXPECT_EQ(RefusalOf([&] { plan.Claim(Frames("out/a", 9998, 3), File("a.tif")); }), "");
+  // As written by the first job.
+  Make("out/a10000.bmp");
+  EXPECT_EQ(RefusalOf([&] { plan.Claim(Frames("out/a1", 0, 2), File("a1.tif")); }),
+            File("out/a10000.bmp") + " would replace " + File("out/a10000.bmp") + ", written from " + File("a.tif") +
+                "; nothing of " + File("a1.tif") + " is written");
+  // Not yet written, through another spelling of the folder.
+  std::filesystem::create_symlink(dir_ / "out", dir_ / "also");
+  EXPECT_NE(RefusalOf([&] { plan.Claim({{File("also/a9999.bmp"), 1}}, File("b.tif")); }), "");
+  // Two frames of one job through a link.
+  std::filesystem::create_symlink("c0000.bmp", dir_ / "out" / "c0001.bmp");
+  EXPECT_EQ(RefusalOf([&] { plan.Claim(Frames("out/c", 0, 2), File("c.gif")); }),
+            File("out/c0001.bmp") + " and " + File("out/c0000.bmp") + " are one file; nothing of " + File("c.gif") +
+                " is written");
+  // Devices take whatever is written to them, as often as it comes.
+  EXPECT_EQ(RefusalOf([&] { plan.Claim({{"/dev/null", 1}, {"/dev/null", 1}}, File("d.gif")); }), "");
+  EXPECT_EQ(RefusalOf([&] { plan.Claim({{"/dev/null", 1}}, File("e.gif")); }), "");
 }
 
 }  // namespace

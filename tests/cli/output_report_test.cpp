@@ -56,7 +56,7 @@ TEST_F(Report, NoProgressWhenQuietOrNotATerminal) {
     report.Begin("-");
     now_ += milliseconds(5000);
     report.Progress(1, 2);
-    report.Written({});
+    report.Written(std::vector<std::string>{});
     EXPECT_EQ(progress_.str(), "");
   }
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,11 @@ using testing::ScratchDir;
 using testing::WriteBytes;
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The other signals whose default action ends a process, sent from outside.
+// (SIGSEGV, SIGBUS and SIGFPE are left out: a sanitizer build keeps its own
+// handlers of them.)
+constexpr int kOtherSignals[] = {SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM,
+                                 SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
 
 // `count` frames of width × height whose data is a clear code and the end
 // code: large pictures of index 0 (black) from a few bytes each.
@@ -47,7 +53,7 @@ Bytes BlackFrames(int count, int width, int height) {
 }
 
 // Starts vestrin-cli with the arguments, its output thrown away and the
-// three signals at their default actions whatever the test runner set.
+// signals at their default actions whatever the test runner set.
 pid_t StartCli(const std::vector<std::string>& args) {
   std::vector<std::string> all = {VESTRIN_CLI};
   all.insert(all.end(), args.begin(), args.end());
@@ -63,6 +69,9 @@ pid_t StartCli(const std::vector<std::string>& args) {
   sigset_t defaults;
   sigemptyset(&defaults);
   for (const int signalNumber : kSignals) sigaddset(&defaults, signalNumber);
+  for (const int signalNumber : kOtherSignals) sigaddset(&defaults, signalNumber);
+  sigaddset(&defaults, SIGRTMIN);
+  sigaddset(&defaults, SIGXFSZ);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   sigset_t none;
   sigemptyset(&none);
@@ -141,6 +150,62 @@ TEST(CliSignals, AnInterruptedAnimationLeavesTheOldFile) {
     EXPECT_EQ(dir.FileNames(), (std::vector<std::string>{"anim.ema", "in.gif"}));
     EXPECT_EQ(ReadBytes(dir.File("anim.ema")), old);
   }
+}
+
+// Every other signal whose default action ends the process: it still does,
+// by that signal, and no temporary file stays.
+TEST(CliSignals, EverySignalThatEndsTheProgramLeavesNoTemporaryFile) {
+  // The signals that dump core would leave core files of the program.
+  struct rlimit noCore {0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  ScratchDir dir;
+  WriteBytes(dir.File("in.gif"), BlackFrames(255, 248, 255));
+  const Bytes old = {0x06, 0x08, 0x01, 0x01, 0xA0, 0x55};
+  std::vector<int> signals(std::begin(kOtherSignals), std::end(kOtherSignals));
+  signals.push_back(SIGRTMIN);
+  for (const int signalNumber : signals) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    const Interrupted run =
+        ExportAndInterrupt({"export", dir.File("in.gif"), "-o", dir.File("anim"), "--format", "ema-m"}, dir,
+                           signalNumber, [&] { WriteBytes(dir.File("anim.ema"), old); });
+    ASSERT_TRUE(run.caught) << "no run was seen writing";
+    EXPECT_EQ(run.endedBy, signalNumber);
+    EXPECT_EQ(dir.FileNames(), (std::vector<std::string>{"anim.ema", "in.gif"}));
+    EXPECT_EQ(ReadBytes(dir.File("anim.ema")), old);
+  }
+}
+
+// Under a file size limit (ulimit -f) the write fails as any other: a
+// message with the system's reason, status 1, the old file and no temporary
+// file; the program is not ended by SIGXFSZ.
+TEST(CliSignals, AFileSizeLimitIsAnOrdinaryWriteError) {
+  ScratchDir dir;
+  WriteBytes(dir.File("in.gif"), BlackFrames(2, 100, 100));
+  WriteBytes(dir.File("fs0000.bmp"), {1, 2, 3});
+  const std::string err = dir.File("err.txt");
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    struct rlimit limit {5000, 5000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, SIG_DFL);
+    const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    const std::string out = dir.File("fs");
+    execl(VESTRIN_CLI, VESTRIN_CLI, "frames", dir.File("in.gif").c_str(), "-o", out.c_str(), nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const Bytes message = ReadBytes(err);
+  EXPECT_EQ(std::string(message.begin(), message.end()),
+            "vestrin-cli: Cannot write file " + dir.File("fs0000.bmp") + ": File too large\n");
+  EXPECT_EQ(ReadBytes(dir.File("fs0000.bmp")), (Bytes{1, 2, 3}));
+  EXPECT_EQ(dir.FileNames(), (std::vector<std::string>{"err.txt", "fs0000.bmp", "in.gif"}));
 }
 
 // A file per frame: each name holds its old bytes or a whole new file.

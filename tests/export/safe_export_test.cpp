@@ -281,6 +281,25 @@ TEST(SafeExport, TooLittleRoomIsRefusedWithBothFigures) {
             "(no error)");
 }
 
+// A file that no writer could replace is refused before the first file of
+// the run is written, with the system's reason.
+TEST(SafeExport, AnUnwritableOutputIsRefusedBeforeTheFirst) {
+  ScratchDir dir;
+  fs::create_symlink("b0001.bmp", dir.File("b0002.bmp"));
+  fs::create_symlink("b0002.bmp", dir.File("b0001.bmp"));
+  const std::vector<PlannedFile> files = {{dir.File("b0000.bmp"), 10}, {dir.File("b0001.bmp"), 10}};
+  EXPECT_EQ(ErrorMessageOf([&] { CheckOutputFiles(files, std::nullopt); }),
+            "Cannot create file " + dir.File("b0001.bmp") + ": Too many levels of symbolic links");
+
+  WriteBytes(dir.File("c0001.bmp"), {1});
+  fs::permissions(dir.File("c0001.bmp"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir.Path(), fs::perms::all);
+  const std::string message = test::RunUnprivileged([&] {
+    return ErrorMessageOf([&] { CheckOutputFiles({{dir.File("c0000.bmp"), 10}, {dir.File("c0001.bmp"), 10}}, std::nullopt); });
+  });
+  EXPECT_EQ(message, "Cannot create file " + dir.File("c0001.bmp") + ": Permission denied");
+}
+
 // An output name that is a symbolic link stays one: the file it points at
 // gets the new content and keeps its permissions.
 TEST(SafeExport, LinksStayLinksAndModesStay) {

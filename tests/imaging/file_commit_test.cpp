@@ -178,6 +178,27 @@ TEST_F(FileCommitTest, AReadOnlyFolderKeepsItsFiles) {
   EXPECT_EQ(Names(), std::vector<std::string>{"a.ema"});
 }
 
+// A file the user may not write, and a name the system cannot follow, are
+// refused with the system's reason, as a shell's redirection or cp would
+// (the test gives up the superuser's rights, who may write any file).
+TEST_F(FileCommitTest, AWriteProtectedTargetOrALinkLoopIsRefused) {
+  const std::string name = File("locked.ema");
+  Write(name, "old");
+  fs::permissions(name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir_, fs::perms::all);
+  const std::string message = test::RunUnprivileged([&] { return ErrorMessageOf([&] { Commit(name, "new"); }); });
+  EXPECT_EQ(message, "Cannot create file " + name + ": Permission denied");
+  EXPECT_EQ(Read(name), "old");
+
+  fs::create_symlink("loop2.ema", dir_ / "loop1.ema");
+  fs::create_symlink("loop1.ema", dir_ / "loop2.ema");
+  EXPECT_EQ(ErrorMessageOf([&] { Commit(File("loop1.ema"), "new"); }),
+            "Cannot create file " + File("loop1.ema") + ": Too many levels of symbolic links");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "loop1.ema"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "loop2.ema"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"locked.ema", "loop1.ema", "loop2.ema"}));
+}
+
 // What a signal handler does: the temporary files of live writers go; the
 // writer's commit then fails and the target keeps its content.
 TEST_F(FileCommitTest, RemovingTheTemporaryFilesLeavesTheTargets) {

@@ -114,6 +114,50 @@ TEST(ImportReply, BrokenRepliesLoadNothing) {
   }
 }
 
+// A reply of one frame of width × height, every pixel grey, as the layout
+// gives it, written here byte by byte.
+Bytes OneFrameReply(std::uint32_t width, std::uint32_t height) {
+  Bytes reply = {'V', 'S', 'T', 'R', 'I', 'M', 'P', '1', 0};
+  const auto word = [&reply](std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) reply.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  };
+  word(3);
+  reply.insert(reply.end(), {'p', 'n', 'g'});
+  reply.push_back(0);  // not looping
+  word(1);             // repeat count
+  word(1);             // frames
+  word(width);
+  word(height);
+  word(0);           // delay
+  word(0x1FFFFFFF);  // no transparent colour
+  reply.push_back(0);
+  reply.resize(reply.size() + std::size_t{width} * height * 3, 0x80);
+  return reply;
+}
+
+// Every side is checked against what a document holds before one is made:
+// 65535 goes through, 65536 and 65537 are refused with their size.
+TEST(ImportReply, SidesPastTheDocumentAreRefused) {
+  for (const std::uint32_t side : {65535u, 65536u, 65537u}) {
+    for (const bool wide : {true, false}) {
+      SCOPED_TRACE(std::to_string(side) + (wide ? " wide" : " high"));
+      const std::uint32_t width = wide ? side : 2;
+      const std::uint32_t height = wide ? 2 : side;
+      TGIFImage image;
+      const std::string message = ErrorMessageOf([&] { ReadImportReply(OneFrameReply(width, height), "p.png", image); });
+      if (side == 65535) {
+        EXPECT_EQ(message, "(no error)");
+        EXPECT_EQ(image.ScreenWidth(), static_cast<int>(width));
+        EXPECT_EQ(image.ScreenHeight(), static_cast<int>(height));
+        continue;
+      }
+      EXPECT_EQ(message, "Изображение в файле p.png слишком велико: " + std::to_string(width) + " x " +
+                             std::to_string(height) + " точек (ширина и высота должны быть не больше 65535 точек)");
+      EXPECT_EQ(image.Count(), 0);
+    }
+  }
+}
+
 TEST(ImportReply, TheLimitsHold) {
   const Bytes reply = DocumentBytes();
   test::LimitsGuard guard;

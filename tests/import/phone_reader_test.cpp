@@ -140,6 +140,38 @@ TEST(PhoneReader, WbmpSizesOfSeveralBytes) {
   EXPECT_EQ(picture.Canvas().Pixel(0, 199), clBlack);
 }
 
+// WBMP's sizes have no bound of their own: a side past what a document
+// holds (65535, GIF's 16 bits) is refused with its size, never cut to its
+// low 16 bits.
+TEST(PhoneReader, WbmpSidesPastTheDocumentAreRefused) {
+  // WBMP's multi-byte integers.
+  const auto number = [](std::uint32_t value) {
+    Bytes bytes{static_cast<std::uint8_t>(value & 0x7F)};
+    for (value >>= 7; value != 0; value >>= 7) bytes.insert(bytes.begin(), static_cast<std::uint8_t>(0x80 | (value & 0x7F)));
+    return bytes;
+  };
+  for (const std::uint32_t side : {65535u, 65536u, 65537u}) {
+    for (const bool wide : {true, false}) {
+      SCOPED_TRACE(std::to_string(side) + (wide ? " wide" : " high"));
+      const std::uint32_t width = wide ? side : 3;
+      const std::uint32_t height = wide ? 2 : side;
+      Bytes file = Join({{0x00, 0x00}, number(width), number(height)});
+      file.resize(file.size() + (width + 7) / 8 * height, 0xFF);
+      TGIFImage image;
+      const std::string message = ErrorMessageOf([&] { ReadPhoneFile(PhoneFormat::kWbmp, file, "w.wbmp", image); });
+      if (side == 65535) {
+        EXPECT_EQ(message, "(no error)");
+        EXPECT_EQ(image.ScreenWidth(), static_cast<int>(width));
+        EXPECT_EQ(image.ScreenHeight(), static_cast<int>(height));
+        continue;
+      }
+      EXPECT_EQ(message, "Изображение в файле w.wbmp слишком велико: " + std::to_string(width) + " x " +
+                             std::to_string(height) + " точек (ширина и высота должны быть не больше 65535 точек)");
+      EXPECT_EQ(image.Count(), 0);
+    }
+  }
+}
+
 // The animation headers' pause and cycles become each frame's delay and the
 // document's loop; the picture formats have neither.
 TEST(PhoneReader, TimingOfTheAnimationHeaders) {

@@ -161,6 +161,20 @@ TEST_F(OpenFiles, EveryFormatOpensAndRemembersItsFile) {
   }
 }
 
+// GIF's sizes are 16 bits: the longest side a GIF can give is read whole.
+TEST_F(OpenFiles, AGifOfTheLongestSideKeepsIt) {
+  const std::string file = Write("wide.gif", test::GifBuilder()
+                                                 .Screen(65535, 65535, {{0, 0, 0}, {255, 255, 255}})
+                                                 .Image(2, 1, {0, 1}, test::ImageOptions().At(65533, 65534))
+                                                 .Trailer()
+                                                 .Result());
+  TGIFImage image;
+  EXPECT_EQ(OpenPictureFile(image, file), "gif");
+  EXPECT_EQ(image.ScreenWidth(), 65535);
+  EXPECT_EQ(image.ScreenHeight(), 65535);
+  EXPECT_EQ(image.Frames(0).TopLeft().X, 65533);
+}
+
 TEST_F(OpenFiles, FilesWithoutFramesAndFilesTooLarge) {
   TGIFImage image;
   const std::string empty = Write("empty.ems", {});

@@ -120,6 +120,49 @@ TEST(QtPictureReader, TransparencyAsAGifHasIt) {
   EXPECT_EQ(other.Frames(0).TransparentColor(), clFuchsia);
 }
 
+// The reply the helper sends, written a band of rows at a time from the
+// plugin's picture, is the reply of the document Read() gives, byte for
+// byte: opaque and transparent pictures, 1-bit and 8-bit ones, several
+// bands high, and an animation.
+TEST(QtPictureReader, TheStreamedReplyIsTheDocumentsReply) {
+  QImage transparent(70, 130, QImage::Format_ARGB32);
+  transparent.fill(qRgba(255, 0, 255, 255));  // fuchsia taken: another colour is chosen
+  for (int y = 0; y < 130; y += 3) transparent.setPixel(y % 70, y, qRgba(1, 2, 3, 10));
+  QImage mono(100, 200, QImage::Format_Mono);
+  mono.fill(1);
+  for (int y = 0; y < 200; ++y) mono.setPixel(y % 100, y, 0);
+  QImage grey = testing::ColourfulPicture(33, 150).convertToFormat(QImage::Format_Grayscale8);
+  const std::pair<const char*, Bytes> pictures[] = {
+      {"colourful png", testing::PictureBytes(testing::ColourfulPicture(23, 17), "png")},
+      {"transparent png", testing::PictureBytes(transparent, "png")},
+      {"1-bit png", testing::PictureBytes(mono, "png")},
+      {"grey png", testing::PictureBytes(grey, "png")},
+      {"jpeg", testing::PictureBytes(testing::ColourfulPicture(40, 90), "jpeg", 90)},
+      {"bmp", testing::PictureBytes(testing::ColourfulPicture(5, 3), "bmp")},
+      {"not a picture", Bytes{'n', 'o', 'p', 'e'}},
+  };
+  QtPictureReader reader;
+  for (const auto& [what, bytes] : pictures) {
+    SCOPED_TRACE(what);
+    Bytes streamed;
+    const std::optional<std::string> format =
+        reader.WriteReply(bytes, "f", [&](std::span<const std::uint8_t> piece) {
+          streamed.insert(streamed.end(), piece.begin(), piece.end());
+        });
+    TGIFImage image;
+    const std::optional<std::string> read = reader.Read(bytes, "f", image);
+    EXPECT_EQ(format, read);
+    Bytes whole;
+    if (read) {
+      WriteDocumentReply(image, *read, [&](std::span<const std::uint8_t> piece) {
+        whole.insert(whole.end(), piece.begin(), piece.end());
+      });
+    }
+    EXPECT_EQ(streamed.size(), whole.size());
+    EXPECT_TRUE(streamed == whole);
+  }
+}
+
 // An animated WebP: one frame per picture, each with its delay; img2webp's
 // -loop 3 (three plays) is Qt's loop count 2, two repeats.
 TEST(QtPictureReader, AnimatedWebpFramesAndTheirDelays) {
@@ -171,6 +214,30 @@ TEST(QtPictureReader, HostileSizesAreRefusedBeforeDecoding) {
   Limits().maxBitmapPixels = 100;
   EXPECT_EQ(ErrorMessageOf([&] { reader.Read(testing::PictureBytes(testing::ColourfulPicture(11, 10), "png"), "p.png", image); }),
             "Изображение в файле p.png слишком велико: 11 x 10 точек (допустимо не более 100 точек)");
+}
+
+// A side past what a document holds (65535) is refused from the header with
+// its size: a PNG header is enough to be refused, and a PNG of 65535 is read.
+TEST(QtPictureReader, SidesPastTheDocumentAreRefused) {
+  QtPictureReader reader;
+  for (const std::uint32_t side : {65536u, 65537u}) {
+    for (const bool wide : {true, false}) {
+      SCOPED_TRACE(std::to_string(side) + (wide ? " wide" : " high"));
+      const std::uint32_t width = wide ? side : 2;
+      const std::uint32_t height = wide ? 2 : side;
+      TGIFImage image;
+      EXPECT_EQ(ErrorMessageOf([&] { reader.Read(testing::PngHeaderOnly(width, height), "p.png", image); }),
+                "Изображение в файле p.png слишком велико: " + std::to_string(width) + " x " + std::to_string(height) +
+                    " точек (ширина и высота должны быть не больше 65535 точек)");
+      EXPECT_EQ(image.Count(), 0);
+    }
+  }
+  TGIFImage image;
+  QImage wide(65535, 1, QImage::Format_RGB32);
+  wide.fill(Qt::red);
+  ASSERT_EQ(reader.Read(testing::PictureBytes(wide, "png"), "w.png", image), "png");
+  EXPECT_EQ(image.ScreenWidth(), 65535);
+  EXPECT_EQ(image.ScreenHeight(), 1);
 }
 
 TEST(QtPictureReader, OtherBytesAreNotTakenAndDamagedOnesFail) {
