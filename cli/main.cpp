@@ -14,7 +14,6 @@
 #include "cli/cli_support.h"
 #include "cli/export_command.h"
 #include "cli/frames_command.h"
-#include "cli/heap_pages.h"
 #include "cli/info_command.h"
 #include "imaging/error.h"
 #include "imaging/file_commit.h"
@@ -139,7 +138,6 @@ int WithOutputChecked(int status) {
 }  // namespace vestrin::cli
 
 int main(int argc, char** argv) {
-  vestrin::cli::PutHeapInHugePages();
   // An interrupted command leaves no temporary file behind.
   vestrin::InstallTemporaryFileCleanup();
   std::vector<std::string> args(argv + 1, argv + argc);
