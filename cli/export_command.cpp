@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "cli/output_report.h"
 #include "compose/result_pipeline.h"
@@ -224,9 +225,16 @@ void ExportOne(const ExportOptions& options, const OutputJob& job, OutputReport&
   const ExportOutcome outcome = options.unpack ? ExportUnpackedFrames(image, settings, dialogs, nullptr)
                                                : ExportFrames(image, settings, dialogs, nullptr);
   switch (outcome) {
-    case ExportOutcome::kWritten:
+    case ExportOutcome::kWritten: {
       report.Written(ExportFileNames(image, settings, job.base));
+      // Decoding during the export marks the frames whose data is damaged.
+      std::vector<int> damaged;
+      for (int i = 0; i < image.Count(); ++i) {
+        if (image.Frames(i).Corrupted()) damaged.push_back(i);
+      }
+      report.Damaged(damaged);
       return;
+    }
     case ExportOutcome::kDeclined:
       throw UsageError("the result is " +
                        std::to_string(FinalResultSize(image.ScreenWidth(), image.ScreenHeight(), c).width) +

@@ -58,10 +58,11 @@ Command InfoCommand() {
             app.add_option("FILE", *inputs, "the file to read: a GIF, a phone file or a picture; - reads standard input")->type_name("");
             app.footer(
                 "Keys: format (gif, ems-m, ema-m, ems-se, wbmp, or the picture format read, such as png),\n"
-                "version (of a GIF), screen [width, height], background (8 hex digits, 1FFFFFFF for none),\n"
+                "version (of a GIF), screen [width, height], background (8 hex digits, null for none),\n"
                 "looping, repeat_count, comment (lines), corrupted, frames (left, top, width, height,\n"
                 "delay_ms, disposal, transparent, interlaced, local_colors, corrupted). Every frame is\n"
-                "decoded; one that cannot be decoded fails the command.\n"
+                "decoded; one that cannot be decoded fails the command. Colours (background, transparent)\n"
+                "are 8 hex digits, null where there is none. The layout is vestrin-cli's own.\n"
                 "\n"
                 "Examples:\n"
                 "  vestrin-cli info anim.gif\n"

@@ -10,10 +10,12 @@
 namespace vestrin::cli {
 
 void AddVerbosityOptions(CLI::App& app, Verbosity& verbosity) {
-  // Declared in this order, --quiet wins when both are given.
-  app.add_flag_callback("--verbose", [&verbosity] { verbosity = Verbosity::kVerbose; },
-                        "list each file written with its size");
-  app.add_flag_callback("-q,--quiet", [&verbosity] { verbosity = Verbosity::kQuiet; }, "print nothing but errors");
+  CLI::Option* verbose = app.add_flag_callback("--verbose", [&verbosity] { verbosity = Verbosity::kVerbose; },
+                                               "list each file written with its size");
+  CLI::Option* quiet =
+      app.add_flag_callback("-q,--quiet", [&verbosity] { verbosity = Verbosity::kQuiet; }, "print nothing but errors");
+  // Asking for more and for nothing at once is a bad command line.
+  quiet->excludes(verbose);
 }
 
 OutputReport::OutputReport(Verbosity verbosity, std::ostream& out, std::ostream& progress, bool progressShown,
@@ -55,6 +57,17 @@ void OutputReport::ClearProgress() {
   progress_ << '\r' << std::string(lineLength_, ' ') << '\r';
   progress_.flush();
   lineLength_ = 0;
+}
+
+void OutputReport::Damaged(const std::vector<int>& frames) {
+  ClearProgress();
+  if (verbosity_ == Verbosity::kQuiet || frames.empty()) return;
+  std::string list;
+  for (const int frame : frames) list += (list.empty() ? "" : ", ") + std::to_string(frame);
+  progress_ << "vestrin-cli: warning: " << input_ << ": damaged "
+            << (frames.size() == 1 ? "frame " + list + ", read as far as it goes"
+                                   : "frames " + list + ", read as far as they go")
+            << '\n';
 }
 
 void OutputReport::Written(const std::vector<std::string>& files) {

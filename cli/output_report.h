@@ -17,7 +17,7 @@ namespace vestrin::cli {
 
 enum class Verbosity { kQuiet, kNormal, kVerbose };
 
-// Adds --verbose and -q/--quiet to a command; --quiet wins over --verbose.
+// Adds --verbose and -q/--quiet to a command; the two exclude each other.
 void AddVerbosityOptions(CLI::App& app, Verbosity& verbosity);
 
 class OutputReport {
@@ -44,6 +44,11 @@ class OutputReport {
   // The input is done and these files were written: each with its size
   // (--verbose), then a line with their count and bytes (not --quiet).
   void Written(const std::vector<std::string>& files);
+  // Some frames of the input are damaged (cut short, say) and were read as
+  // far as they go: a warning line on standard error (the progress stream),
+  // not with --quiet. `frames` are their numbers, from 0.
+  void Damaged(const std::vector<int>& frames);
+
   // Clears the progress line, if one is shown.
   void ClearProgress();
 

@@ -48,10 +48,15 @@ echo "depends: $depends"
 grep -q 'libqt6widgets6' <<< "$depends" || fail "Depends lacks the Qt libraries: $depends"
 recommends=$(dpkg-deb -f "$deb" Recommends)
 grep -q 'qt6-image-formats-plugins' <<< "$recommends" || fail "Recommends lacks Qt's image plugins: $recommends"
+grep -q 'bash-completion' <<< "$recommends" || fail "Recommends lacks bash-completion: $recommends"
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 desktop-file-validate "$root/usr/share/applications/vestrin.desktop" || fail "desktop-file-validate"
+# The desktop entry offers the window for the pictures Qt's extra plugins
+# read too, WebP among them.
+grep -q '^MimeType=.*image/webp;' "$root/usr/share/applications/vestrin.desktop" ||
+  fail "the desktop entry does not list image/webp"
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/local.vestrin.vestrin.metainfo.xml" ||
   fail "appstreamcli validate"
 for page in vestrin vestrin-cli; do

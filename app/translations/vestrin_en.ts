@@ -264,10 +264,6 @@ Correct it?</translation>
         <translation>public descriptions of the formats </translation>
     </message>
     <message>
-        <source>(своего сайта у проекта нет) </source>
-        <translation>(the project has no web site of its own) </translation>
-    </message>
-    <message>
         <source>с использованием свободно </source>
         <translation>with the freely </translation>
     </message>
@@ -310,10 +306,6 @@ Correct it?</translation>
     <message>
         <source>её использования. </source>
         <translation>from its use. </translation>
-    </message>
-    <message>
-        <source>e-mail: адреса нет</source>
-        <translation>e-mail: none</translation>
     </message>
     <message>
         <source>P.S. В оптимизированной gif-анимации </source>

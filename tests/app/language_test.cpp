@@ -391,14 +391,14 @@ void LanguageTest::aboutTellsTheBuild() {
     const auto window = MakeWindow(language);
     const QStringList lines = window->FormAbout()->MAbout->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(lines, AboutLines());
-    QCOMPARE(lines.size(), 54);
+    QCOMPARE(lines.size(), 51);
     QVERIFY2(lines[1].contains(QString::fromLatin1(kVersion)), qPrintable(lines[1]));
     QVERIFY(QStringLiteral(VESTRIN_TEST_PROJECT_VERSION).startsWith(QString::fromLatin1(kVersion)));
-    QVERIFY2(lines[11].contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())), qPrintable(lines[11]));
-    QVERIFY(lines[11].contains(QStringLiteral("LGPL")));
-    QVERIFY(lines[22].startsWith(QStringLiteral("e-mail: ")));
+    QVERIFY2(lines[10].contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())), qPrintable(lines[10]));
+    QVERIFY(lines[10].contains(QStringLiteral("LGPL")));
     const QString text = lines.join(QLatin1Char('\n'));
-    for (const char* placeholder : {"example", "RxLib", "@", "www."}) {
+    // Nothing stands where the project has nothing: no site, no address.
+    for (const char* placeholder : {"example", "RxLib", "@", "www.", "e-mail", "web site"}) {
       QVERIFY2(!text.contains(QLatin1String(placeholder), Qt::CaseInsensitive), placeholder);
     }
   }

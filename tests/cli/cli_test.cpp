@@ -103,7 +103,7 @@ TEST_F(Cli, InfoPrintsTheDocumentAsJson) {
     "frames": [
       {"left": 0, "top": 0, "width": 4, "height": 3, "delay_ms": 120, "disposal": 2, "transparent": "00030201",
        "interlaced": false, "local_colors": false, "corrupted": false},
-      {"left": 1, "top": 2, "width": 2, "height": 1, "delay_ms": 50, "disposal": 1, "transparent": "1FFFFFFF",
+      {"left": 1, "top": 2, "width": 2, "height": 1, "delay_ms": 50, "disposal": 1, "transparent": null,
        "interlaced": true, "local_colors": true, "corrupted": false}
     ]})");
   EXPECT_EQ(info, expected);
@@ -447,14 +447,45 @@ TEST_F(Cli, VerboseAndQuiet) {
   EXPECT_EQ(verbose.out,
             f0 + ": " + std::to_string(size0) + " bytes\n" + f1 + ": " + std::to_string(size1) + " bytes\n" + summary);
   EXPECT_EQ(verbose.err, "");
-  for (const std::string& quiet : {std::string("--quiet"), std::string("-q"), std::string("--verbose -q")}) {
+  for (const std::string& quiet : {std::string("--quiet"), std::string("-q")}) {
     const Result result = Run("export " + quiet + " '" + gif + "' -o '" + base + "'");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
   }
+  // Both at once is a bad command line, in either order; nothing is written.
+  for (const std::string& both : {std::string("--verbose --quiet"), std::string("-q --verbose")}) {
+    const Result result = Run("export " + both + " '" + gif + "' -o '" + (dir_ / "both").string() + "'");
+    EXPECT_EQ(result.status, 2) << both;
+    EXPECT_EQ(result.out, "") << both;
+    EXPECT_NE(result.err.find("usage: vestrin-cli export"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(dir_ / "both.ema")) << both;
+  }
   const Result piped = Run("export --format wbmp --verbose - -o '" + base + "'", "cat '" + gif + "' | ");
   EXPECT_EQ(piped.out, base + "0000.wbmp: 7 bytes\n" + base + "0001.wbmp: 7 bytes\nstandard input: 2 files written, 14 bytes\n");
+}
+
+// A GIF whose frame is cut short is exported as far as it goes, and the
+// export says so on standard error, not with --quiet; an intact one says
+// nothing there.
+TEST_F(Cli, ExportOfADamagedGifWarns) {
+  Bytes cut = GifBuilder().Screen(4, 4, kColours).Image(4, 4, std::vector<std::uint8_t>(16, 1)).Trailer().Result();
+  cut.resize(cut.size() - 4);  // into the image data
+  const std::string gif = Write("cut.gif", cut).string();
+  const std::string base = (dir_ / "cut").string();
+  const Result result = Run("export --format wbmp '" + gif + "' -o '" + base + "'");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(fs::exists(base + "0000.wbmp"));
+  EXPECT_EQ(result.err, "vestrin-cli: warning: " + gif + ": damaged frame 0, read as far as it goes\n");
+  EXPECT_NE(result.out.find("1 file written"), std::string::npos) << result.out;
+
+  const Result quiet = Run("export --quiet --format wbmp '" + gif + "' -o '" + base + "'");
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
+
+  const Result intact = Run("export --format wbmp '" + Write("two.gif", TwoFrames()).string() + "' -o '" + base + "'");
+  EXPECT_EQ(intact.status, 0);
+  EXPECT_EQ(intact.err, "");
 }
 
 // The frames rebuilt one at a time (--unpack) are listed as the others are:
