@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "imaging/error.h"
 #include "import/picture_file.h"
 
 namespace vestrin::cli {
@@ -15,10 +16,11 @@ namespace vestrin::cli {
 // No import program where it should be: the file name and the program's
 // name.
 inline constexpr const char* kNoImportProgram =
-    "Формат файла %s не распознан: это не GIF и не файл EMS, EMA или WBMP, а программы чтения других "
-    "изображений %s нет";
+    VESTRIN_MESSAGE("Формат файла %s не распознан: это не GIF и не файл EMS, EMA или WBMP, а программы чтения других "
+    "изображений %s нет");
 // The program ended without a whole reply: its name and the file name.
-inline constexpr const char* kImportProgramFailed = "Программа чтения изображений %s не прочитала файл %s";
+inline constexpr const char* kImportProgramFailed =
+    VESTRIN_MESSAGE("Программа чтения изображений %s не прочитала файл %s");
 
 // Where the program is: beside vestrin-cli (as built), else in
 // VESTRIN_IMPORT_PROGRAM_DIR relative to it (as installed); none when it

@@ -30,6 +30,7 @@ for path in \
     ./usr/libexec/vestrin/vestrin-qtimport \
     ./usr/share/man/man1/vestrin.1.gz \
     ./usr/share/man/man1/vestrin-cli.1.gz \
+    ./usr/share/man/ru/man1/vestrin-cli.1.gz \
     ./usr/share/bash-completion/completions/vestrin-cli \
     ./usr/share/applications/vestrin.desktop \
     ./usr/share/icons/hicolor/scalable/apps/vestrin.svg \
@@ -59,8 +60,8 @@ grep -q '^MimeType=.*image/webp;' "$root/usr/share/applications/vestrin.desktop"
   fail "the desktop entry does not list image/webp"
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/local.vestrin.vestrin.metainfo.xml" ||
   fail "appstreamcli validate"
-for page in vestrin vestrin-cli; do
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+for page in man1/vestrin man1/vestrin-cli ru/man1/vestrin-cli; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/$page.1.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man page $page: $warnings"
 done
 bash -n "$root/usr/share/bash-completion/completions/vestrin-cli" || fail "the bash completion does not parse"
