@@ -99,7 +99,9 @@ TEST_F(Translation, EveryTextHasItsTranslation) {
     const TranslationEntry& entry = table[i];
     SCOPED_TRACE(std::string(entry.source));
     EXPECT_FALSE(entry.translation.empty()) << "no translation";
-    if (i > 0) EXPECT_LT(table[i - 1].source, entry.source) << "not sorted";
+    if (i > 0) {
+      EXPECT_LT(table[i - 1].source, entry.source) << "not sorted";
+    }
     EXPECT_EQ(PrintfConversions(entry.source), PrintfConversions(entry.translation));
   }
 }
