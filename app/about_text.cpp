@@ -13,9 +13,9 @@ namespace {
 // The text is translated in the About window's context.
 constexpr const char* kContext = "vestrin::app::TFormAbout";
 
-// Empty entries are empty lines; "%1" in line 2 is the version, in line 12
+// Empty entries are empty lines; "%1" in line 2 is the version, in line 11
 // the version of Qt.
-constexpr std::array<const char*, 54> kLines = {
+constexpr std::array<const char*, 51> kLines = {
     "Vestrin ",
     QT_TRANSLATE_NOOP("vestrin::app::TFormAbout", "Версия %1 "),
     "",
@@ -25,8 +25,6 @@ constexpr std::array<const char*, 54> kLines = {
     // The first letter of "Cоздана" is the Latin capital C.
     QT_TRANSLATE_NOOP("vestrin::app::TFormAbout", "в формате gif. Cоздана на основе "),
     QT_TRANSLATE_NOOP("vestrin::app::TFormAbout", "открытых описаний форматов "),
-    // The line of the web address: the project has none.
-    QT_TRANSLATE_NOOP("vestrin::app::TFormAbout", "(своего сайта у проекта нет) "),
     QT_TRANSLATE_NOOP("vestrin::app::TFormAbout", "с использованием свободно "),
     QT_TRANSLATE_NOOP("vestrin::app::TFormAbout", "распространяемой библиотеки "),
     QT_TRANSLATE_NOOP("vestrin::app::TFormAbout", "Qt %1 (GNU LGPL v3)."),
@@ -39,9 +37,6 @@ constexpr std::array<const char*, 54> kLines = {
     QT_TRANSLATE_NOOP("vestrin::app::TFormAbout", "ответственности за ущерб, "),
     QT_TRANSLATE_NOOP("vestrin::app::TFormAbout", "возникший в результате "),
     QT_TRANSLATE_NOOP("vestrin::app::TFormAbout", "её использования. "),
-    "",
-    // The line of the author's address: the project has none.
-    QT_TRANSLATE_NOOP("vestrin::app::TFormAbout", "e-mail: адреса нет"),
     "",
     QT_TRANSLATE_NOOP("vestrin::app::TFormAbout", "P.S. В оптимизированной gif-анимации "),
     QT_TRANSLATE_NOOP("vestrin::app::TFormAbout", "кадр хранит только ту часть "),
@@ -76,7 +71,7 @@ constexpr std::array<const char*, 54> kLines = {
 };
 
 constexpr std::size_t kVersionLine = 1;
-constexpr std::size_t kLibraryLine = 11;
+constexpr std::size_t kLibraryLine = 10;
 
 }  // namespace
 

@@ -6,8 +6,8 @@
 
 namespace vestrin::app {
 
-// 54 lines; most end in a space because the memo wraps them as one text.
-// Line 2 gives the version of this build, line 12 the library it is built
+// 51 lines; most end in a space because the memo wraps them as one text.
+// Line 2 gives the version of this build, line 11 the library it is built
 // with (Qt, the version it runs with, and its licence).
 QStringList AboutLines();
 

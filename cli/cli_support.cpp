@@ -10,6 +10,7 @@
 
 #include "cli/import_program_reader.h"
 #include "cli/output_plan.h"
+#include "cli/translation.h"
 #include "imaging/error.h"
 #include "imaging/messages.h"
 #include "imaging/stream.h"
@@ -23,8 +24,12 @@ namespace {
 // last one counts; what CLI11 does not know is left for UsageError.
 void SetUpCommandApp(CLI::App& app) {
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.option_defaults()->group(CliText("Параметры"));
   app.allow_extras();
-  app.set_help_flag("-h,--help", "print this help and end");
+  app.set_help_flag("-h,--help", CliText("показать эту справку и закончить"));
+  app.get_formatter()->label("Usage", CliText("Вызов"));
+  app.get_formatter()->label("OPTIONS", CliText("ПАРАМЕТРЫ"));
+  app.get_formatter()->label("Positionals", CliText("Аргументы"));
 }
 
 bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
@@ -62,30 +67,33 @@ int RunCommand(const Command& command, const std::vector<std::string>& args) {
     throw UsageError(error.what());
   }
   for (const std::string& extra : app.remaining()) {
-    if (extra.size() > 1 && extra[0] == '-') throw UsageError("unknown option " + extra);
-    throw UsageError("unexpected argument " + extra);
+    if (extra.size() > 1 && extra[0] == '-') throw UsageError(Format(CliText("неизвестный параметр %s"), extra.c_str()));
+    throw UsageError(Format(CliText("лишний аргумент %s"), extra.c_str()));
   }
   return run();
 }
 
 std::vector<OutputJob> OutputJobs(const std::vector<std::string>& inputs, const std::string& output,
                                   const std::string& extension) {
-  if (inputs.empty()) throw UsageError("expected an input file");
-  if (output.empty()) throw UsageError("expected -o BASE");
+  if (inputs.empty()) throw UsageError(CliText("нужен входной файл"));
+  if (output.empty()) throw UsageError(CliText("нужно -o ОСНОВА"));
   std::vector<OutputJob> jobs;
   if (output.back() != '/') {
-    if (inputs.size() != 1) throw UsageError("several input files need -o DIR/, a folder for their files");
+    if (inputs.size() != 1) throw UsageError(CliText("нескольким входным файлам нужно -o ПАПКА/, папка для их файлов"));
     jobs.push_back({inputs[0], WithoutExtension(output, extension), std::make_shared<OutputPlan>(inputs)});
     return jobs;
   }
   std::set<std::string> bases;
   for (const std::string& input : inputs) {
-    if (input == "-") throw UsageError("standard input has no name for -o DIR/: use -o BASE");
+    if (input == "-") throw UsageError(CliText("у стандартного ввода нет имени для -o ПАПКА/: задайте -o ОСНОВА"));
     const std::string name = std::filesystem::path(input).stem().string();
-    if (name.empty()) throw UsageError("\"" + input + "\" has no name for -o DIR/: use -o BASE");
+    if (name.empty()) {
+      throw UsageError(Format(CliText("у \"%s\" нет имени для -o ПАПКА/: задайте -o ОСНОВА"), input.c_str()));
+    }
     const std::string base = output + name;
     if (!bases.insert(base).second) {
-      throw UsageError("two input files named \"" + name + "\" would write the same files in " + output);
+      throw UsageError(Format(CliText("два входных файла с именем \"%s\" записали бы одни и те же файлы в %s"),
+                              name.c_str(), output.c_str()));
     }
     jobs.push_back({input, base, nullptr});
   }
@@ -106,14 +114,18 @@ int ReportFailure(const Command* command) {
     throw;
   } catch (const UsageError& error) {
     say(error.what());
-    say(command != nullptr ? "usage: vestrin-cli " + std::string(command->name) + ' ' + command->usage
-                           : "usage: vestrin-cli COMMAND ARGS... (see vestrin-cli --help)");
+    say(command != nullptr ? CliText("вызов: vestrin-cli ") + std::string(command->name) + ' ' + command->usage
+                           : CliText("вызов: vestrin-cli КОМАНДА АРГУМЕНТЫ... (см. vestrin-cli --help)"));
     return kExitUsage;
   } catch (const FormatLimitError& error) {
     say(error.what());
     return kExitFormatLimit;
   } catch (const std::bad_alloc&) {
-    say("Недостаточно памяти");
+    say(CliText("Недостаточно памяти"));
+    return kExitFileError;
+  } catch (const Error& error) {
+    // A message of the core: a file that cannot be read or written.
+    say(CoreMessage(error));
     return kExitFileError;
   } catch (const std::exception& error) {
     // vestrin::Error: a file that cannot be read or written.

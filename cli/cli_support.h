@@ -35,8 +35,8 @@ inline constexpr int kExitFormatLimit = 3;  // the result does not fit the forma
 // in one place, its file, each with its help line.
 struct Command {
   const char* name;
-  const char* usage;    // arguments after the name, e.g. "FILE -o BASE"
-  const char* summary;  // one line for --help
+  const char* usage;    // arguments after the name, e.g. "FILE -o BASE", in the current language
+  const char* summary;  // one line for --help, in the current language
   std::function<std::function<int()>(CLI::App& app)> declare;
 };
 

@@ -7,8 +7,10 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "cli/output_report.h"
+#include "cli/translation.h"
 #include "compose/result_pipeline.h"
 #include "export/export_command.h"
 #include "export/export_format.h"
@@ -52,7 +54,7 @@ Value ValueOf(const std::string& text, const char* option, const std::array<Opti
   }
   std::string list;
   for (const OptionValue<Value>& value : values) list += (list.empty() ? "" : "|") + std::string(value.name);
-  throw UsageError(std::string(option) + " must be one of " + list + ", not \"" + text + "\"");
+  throw UsageError(Format(CliText("%s должен быть одним из %s, а не \"%s\""), option, list.c_str(), text.c_str()));
 }
 
 template <typename Value, std::size_t N>
@@ -69,8 +71,8 @@ int ParseInt(const std::string& text, const std::string& what, int min, int max)
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (text.empty() || ec != std::errc() || ptr != end || value < min || value > max) {
-    throw UsageError(what + " must be a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
-                     ", not \"" + text + "\"");
+    throw UsageError(Format(CliText("%s должен быть целым числом от %d до %d, а не \"%s\""), what.c_str(), min, max,
+                            text.c_str()));
   }
   return value;
 }
@@ -83,10 +85,10 @@ void ParseMargins(const std::string& text, ComposeSettings& compose) {
     const std::size_t comma = text.find(',', start);
     const bool last = i + 1 == values.size();
     if (last != (comma == std::string::npos)) {
-      throw UsageError("--margins must be four numbers L,T,R,B, not \"" + text + "\"");
+      throw UsageError(Format(CliText("--margins должен быть четырьмя числами L,T,R,B, а не \"%s\""), text.c_str()));
     }
     const std::string part = text.substr(start, last ? std::string::npos : comma - start);
-    values[i] = ParseInt(part, "each margin of --margins", -kMaxMargin, kMaxMargin);
+    values[i] = ParseInt(part, CliText("каждое поле --margins"), -kMaxMargin, kMaxMargin);
     start = comma + 1;
   }
   compose.left = values[0];
@@ -98,8 +100,8 @@ void ParseMargins(const std::string& text, ComposeSettings& compose) {
 // "WxH" of --fit and --size, each side 1..kMaxScaleSide.
 ScaleSetting ParseScale(const std::string& text, const char* option, ScaleMode mode) {
   const std::size_t x = text.find('x');
-  if (x == std::string::npos) throw UsageError(std::string(option) + " must be WxH, not \"" + text + "\"");
-  const std::string what = std::string("each side of ") + option;
+  if (x == std::string::npos) throw UsageError(Format(CliText("%s должен быть ШxВ, а не \"%s\""), option, text.c_str()));
+  const std::string what = Format(CliText("каждая сторона %s"), option);
   return {mode, ParseInt(text.substr(0, x), what, 1, kMaxScaleSide),
           ParseInt(text.substr(x + 1), what, 1, kMaxScaleSide)};
 }
@@ -110,7 +112,7 @@ TColor ParseBackground(const std::string& text) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value, 16);
   if (text.size() != 6 || ec != std::errc() || ptr != end) {
-    throw UsageError("--background must be six hexadecimal digits RRGGBB, not \"" + text + "\"");
+    throw UsageError(Format(CliText("--background должен быть шестью шестнадцатеричными цифрами RRGGBB, а не \"%s\""), text.c_str()));
   }
   return RGB(static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
              static_cast<std::uint8_t>(value));
@@ -124,8 +126,8 @@ void CheckFormatFitsColors(ExportFormat format, ColorMode colorMode) {
   for (const OptionValue<ColorMode>& colors : kColors) {
     if (ExportFormatFits(format, colors.value)) fitting += (fitting.empty() ? "" : ", ") + std::string(colors.name);
   }
-  throw UsageError(std::string("--format ") + NameOf(format, kFormats) + " does not take --colors " +
-                   NameOf(colorMode, kColors) + " (it takes " + fitting + "); nothing is written");
+  throw UsageError(Format(CliText("--format %s не принимает --colors %s (принимает %s); ничего не записано"), NameOf(format, kFormats),
+                          NameOf(colorMode, kColors), fitting.c_str()));
 }
 
 // The save dialog answers with the job's BASE, the width question with
@@ -166,48 +168,51 @@ void AddValue(CLI::App& app, const std::string& name, const std::string& value, 
 
 void DeclareExportOptions(CLI::App& app, ExportOptions& o) {
   ExportSettings& s = o.settings;
-  app.add_option("FILE", o.inputs, "the files to read: GIFs, phone files or pictures (PNG, JPEG, ...); - reads standard input")->type_name("");
+  app.add_option("FILE", o.inputs, CliText("файлы для чтения: GIF, файлы для телефонов или изображения (PNG, JPEG, ...); - читает стандартный ввод"))
+      ->type_name("");
   app.add_option("-o,--output", o.output,
-                 "BASE of the names (BASE0000.wbmp, ..., or BASE.ema), or DIR/ for a file's name in that folder")
-      ->type_name("BASE|DIR/");
-  AddValue(app, "--format", "FORMAT", "ems-m|ema-m|bmp|wbmp|ems-se|gif (default ema-m)",
+                 CliText("ОСНОВА имён (ОСНОВА0000.wbmp, ... или ОСНОВА.ema) или ПАПКА/ для имени файла в этой папке"))
+      ->type_name(CliText("ОСНОВА|ПАПКА/"));
+  AddValue(app, "--format", CliText("ФОРМАТ"), CliText("ems-m|ema-m|bmp|wbmp|ems-se|gif (по умолчанию ema-m)"),
            [&s](const std::string& v) { s.format = ValueOf(v, "--format", kFormats); });
-  AddValue(app, "--colors", "COLORS", "asis|64|4|2 (default 2)",
+  AddValue(app, "--colors", CliText("ЦВЕТА"), CliText("asis|64|4|2 (по умолчанию 2)"),
            [&s](const std::string& v) { s.compose.colorMode = ValueOf(v, "--colors", kColors); });
-  AddValue(app, "--frames", "all|N", "all (default) or N, the frame N alone (from 0)", [&s](const std::string& v) {
+  AddValue(app, "--frames", "all|N", CliText("all (по умолчанию) или N, только кадр N (с 0)"), [&s](const std::string& v) {
     s.allFrames = v == "all";
-    if (!s.allFrames) s.currentFrame = ParseInt(v, "--frames (all or a frame number)", 0, std::numeric_limits<int>::max());
+    if (!s.allFrames) s.currentFrame = ParseInt(v, CliText("--frames (all или номер кадра)"), 0, std::numeric_limits<int>::max());
   });
-  AddValue(app, "--margins", "L,T,R,B", "L,T,R,B added (or cut, negative), each -30000..30000 (default 0,0,0,0)",
+  AddValue(app, "--margins", "L,T,R,B", CliText("L,T,R,B добавить (или срезать, отрицательные), каждое -30000..30000 (по умолчанию 0,0,0,0)"),
            [&s](const std::string& v) { ParseMargins(v, s.compose); });
-  AddValue(app, "--background", "RRGGBB", "RRGGBB, the background colour (default FFFFFF)",
+  AddValue(app, "--background", "RRGGBB", CliText("RRGGBB, цвет фона (по умолчанию FFFFFF)"),
            [&s](const std::string& v) { s.compose.background = ParseBackground(v); });
-  AddValue(app, "--cycles", "N", "cycles of an animation, 0..15 (default 0)",
+  AddValue(app, "--cycles", "N", CliText("циклы анимации, 0..15 (по умолчанию 0)"),
            [&s](const std::string& v) { s.cycles = ParseInt(v, "--cycles", 0, 15); });
-  AddValue(app, "--pause", "N", "pause of an animation, 0..255, ema-m 0..15 (default 10)",
+  AddValue(app, "--pause", "N", CliText("пауза анимации, 0..255, ema-m 0..15 (по умолчанию 10)"),
            [&s](const std::string& v) { s.pause = ParseInt(v, "--pause", 0, 255); });
-  AddValue(app, "--width-correction", "yes|no", "yes (default): widen a width that is not a multiple of 4 or 8; no: write nothing",
+  AddValue(app, "--width-correction", "yes|no", CliText("yes (по умолчанию): расширить ширину, не кратную 4 или 8; no: ничего не записывать"),
            [&o](const std::string& v) {
-             if (v != "yes" && v != "no") throw UsageError("--width-correction must be yes or no, not \"" + v + "\"");
+             if (v != "yes" && v != "no") {
+               throw UsageError(Format(CliText("--width-correction должен быть yes или no, а не \"%s\""), v.c_str()));
+             }
              o.widthCorrection = v == "yes";
            });
-  AddValue(app, "--fit", "WxH", "scale each frame to the largest size within W x H, proportions kept (sides 1..4096)",
+  AddValue(app, "--fit", CliText("ШxВ"), CliText("масштабировать каждый кадр до наибольшего размера в пределах Ш x В, сохраняя пропорции (стороны 1..4096)"),
            [&s](const std::string& v) {
-             if (s.compose.scale.mode == ScaleMode::kExact) throw UsageError("--fit and --size exclude each other");
+             if (s.compose.scale.mode == ScaleMode::kExact) throw UsageError(CliText("--fit и --size исключают друг друга"));
              s.compose.scale = ParseScale(v, "--fit", ScaleMode::kFit);
            });
-  AddValue(app, "--size", "WxH", "scale each frame to exactly W x H (sides 1..4096)", [&s](const std::string& v) {
-    if (s.compose.scale.mode == ScaleMode::kFit) throw UsageError("--fit and --size exclude each other");
+  AddValue(app, "--size", CliText("ШxВ"), CliText("масштабировать каждый кадр ровно до Ш x В (стороны 1..4096)"), [&s](const std::string& v) {
+    if (s.compose.scale.mode == ScaleMode::kFit) throw UsageError(CliText("--fit и --size исключают друг друга"));
     s.compose.scale = ParseScale(v, "--size", ScaleMode::kExact);
   });
-  AddValue(app, "--dither", "DITHER", "none|ordered|floyd-steinberg|atkinson, spreads the colour error (default none)",
+  AddValue(app, "--dither", CliText("РАССЕИВАНИЕ"), CliText("none|ordered|floyd-steinberg|atkinson, рассеивает ошибку цвета (по умолчанию none)"),
            [&s](const std::string& v) { s.compose.dither = ValueOf(v, "--dither", kDithers); });
   app.add_flag_callback("--no-optimization", [&s] { s.compose.optimization = false; },
-                        "draw each frame alone, not over the frames before it");
+                        CliText("рисовать каждый кадр отдельно, не поверх предыдущих кадров"));
   app.add_flag_callback("--smooth-width", [&s] { s.smoothWidth = true; },
-                        "keep the composed width in the header and never widen");
+                        CliText("сохранять составленную ширину в заголовке и никогда не расширять"));
   app.add_flag_callback("--unpack", [&o] { o.unpack = true; },
-                        "rebuild every frame as the whole screen first (optimization support off)");
+                        CliText("сначала восстановить каждый кадр во весь экран (поддержка оптимизации выключена)"));
   AddVerbosityOptions(app, o.verbosity);
 }
 
@@ -218,26 +223,26 @@ void ExportOne(const ExportOptions& options, const OutputJob& job, OutputReport&
 
   ExportSettings settings = options.settings;
   if (!settings.allFrames && settings.currentFrame >= image.Count()) {
-    throw UsageError("--frames " + std::to_string(settings.currentFrame) + " is not a frame of " + job.input +
-                     " (frames 0 to " + std::to_string(image.Count() - 1) + ")");
+    throw UsageError(Format(CliText("--frames %d — не кадр файла %s (кадры с 0 по %d)"), settings.currentFrame,
+                            job.input.c_str(), image.Count() - 1));
   }
   const ComposeSettings& c = settings.compose;
   const std::int64_t width = std::int64_t{c.left} + image.ScreenWidth() + c.right;
   const std::int64_t height = std::int64_t{c.top} + image.ScreenHeight() + c.bottom;
   if (width <= 0 || height <= 0) {
-    throw UsageError("--margins leave no picture: the result would be " + std::to_string(width) + "x" +
-                     std::to_string(height) + "; nothing is written");
+    throw UsageError(Format(CliText("от --margins не остаётся изображения: результат был бы %lldx%lld; ничего не записано"),
+                            static_cast<long long>(width), static_cast<long long>(height)));
   }
   // What is left to refuse is a result the format cannot hold, or one larger
   // than any picture may be (margins of thousands of pixels), composed or
   // scaled.
-  if (const std::optional<Error> refusal = ExportRefusal(image, settings)) throw FormatLimitError(refusal->what());
+  if (const std::optional<Error> refusal = ExportRefusal(image, settings)) throw FormatLimitError(CoreMessage(*refusal));
   const ResultSize final = FinalResultSize(image.ScreenWidth(), image.ScreenHeight(), c);
   for (const ResultSize size : {ResultSize{width, height}, final}) {
     const std::int64_t most = Limits().maxBitmapPixels;
     if (size.width > most || size.height > most || size.width * size.height > most) {
-      throw FormatLimitError(Format(kBitmapTooLarge, static_cast<long long>(size.width),
-                                    static_cast<long long>(size.height), static_cast<long long>(most)));
+      throw FormatLimitError(CoreMessage(Error(kBitmapTooLarge, static_cast<long long>(size.width),
+                                               static_cast<long long>(size.height), static_cast<long long>(most))));
     }
   }
 
@@ -249,49 +254,56 @@ void ExportOne(const ExportOptions& options, const OutputJob& job, OutputReport&
   const ExportOutcome outcome = options.unpack ? ExportUnpackedFrames(image, settings, dialogs, nullptr)
                                                : ExportFrames(image, settings, dialogs, nullptr);
   switch (outcome) {
-    case ExportOutcome::kWritten:
+    case ExportOutcome::kWritten: {
       report.Written(dialogs.Planned());
+      // Decoding during the export marks the frames whose data is damaged.
+      std::vector<int> damaged;
+      for (int i = 0; i < image.Count(); ++i) {
+        if (image.Frames(i).Corrupted()) damaged.push_back(i);
+      }
+      report.Damaged(damaged);
       return;
+    }
     case ExportOutcome::kDeclined:
-      throw UsageError("the result is " +
-                       std::to_string(FinalResultSize(image.ScreenWidth(), image.ScreenHeight(), c).width) +
-                       " pixels wide, not a multiple of " + std::to_string(PixelGroupWidth(c.colorMode)) +
-                       ", and --width-correction is no; nothing is written");
+      throw UsageError(Format(CliText("ширина результата %d точек, не кратна %d, а --width-correction равен no; ничего не записано"),
+                              FinalResultSize(image.ScreenWidth(), image.ScreenHeight(), c).width,
+                              PixelGroupWidth(c.colorMode)));
     case ExportOutcome::kNotApplicable:
     case ExportOutcome::kCancelled:
     case ExportOutcome::kStopped:
       break;
   }
-  throw UsageError("nothing is written");
+  throw UsageError(CliText("ничего не записано"));
 }
 
 Command ExportCommand() {
-  return {"export", "FILE... -o BASE|DIR/ [OPTIONS]", "compose result frames and write them as phone picture files",
+  return {"export", CliText("ФАЙЛ... -o ОСНОВА|ПАПКА/ [ПАРАМЕТРЫ]"),
+          CliText("составить кадры результата и записать их файлами для телефонов"),
           [](CLI::App& app) -> std::function<int()> {
             auto options = std::make_shared<ExportOptions>();
             DeclareExportOptions(app, *options);
-            app.footer(
-                "ems-m, bmp and wbmp write a file per frame, BASE followed by the frame number in four\n"
-                "digits and the extension (BASE0000.ems, ...); ema-m and ems-se write one animation\n"
-                "file, BASE.ema or BASE.ems; gif one animated GIF, BASE.gif, with the delays and loop\n"
-                "count of the input. A BASE that ends with the extension does not get it twice.\n"
-                "With -o DIR/ each file's results go into DIR, named after the file without its extension.\n"
-                "wbmp and ems-se take --colors 2 only, ems-m and ema-m 64, 4 or 2. ems-m, ema-m and\n"
-                "ems-se hold at most 255 x 255 pixels, an animation file at most 255 frames.\n"
-                "--fit and --size scale each composed frame (margins in source pixels); shrinking\n"
-                "averages, enlarging repeats pixels; the width correction and the limits apply to the\n"
-                "scaled size. --dither does nothing with --colors asis.\n"
+            app.footer(CliText(
+                "ems-m, bmp и wbmp пишут файл на каждый кадр: ОСНОВА, за ней номер кадра четырьмя цифрами\n"
+                "и расширение (ОСНОВА0000.ems, ...); ema-m и ems-se пишут один файл анимации, ОСНОВА.ema или\n"
+                "ОСНОВА.ems; gif — один анимированный GIF, ОСНОВА.gif, с задержками и числом повторов\n"
+                "входного файла. ОСНОВА, которая кончается расширением, не получает его второй раз.\n"
+                "С -o ПАПКА/ результаты каждого файла идут в ПАПКА под именем файла без расширения.\n"
+                "wbmp и ems-se принимают только --colors 2, ems-m и ema-m — 64, 4 или 2. ems-m, ema-m и\n"
+                "ems-se вмещают не больше 255 x 255 точек, файл анимации — не больше 255 кадров.\n"
+                "--fit и --size масштабируют каждый составленный кадр (поля — в точках исходного изображения);\n"
+                "уменьшение усредняет, увеличение повторяет точки; коррекция ширины и пределы относятся к\n"
+                "размеру после масштабирования. --dither ничего не делает с --colors asis.\n"
                 "\n"
-                "Examples:\n"
+                "Примеры:\n"
                 "  vestrin-cli export anim.gif -o anim.ema\n"
                 "  vestrin-cli export --format wbmp --margins 2,2,2,2 a.gif b.gif -o out/\n"
                 "  cat anim.gif | vestrin-cli export - -o anim --format ems-se --pause 20\n"
                 "  vestrin-cli export photo.png --format wbmp --fit 128x128 --dither atkinson -o photo\n"
                 "\n"
-                "Exit status: 0 written; 1 a file could not be read or written; 2 bad command line or a\n"
-                "setting the file does not allow (frame number, margins, width correction); 3 the result\n"
-                "does not fit the format or is larger than a picture may be. With several files: the\n"
-                "highest of their statuses.");
+                "Коды завершения: 0 записано; 1 файл не удалось прочитать или записать; 2 неверная командная\n"
+                "строка или параметр, который файл не допускает (номер кадра, поля, коррекция ширины); 3\n"
+                "результат не помещается в формат или больше, чем может быть изображение. С несколькими\n"
+                "файлами: наибольший из их кодов."));
             return [options] {
               CheckFormatFitsColors(options->settings.format, options->settings.compose.colorMode);
               const std::vector<OutputJob> jobs =

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "cli/translation.h"
 #include "compose/unpack.h"
 #include "export/output_check.h"
 #include "gif/pinned_picture.h"
@@ -12,10 +13,11 @@
 namespace vestrin::cli {
 
 void DeclareFramesOptions(CLI::App& app, FramesOptions& o) {
-  app.add_option("FILE", o.inputs, "the files to read: GIFs, phone files or pictures (PNG, JPEG, ...); - reads standard input")->type_name("");
-  app.add_option("-o,--output", o.output, "BASE of the names (BASE0000.bmp, ...), or DIR/ for a file's name in that folder")
-      ->type_name("BASE|DIR/");
-  app.add_flag_callback("--unpack", [&o] { o.unpack = true; }, "rebuild every frame as the whole screen first");
+  app.add_option("FILE", o.inputs, CliText("файлы для чтения: GIF, файлы для телефонов или изображения (PNG, JPEG, ...); - читает стандартный ввод"))
+      ->type_name("");
+  app.add_option("-o,--output", o.output, CliText("ОСНОВА имён (ОСНОВА0000.bmp, ...) или ПАПКА/ для имени файла в этой папке"))
+      ->type_name(CliText("ОСНОВА|ПАПКА/"));
+  app.add_flag_callback("--unpack", [&o] { o.unpack = true; }, CliText("сначала восстановить каждый кадр во весь экран"));
   AddVerbosityOptions(app, o.verbosity);
 }
 
@@ -93,25 +95,26 @@ void FramesOne(const FramesOptions& options, const OutputJob& job, OutputReport&
 }
 
 Command FramesCommand() {
-  return {"frames", "FILE... -o BASE|DIR/ [--unpack]", "write every frame's bitmap as a 24-bit BMP file",
+  return {"frames", CliText("ФАЙЛ... -o ОСНОВА|ПАПКА/ [--unpack]"),
+          CliText("записать точечный рисунок каждого кадра 24-битным файлом BMP"),
           [](CLI::App& app) -> std::function<int()> {
             auto options = std::make_shared<FramesOptions>();
             DeclareFramesOptions(app, *options);
-            app.footer(
-                "Frame i goes to BASE followed by i in four digits and .bmp (BASE0000.bmp, ...): the\n"
-                "decoded picture at its own size, not composed, in the colours its bitmap reads. A BASE\n"
-                "that ends with .bmp does not get it twice. With -o DIR/ each file's frames go into DIR,\n"
-                "named after the file without its extension. --unpack first rebuilds every frame as the\n"
-                "whole screen as the animation shows it at that frame, areas no frame covers in the\n"
-                "frame's transparent colour (white when it has none).\n"
+            app.footer(CliText(
+                "Кадр i записывается в ОСНОВА, за которой i четырьмя цифрами и .bmp (ОСНОВА0000.bmp, ...):\n"
+                "декодированное изображение в его собственном размере, без наложения, в цветах его точечного\n"
+                "рисунка. ОСНОВА, которая кончается на .bmp, не получает его второй раз. С -o ПАПКА/ кадры\n"
+                "каждого файла идут в ПАПКА под именем файла без расширения. --unpack сначала восстанавливает\n"
+                "каждый кадр во весь экран, как его показывает анимация на этом кадре; места, которые не\n"
+                "покрывает ни один кадр, — в прозрачном цвете кадра (белые, если его нет).\n"
                 "\n"
-                "Examples:\n"
+                "Примеры:\n"
                 "  vestrin-cli frames anim.gif -o frames/anim_\n"
                 "  vestrin-cli frames --unpack --verbose *.gif -o frames/\n"
                 "  vestrin-cli frames anim.ema -o anim_\n"
                 "\n"
-                "Exit status: 0 written; 1 a file could not be read or written; 2 bad command line.\n"
-                "With several files: the highest of their statuses.");
+                "Коды завершения: 0 записано; 1 файл не удалось прочитать или записать; 2 неверная\n"
+                "командная строка. С несколькими файлами: наибольший из их кодов."));
             return [options] {
               const std::vector<OutputJob> jobs = OutputJobs(options->inputs, options->output, ".bmp");
               OutputReport report = OutputReport::ForProcess(options->verbosity);

@@ -75,7 +75,7 @@ class ImportRun final : public ReplySource {
   ImportRun(const ImportRun&) = delete;
   ImportRun& operator=(const ImportRun&) = delete;
 
-  [[noreturn]] void Failed() const { throw Error(Format(kImportProgramFailed, program_.c_str(), fileName_.c_str())); }
+  [[noreturn]] void Failed() const { throw Error(kImportProgramFailed, program_, fileName_); }
 
   // The bytes in an unnamed file in memory, positioned at its start: the
   // program's standard input. (Through a pipe, both sides would have to be
@@ -326,7 +326,7 @@ std::optional<std::string> ImportProgramPath() {
 std::optional<std::string> ImportProgramReader::Read(std::span<const std::uint8_t> bytes, const std::string& fileName,
                                                      TGIFImage& image) {
   const std::optional<std::string> program = ImportProgramPath();
-  if (!program) throw Error(Format(kNoImportProgram, fileName.c_str(), kProgramName));
+  if (!program) throw Error(kNoImportProgram, fileName, kProgramName);
   ImportRun run(*program, fileName);
   run.WriteInput(bytes);
   run.Start();

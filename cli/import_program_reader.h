@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "imaging/error.h"
 #include "import/picture_file.h"
 
 namespace vestrin::cli {
@@ -16,14 +17,16 @@ namespace vestrin::cli {
 // No import program where it should be: the file name and the program's
 // name.
 inline constexpr const char* kNoImportProgram =
-    "Формат файла %s не распознан: это не GIF и не файл EMS, EMA или WBMP, а программы чтения других "
-    "изображений %s нет";
+    VESTRIN_MESSAGE("Формат файла %s не распознан: это не GIF и не файл EMS, EMA или WBMP, а программы чтения других "
+    "изображений %s нет");
 // The program ended without a whole reply: its name and the file name.
-inline constexpr const char* kImportProgramFailed = "Программа чтения изображений %s не прочитала файл %s";
+inline constexpr const char* kImportProgramFailed =
+    VESTRIN_MESSAGE("Программа чтения изображений %s не прочитала файл %s");
 // The program sent nothing and used no processor time for the idle time:
 // its name, the seconds and the file name.
-inline constexpr const char* kImportProgramSilent =
-    "Программа чтения изображений %s ничего не передавала %g с, не занимая процессор, и остановлена: файл %s не прочитан";
+inline constexpr const char* kImportProgramSilent = VESTRIN_MESSAGE(
+    "Программа чтения изображений %s ничего не передавала %g с, не занимая процессор, и остановлена: файл %s не "
+    "прочитан");
 
 // How long the program may send nothing while using no processor time
 // before it is ended. The environment variable VESTRIN_IMPORT_IDLE_MS, a

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli/info_json.h"
+#include "cli/translation.h"
 
 namespace vestrin::cli {
 
@@ -52,24 +53,27 @@ int RunInfo(const std::string& input) {
 }  // namespace
 
 Command InfoCommand() {
-  return {"info", "FILE", "print the document and its frames as one JSON object",
+  return {"info", CliText("ФАЙЛ"), CliText("вывести документ и его кадры одним объектом JSON"),
           [](CLI::App& app) -> std::function<int()> {
             auto inputs = std::make_shared<std::vector<std::string>>();
-            app.add_option("FILE", *inputs, "the file to read: a GIF, a phone file or a picture; - reads standard input")->type_name("");
-            app.footer(
-                "Keys: format (gif, ems-m, ema-m, ems-se, wbmp, or the picture format read, such as png),\n"
-                "version (of a GIF), screen [width, height], background (8 hex digits, 1FFFFFFF for none),\n"
-                "looping, repeat_count, comment (lines), corrupted, frames (left, top, width, height,\n"
-                "delay_ms, disposal, transparent, interlaced, local_colors, corrupted). Every frame is\n"
-                "decoded; one that cannot be decoded fails the command.\n"
+            app.add_option("FILE", *inputs,
+                           CliText("файл для чтения: GIF, файл для телефона или изображение; - читает стандартный ввод"))
+                ->type_name("");
+            app.footer(CliText(
+                "Ключи: format (gif, ems-m, ema-m, ems-se, wbmp или прочитанный формат изображения, например png),\n"
+                "version (у GIF), screen [ширина, высота], background (8 шестнадцатеричных цифр, null, если нет),\n"
+                "looping, repeat_count, comment (строки), corrupted, frames (left, top, width, height,\n"
+                "delay_ms, disposal, transparent, interlaced, local_colors, corrupted). Каждый кадр\n"
+                "декодируется; кадр, который не декодируется, завершает команду с ошибкой. Цвета (background,\n"
+                "transparent) — 8 шестнадцатеричных цифр, null, где цвета нет. Это собственный формат vestrin-cli.\n"
                 "\n"
-                "Examples:\n"
+                "Примеры:\n"
                 "  vestrin-cli info anim.gif\n"
                 "  vestrin-cli info photo.webp\n"
                 "\n"
-                "Exit status: 0 printed; 1 the file could not be read; 2 bad command line.");
+                "Коды завершения: 0 выведено; 1 файл не удалось прочитать; 2 неверная командная строка."));
             return [inputs] {
-              if (inputs->size() != 1) throw UsageError("expected one input file");
+              if (inputs->size() != 1) throw UsageError(CliText("нужен один входной файл"));
               return RunInfo(inputs->front());
             };
           }};

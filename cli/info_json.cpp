@@ -36,6 +36,15 @@ void AppendEscaped(std::string& out, const std::string& text) {
   out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// A colour as 8 upper-case hex digits, or null where there is none.
+void AppendColor(std::string& out, TColor color) {
+  if (color == clNone) {
+    out += "null";
+  } else {
+    AppendPlain(out, HexColor(color));
+  }
+}
+
 // An element of an array at the first level: after the bracket or the comma.
 void AppendElementStart(std::string& out, bool first) { out += first ? "\n    " : ",\n    "; }
 
@@ -56,7 +65,7 @@ void AppendFrame(std::string& out, const FrameInfo& frame) {
   out += ",\n      \"disposal\": ";
   AppendInt(out, frame.disposal);
   out += ",\n      \"transparent\": ";
-  AppendPlain(out, HexColor(frame.transparent));
+  AppendColor(out, frame.transparent);
   out += ",\n      \"interlaced\": ";
   AppendBool(out, frame.interlaced);
   out += ",\n      \"local_colors\": ";
@@ -81,7 +90,7 @@ std::string InfoJson(const DocumentInfo& info) {
   out += ",\n    ";
   AppendInt(out, info.screenHeight);
   out += "\n  ],\n  \"background\": ";
-  AppendPlain(out, HexColor(info.background));
+  AppendColor(out, info.background);
   out += ",\n  \"looping\": ";
   AppendBool(out, info.looping);
   out += ",\n  \"repeat_count\": ";

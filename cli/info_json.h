@@ -43,7 +43,8 @@ struct DocumentInfo {
 // The object with the keys format, version, screen [width, height], background,
 // looping, repeat_count, comment, corrupted and frames (left, top, width,
 // height, delay_ms, disposal, transparent, interlaced, local_colors,
-// corrupted); colours as 8 upper-case hex digits. No final line break.
+// corrupted); colours as 8 upper-case hex digits, null for none. No final
+// line break.
 std::string InfoJson(const DocumentInfo& info);
 
 }  // namespace vestrin::cli

@@ -4,10 +4,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,8 @@
 #include "cli/export_command.h"
 #include "cli/frames_command.h"
 #include "cli/gif_command.h"
-#include "cli/heap_pages.h"
 #include "cli/info_command.h"
+#include "cli/translation.h"
 #include "imaging/error.h"
 #include "imaging/file_commit.h"
 #include "vestrin_version.h"
@@ -27,53 +29,91 @@ namespace {
 std::vector<Command> AllCommands() { return {InfoCommand(), FramesCommand(), ExportCommand(), GifCommand()}; }
 
 void PrintHelp(std::ostream& out) {
-  out << "vestrin-cli: the structure and frames of GIF animations, phone files and pictures, and\n"
-         "phone picture files made from them, from the command line.\n\n"
-         "Usage:\n"
-         "  vestrin-cli info FILE\n"
-         "  vestrin-cli frames FILE -o BASE [OPTIONS]\n"
-         "  vestrin-cli frames FILE... -o DIR/ [OPTIONS]\n"
-         "  vestrin-cli export FILE -o BASE [OPTIONS]\n"
-         "  vestrin-cli export FILE... -o DIR/ [OPTIONS]\n"
-         "  vestrin-cli gif FILE... -o OUTPUT.gif|DIR/ [--unpack]\n"
-         "  vestrin-cli COMMAND --help\n"
-         "  vestrin-cli --help | --version\n\n"
-         "Commands:\n";
+  out << CliText(
+      "vestrin-cli: строение и кадры анимаций GIF, файлов для телефонов и изображений, и\n"
+      "файлы для телефонов из них, из командной строки.\n\n"
+      "Вызов:\n"
+      "  vestrin-cli info ФАЙЛ\n"
+      "  vestrin-cli frames ФАЙЛ -o ОСНОВА [ПАРАМЕТРЫ]\n"
+      "  vestrin-cli frames ФАЙЛ... -o ПАПКА/ [ПАРАМЕТРЫ]\n"
+      "  vestrin-cli export ФАЙЛ -o ОСНОВА [ПАРАМЕТРЫ]\n"
+      "  vestrin-cli export ФАЙЛ... -o ПАПКА/ [ПАРАМЕТРЫ]\n"
+      "  vestrin-cli gif ФАЙЛ... -o ВЫХОД.gif|ПАПКА/ [--unpack]\n"
+      "  vestrin-cli КОМАНДА --help\n"
+      "  vestrin-cli --help | --version\n"
+      "  vestrin-cli --lang en|ru ...\n\n"
+      "Команды:\n");
   for (const Command& command : AllCommands()) {
     const std::string name = command.name;
     out << "  " << name << std::string(8 - name.size(), ' ') << command.summary << '\n';
   }
-  out << "\nFILE is a GIF, a phone file (EMS (M), EMA (M), EMS (SE), WBMP) or a picture of another\n"
-         "format (PNG, JPEG, BMP, WebP, ...), told apart by its content; it may be - for standard\n"
-         "input; pipes and FIFOs are read to their end. Pictures of other formats are read by the\n"
-         "helper vestrin-qtimport; one that sends nothing for 30 seconds while using no processor\n"
-         "time is ended and the file is not read.\n"
-         "-o BASE begins every output name; -o DIR/ (ending in /) puts each file's output into the\n"
-         "folder DIR, named after the file without its extension; several files need -o DIR/.\n"
-         "Files are written whole or not at all: each goes to a temporary file beside it first,\n"
-         "which replaces the old file once it is complete (also when interrupted, the old file stays).\n"
-         "No file is written over an input of the run, nor over a file the run wrote before: the\n"
-         "file that would be is refused, with both names, before its input's first file.\n"
-         "frames and export print a line per input on standard output; --verbose lists each file\n"
-         "written with its size, --quiet prints nothing but errors. On a terminal, long work shows\n"
-         "its progress on standard error.\n"
-         "\nExamples:\n"
-         "  vestrin-cli info anim.gif\n"
-         "  vestrin-cli frames anim.gif -o frames/anim_\n"
-         "  vestrin-cli export anim.gif -o anim.ema\n"
-         "  vestrin-cli export --format wbmp --colors 2 a.gif b.gif -o out/\n"
-         "\nExit status:\n"
-         "  0  done\n"
-         "  1  a file could not be read or written, or holds no frame, or standard output could\n"
-         "     not be written (the message ends with the reason the system gave)\n"
-         "  2  bad command line, or a setting the file does not allow; nothing is written\n"
-         "  3  the result does not fit the format (too large, too many frames, a pause beyond\n"
-         "     the format's range) or is larger than a picture may be; nothing is written\n"
-         "With several files each is done in turn, and the status is the highest of theirs.\n"
-         "Every error line on standard error begins with \"vestrin-cli: \".\n"
-         "In every line it prints, control characters, backslashes and bytes that are not UTF-8\n"
-         "of names and texts are shown escaped, as ls --quoting-style=escape shows them: \\n, \\t,\n"
-         "\\\\, \\033 (three octal digits for the others).\n";
+  out << CliText(
+      "\nФАЙЛ — GIF, файл для телефона (EMS (M), EMA (M), EMS (SE), WBMP) или изображение другого\n"
+      "формата (PNG, JPEG, BMP, WebP, ...), их различает содержимое; - читает стандартный ввод;\n"
+      "каналы и FIFO читаются до конца. Изображения других форматов читает программа\n"
+      "vestrin-qtimport; если она 30 секунд ничего не передаёт, не занимая процессор, её работа\n"
+      "прекращается и файл не прочитан.\n"
+      "-o ОСНОВА начинает имя каждого выходного файла; -o ПАПКА/ (с / в конце) кладёт файлы каждого\n"
+      "входного файла в папку ПАПКА под его именем без расширения; нескольким файлам нужно -o ПАПКА/.\n"
+      "Файлы пишутся целиком или никак: каждый сначала во временный файл рядом, который заменяет\n"
+      "старый файл, когда готов (и при прерывании старый файл остаётся).\n"
+      "Ни один файл не пишется поверх входного файла запуска или файла, записанного в нём раньше:\n"
+      "такой файл отвергается, с обоими именами, до первого файла его входного файла.\n"
+      "frames и export пишут по строке на каждый входной файл в стандартный вывод; --verbose\n"
+      "перечисляет каждый записанный файл с размером, --quiet не пишет ничего, кроме ошибок. На\n"
+      "терминале долгая работа показывает ход в стандартном выводе ошибок.\n"
+      "--lang en|ru выбирает язык; без него — русский, если язык окружения русский (LC_ALL,\n"
+      "LC_MESSAGES, LANG, LANGUAGE), иначе английский.\n"
+      "\nПримеры:\n"
+      "  vestrin-cli info anim.gif\n"
+      "  vestrin-cli frames anim.gif -o frames/anim_\n"
+      "  vestrin-cli export anim.gif -o anim.ema\n"
+      "  vestrin-cli export --format wbmp --colors 2 a.gif b.gif -o out/\n"
+      "\nКоды завершения:\n"
+      "  0  готово\n"
+      "  1  файл не удалось прочитать или записать, в нём нет ни одного кадра, или не удалось\n"
+      "     писать в стандартный вывод (сообщение кончается причиной, которую назвала система)\n"
+      "  2  неверная командная строка или параметр, который файл не допускает; ничего не записано\n"
+      "  3  результат не помещается в формат (слишком велик, слишком много кадров, пауза вне\n"
+      "     диапазона формата) или больше, чем может быть изображение; ничего не записано\n"
+      "С несколькими файлами каждый обрабатывается по очереди, код — наибольший из их кодов.\n"
+      "Каждая строка ошибки в стандартном выводе ошибок начинается с \"vestrin-cli: \".\n"
+      "В каждой строке, которую пишет программа, управляющие символы, обратные косые черты и байты\n"
+      "имён и текстов, не составляющие UTF-8, показаны экранированными, как их показывает\n"
+      "ls --quoting-style=escape: \\n, \\t, \\\\, \\033 (три восьмеричные цифры для остальных).\n");
+}
+
+int Main(const std::vector<std::string>& args);
+
+// Takes --lang LANG or --lang=LANG (before any "--", anywhere on the line)
+// out of `args` and speaks that language from then on.
+int MainInLanguage(std::vector<std::string> args) {
+  for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+    std::string value;
+    std::size_t taken = 0;
+    if (args[i] == "--lang") {
+      taken = 2;
+      if (i + 1 < args.size()) value = args[i + 1];
+    } else if (args[i].rfind("--lang=", 0) == 0) {
+      taken = 1;
+      value = args[i].substr(7);
+    } else {
+      continue;
+    }
+    const std::optional<Language> language = LanguageNamed(value);
+    if (!language) {
+      try {
+        throw UsageError(Format(CliText("--lang должен быть en или ru, а не \"%s\""), value.c_str()));
+      } catch (const std::exception&) {
+        return ReportFailure(nullptr);
+      }
+    }
+    SetLanguage(*language);
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+               args.begin() + static_cast<std::ptrdiff_t>(std::min(i + taken, args.size())));
+    --i;
+  }
+  return Main(args);
 }
 
 // Whether `args` ask for help: -h or --help before any "--".
@@ -87,7 +127,7 @@ bool AsksForHelp(const std::vector<std::string>& args) {
 
 int Main(const std::vector<std::string>& args) {
   try {
-    if (args.empty()) throw UsageError("no command given");
+    if (args.empty()) throw UsageError(CliText("не задана команда"));
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
       PrintHelp(std::cout);
       return kExitOk;
@@ -109,7 +149,7 @@ int Main(const std::vector<std::string>& args) {
         return ReportFailure(&command);
       }
     }
-    throw UsageError("unknown command " + args[0]);
+    throw UsageError(Format(CliText("неизвестная команда %s"), args[0].c_str()));
   } catch (const std::exception&) {
     return ReportFailure(nullptr);
   }
@@ -136,7 +176,7 @@ bool Delivered(std::ostream& out, std::FILE* file, int* reason) {
 int WithOutputChecked(int status) {
   int reason = 0;
   if (!Delivered(std::cout, stdout, &reason)) {
-    std::cerr << "vestrin-cli: Cannot write standard output" << (reason != 0 ? ": " : "")
+    std::cerr << "vestrin-cli: " << CliText("Невозможно писать в стандартный вывод") << (reason != 0 ? ": " : "")
               << (reason != 0 ? std::strerror(reason) : "") << '\n';
     if (status == kExitOk) status = kExitFileError;
   }
@@ -148,13 +188,13 @@ int WithOutputChecked(int status) {
 }  // namespace vestrin::cli
 
 int main(int argc, char** argv) {
-  vestrin::cli::PutHeapInHugePages();
   // An interrupted command leaves no temporary file behind.
   vestrin::InstallTemporaryFileCleanup();
   std::vector<std::string> args(argv + 1, argv + argc);
+  vestrin::cli::SetLanguage(vestrin::cli::LanguageOfEnvironment([](const char* name) { return std::getenv(name); }));
   int status = vestrin::cli::kExitFileError;
   try {
-    status = vestrin::cli::Main(args);
+    status = vestrin::cli::MainInLanguage(args);
   } catch (const std::exception& error) {
     std::cerr << "vestrin-cli: " << vestrin::cli::Printable(error.what()) << '\n';
   }

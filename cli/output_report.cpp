@@ -8,14 +8,19 @@
 #include <system_error>
 
 #include "cli/cli_support.h"
+#include "cli/translation.h"
+#include "imaging/error.h"
 
 namespace vestrin::cli {
 
 void AddVerbosityOptions(CLI::App& app, Verbosity& verbosity) {
-  // Declared in this order, --quiet wins when both are given.
-  app.add_flag_callback("--verbose", [&verbosity] { verbosity = Verbosity::kVerbose; },
-                        "list each file written with its size");
-  app.add_flag_callback("-q,--quiet", [&verbosity] { verbosity = Verbosity::kQuiet; }, "print nothing but errors");
+  CLI::Option* verbose = app.add_flag_callback("--verbose", [&verbosity] { verbosity = Verbosity::kVerbose; },
+                                               CliText("перечислить каждый записанный файл с размером"));
+  CLI::Option* quiet =
+      app.add_flag_callback("-q,--quiet", [&verbosity] { verbosity = Verbosity::kQuiet; },
+                            CliText("не выводить ничего, кроме ошибок"));
+  // Asking for more and for nothing at once is a bad command line.
+  quiet->excludes(verbose);
 }
 
 OutputReport::OutputReport(Verbosity verbosity, std::ostream& out, std::ostream& progress, bool progressShown,
@@ -34,7 +39,7 @@ OutputReport OutputReport::ForProcess(Verbosity verbosity) {
 
 void OutputReport::Begin(const std::string& input) {
   ClearProgress();
-  input_ = input == "-" ? "standard input" : Printable(input);
+  input_ = input == "-" ? std::string(CliText("стандартный ввод")) : Printable(input);
   start_ = now_();
 }
 
@@ -42,8 +47,7 @@ void OutputReport::Progress(int done, int total) {
   if (!progressShown_) return;
   const Clock::time_point now = now_();
   if (now - start_ < kQuietTime || (lineLength_ != 0 && now - drawn_ < kRedrawTime && done != total)) return;
-  const std::string line =
-      "vestrin-cli: " + input_ + ": " + std::to_string(done) + " of " + std::to_string(total) + " frames";
+  const std::string line = "vestrin-cli: " + Format(CliText("%s: %d из %d кадров"), input_.c_str(), done, total);
   // Over the line before; a shorter line blanks what is left of it.
   progress_ << '\r' << line;
   if (line.size() < lineLength_) progress_ << std::string(lineLength_ - line.size(), ' ') << '\r' << line;
@@ -57,6 +61,17 @@ void OutputReport::ClearProgress() {
   progress_ << '\r' << std::string(lineLength_, ' ') << '\r';
   progress_.flush();
   lineLength_ = 0;
+}
+
+void OutputReport::Damaged(const std::vector<int>& frames) {
+  ClearProgress();
+  if (verbosity_ == Verbosity::kQuiet || frames.empty()) return;
+  std::string list;
+  for (const int frame : frames) list += (list.empty() ? "" : ", ") + std::to_string(frame);
+  const char* text = frames.size() == 1
+                         ? CliText("предупреждение: %s: повреждён кадр %s, прочитан, насколько возможно")
+                         : CliText("предупреждение: %s: повреждены кадры %s, прочитаны, насколько возможно");
+  progress_ << "vestrin-cli: " << Format(text, input_.c_str(), list.c_str()) << '\n';
 }
 
 void OutputReport::Written(const std::vector<std::string>& files) {
@@ -87,9 +102,12 @@ void OutputReport::Written(const std::vector<std::pair<std::string, std::int64_t
     }
     ++count;
     total += bytes;
-    if (verbosity_ == Verbosity::kVerbose) out_ << Printable(file) << ": " << bytes << " bytes\n";
+    if (verbosity_ == Verbosity::kVerbose) out_ << Format(CliText("%s: %ju байт"), Printable(file).c_str(), bytes) << '\n';
   }
-  out_ << input_ << ": " << count << (count == 1 ? " file" : " files") << " written, " << total << " bytes\n";
+  const char* summary = CountForm(count, CliText("%s: записан %zu файл, %ju байт"),
+                                  CliText("%s: записано %zu файла, %ju байт"),
+                                  CliText("%s: записано %zu файлов, %ju байт"));
+  out_ << Format(summary, input_.c_str(), count, total) << '\n';
 }
 
 }  // namespace vestrin::cli

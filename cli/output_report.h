@@ -19,7 +19,7 @@ namespace vestrin::cli {
 
 enum class Verbosity { kQuiet, kNormal, kVerbose };
 
-// Adds --verbose and -q/--quiet to a command; --quiet wins over --verbose.
+// Adds --verbose and -q/--quiet to a command; the two exclude each other.
 void AddVerbosityOptions(CLI::App& app, Verbosity& verbosity);
 
 class OutputReport {
@@ -49,6 +49,11 @@ class OutputReport {
   // The same for files whose sizes are known: a device or FIFO written to
   // counts as written, with the bytes it was given.
   void Written(const std::vector<std::pair<std::string, std::int64_t>>& files);
+  // Some frames of the input are damaged (cut short, say) and were read as
+  // far as they go: a warning line on standard error (the progress stream),
+  // not with --quiet. `frames` are their numbers, from 0.
+  void Damaged(const std::vector<int>& frames);
+
   // Clears the progress line, if one is shown.
   void ClearProgress();
 

@@ -17,7 +17,7 @@ seconds=${1:-60}
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(gif_load gif_export lzw picture_load gif_roundtrip)
 
-corpus=${VESTRIN_CORPUS_DIR:-../shared/gif-corpus}
+corpus=${VESTRIN_CORPUS_DIR:-tests/data/corpus}
 build=${VESTRIN_FUZZ_BUILD_DIR:-build/fuzz}
 
 cmake --preset fuzz -B "$build" >/dev/null

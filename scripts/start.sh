@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds Vestrin and starts its window on the sample animation that ships
-# with it. Without a display it says so and how to run it under Xvfb.
+# Builds Vestrin's programs (the window, vestrin-cli and the picture reader
+# vestrin-qtimport, not the tests and benchmarks: scripts/test.sh builds
+# those) and starts the window on the sample animation that ships with it.
+# Without a display it says so and how to run it under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset default
-cmake --build --preset default -j "$(nproc)"
+cmake --build --preset default -j "$(nproc)" --target vestrin vestrin-cli vestrin-qtimport
 
 sample=samples/vestrin-demo.gif
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -280,10 +280,6 @@ Correct it?</translation>
         <translation>public descriptions of the formats </translation>
     </message>
     <message>
-        <source>(своего сайта у проекта нет) </source>
-        <translation>(the project has no web site of its own) </translation>
-    </message>
-    <message>
         <source>с использованием свободно </source>
         <translation>with the freely </translation>
     </message>
@@ -326,10 +322,6 @@ Correct it?</translation>
     <message>
         <source>её использования. </source>
         <translation>from its use. </translation>
-    </message>
-    <message>
-        <source>e-mail: адреса нет</source>
-        <translation>e-mail: none</translation>
     </message>
     <message>
         <source>P.S. В оптимизированной gif-анимации </source>
@@ -799,6 +791,514 @@ Correct it?</translation>
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>vestrin::cli</name>
+    <message>
+        <source>Параметры</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>показать эту справку и закончить</source>
+        <translation>print this help and end</translation>
+    </message>
+    <message>
+        <source>Вызов</source>
+        <translation>Usage</translation>
+    </message>
+    <message>
+        <source>ПАРАМЕТРЫ</source>
+        <translation>OPTIONS</translation>
+    </message>
+    <message>
+        <source>Аргументы</source>
+        <translation>Positionals</translation>
+    </message>
+    <message>
+        <source>неизвестный параметр %s</source>
+        <translation>unknown option %s</translation>
+    </message>
+    <message>
+        <source>лишний аргумент %s</source>
+        <translation>unexpected argument %s</translation>
+    </message>
+    <message>
+        <source>нужен входной файл</source>
+        <translation>expected an input file</translation>
+    </message>
+    <message>
+        <source>нужно -o ОСНОВА</source>
+        <translation>expected -o BASE</translation>
+    </message>
+    <message>
+        <source>нескольким входным файлам нужно -o ПАПКА/, папка для их файлов</source>
+        <translation>several input files need -o DIR/, a folder for their files</translation>
+    </message>
+    <message>
+        <source>у стандартного ввода нет имени для -o ПАПКА/: задайте -o ОСНОВА</source>
+        <translation>standard input has no name for -o DIR/: use -o BASE</translation>
+    </message>
+    <message>
+        <source>у &quot;%s&quot; нет имени для -o ПАПКА/: задайте -o ОСНОВА</source>
+        <translation>&quot;%s&quot; has no name for -o DIR/: use -o BASE</translation>
+    </message>
+    <message>
+        <source>два входных файла с именем &quot;%s&quot; записали бы одни и те же файлы в %s</source>
+        <translation>two input files named &quot;%s&quot; would write the same files in %s</translation>
+    </message>
+    <message>
+        <source>вызов: vestrin-cli </source>
+        <translation>usage: vestrin-cli </translation>
+    </message>
+    <message>
+        <source>вызов: vestrin-cli КОМАНДА АРГУМЕНТЫ... (см. vestrin-cli --help)</source>
+        <translation>usage: vestrin-cli COMMAND ARGS... (see vestrin-cli --help)</translation>
+    </message>
+    <message>
+        <source>Недостаточно памяти</source>
+        <translation>Out of memory</translation>
+    </message>
+    <message>
+        <source>%s должен быть одним из %s, а не &quot;%s&quot;</source>
+        <translation>%s must be one of %s, not &quot;%s&quot;</translation>
+    </message>
+    <message>
+        <source>%s должен быть целым числом от %d до %d, а не &quot;%s&quot;</source>
+        <translation>%s must be a whole number from %d to %d, not &quot;%s&quot;</translation>
+    </message>
+    <message>
+        <source>--margins должен быть четырьмя числами L,T,R,B, а не &quot;%s&quot;</source>
+        <translation>--margins must be four numbers L,T,R,B, not &quot;%s&quot;</translation>
+    </message>
+    <message>
+        <source>каждое поле --margins</source>
+        <translation>each margin of --margins</translation>
+    </message>
+    <message>
+        <source>%s должен быть ШxВ, а не &quot;%s&quot;</source>
+        <translation>%s must be WxH, not &quot;%s&quot;</translation>
+    </message>
+    <message>
+        <source>каждая сторона %s</source>
+        <translation>each side of %s</translation>
+    </message>
+    <message>
+        <source>--background должен быть шестью шестнадцатеричными цифрами RRGGBB, а не &quot;%s&quot;</source>
+        <translation>--background must be six hexadecimal digits RRGGBB, not &quot;%s&quot;</translation>
+    </message>
+    <message>
+        <source>--format %s не принимает --colors %s (принимает %s); ничего не записано</source>
+        <translation>--format %s does not take --colors %s (it takes %s); nothing is written</translation>
+    </message>
+    <message>
+        <source>файлы для чтения: GIF, файлы для телефонов или изображения (PNG, JPEG, ...); - читает стандартный ввод</source>
+        <translation>the files to read: GIFs, phone files or pictures (PNG, JPEG, ...); - reads standard input</translation>
+    </message>
+    <message>
+        <source>ОСНОВА имён (ОСНОВА0000.wbmp, ... или ОСНОВА.ema) или ПАПКА/ для имени файла в этой папке</source>
+        <translation>BASE of the names (BASE0000.wbmp, ..., or BASE.ema), or DIR/ for a file&apos;s name in that folder</translation>
+    </message>
+    <message>
+        <source>ОСНОВА|ПАПКА/</source>
+        <translation>BASE|DIR/</translation>
+    </message>
+    <message>
+        <source>ФОРМАТ</source>
+        <translation>FORMAT</translation>
+    </message>
+    <message>
+        <source>ems-m|ema-m|bmp|wbmp|ems-se (по умолчанию ema-m)</source>
+        <translation>ems-m|ema-m|bmp|wbmp|ems-se (default ema-m)</translation>
+    </message>
+    <message>
+        <source>ЦВЕТА</source>
+        <translation>COLORS</translation>
+    </message>
+    <message>
+        <source>asis|64|4|2 (по умолчанию 2)</source>
+        <translation>asis|64|4|2 (default 2)</translation>
+    </message>
+    <message>
+        <source>all (по умолчанию) или N, только кадр N (с 0)</source>
+        <translation>all (default) or N, the frame N alone (from 0)</translation>
+    </message>
+    <message>
+        <source>--frames (all или номер кадра)</source>
+        <translation>--frames (all or a frame number)</translation>
+    </message>
+    <message>
+        <source>L,T,R,B добавить (или срезать, отрицательные), каждое -30000..30000 (по умолчанию 0,0,0,0)</source>
+        <translation>L,T,R,B added (or cut, negative), each -30000..30000 (default 0,0,0,0)</translation>
+    </message>
+    <message>
+        <source>RRGGBB, цвет фона (по умолчанию FFFFFF)</source>
+        <translation>RRGGBB, the background colour (default FFFFFF)</translation>
+    </message>
+    <message>
+        <source>циклы анимации, 0..15 (по умолчанию 0)</source>
+        <translation>cycles of an animation, 0..15 (default 0)</translation>
+    </message>
+    <message>
+        <source>пауза анимации, 0..255, ema-m 0..15 (по умолчанию 10)</source>
+        <translation>pause of an animation, 0..255, ema-m 0..15 (default 10)</translation>
+    </message>
+    <message>
+        <source>yes (по умолчанию): расширить ширину, не кратную 4 или 8; no: ничего не записывать</source>
+        <translation>yes (default): widen a width that is not a multiple of 4 or 8; no: write nothing</translation>
+    </message>
+    <message>
+        <source>--width-correction должен быть yes или no, а не &quot;%s&quot;</source>
+        <translation>--width-correction must be yes or no, not &quot;%s&quot;</translation>
+    </message>
+    <message>
+        <source>ШxВ</source>
+        <translation>WxH</translation>
+    </message>
+    <message>
+        <source>масштабировать каждый кадр до наибольшего размера в пределах Ш x В, сохраняя пропорции (стороны 1..4096)</source>
+        <translation>scale each frame to the largest size within W x H, proportions kept (sides 1..4096)</translation>
+    </message>
+    <message>
+        <source>--fit и --size исключают друг друга</source>
+        <translation>--fit and --size exclude each other</translation>
+    </message>
+    <message>
+        <source>масштабировать каждый кадр ровно до Ш x В (стороны 1..4096)</source>
+        <translation>scale each frame to exactly W x H (sides 1..4096)</translation>
+    </message>
+    <message>
+        <source>РАССЕИВАНИЕ</source>
+        <translation>DITHER</translation>
+    </message>
+    <message>
+        <source>none|ordered|floyd-steinberg|atkinson, рассеивает ошибку цвета (по умолчанию none)</source>
+        <translation>none|ordered|floyd-steinberg|atkinson, spreads the colour error (default none)</translation>
+    </message>
+    <message>
+        <source>рисовать каждый кадр отдельно, не поверх предыдущих кадров</source>
+        <translation>draw each frame alone, not over the frames before it</translation>
+    </message>
+    <message>
+        <source>сохранять составленную ширину в заголовке и никогда не расширять</source>
+        <translation>keep the composed width in the header and never widen</translation>
+    </message>
+    <message>
+        <source>сначала восстановить каждый кадр во весь экран (поддержка оптимизации выключена)</source>
+        <translation>rebuild every frame as the whole screen first (optimization support off)</translation>
+    </message>
+    <message>
+        <source>--frames %d — не кадр файла %s (кадры с 0 по %d)</source>
+        <translation>--frames %d is not a frame of %s (frames 0 to %d)</translation>
+    </message>
+    <message>
+        <source>от --margins не остаётся изображения: результат был бы %lldx%lld; ничего не записано</source>
+        <translation>--margins leave no picture: the result would be %lldx%lld; nothing is written</translation>
+    </message>
+    <message>
+        <source>ширина результата %d точек, не кратна %d, а --width-correction равен no; ничего не записано</source>
+        <translation>the result is %d pixels wide, not a multiple of %d, and --width-correction is no; nothing is written</translation>
+    </message>
+    <message>
+        <source>ничего не записано</source>
+        <translation>nothing is written</translation>
+    </message>
+    <message>
+        <source>ФАЙЛ... -o ОСНОВА|ПАПКА/ [ПАРАМЕТРЫ]</source>
+        <translation>FILE... -o BASE|DIR/ [OPTIONS]</translation>
+    </message>
+    <message>
+        <source>составить кадры результата и записать их файлами для телефонов</source>
+        <translation>compose result frames and write them as phone picture files</translation>
+    </message>
+    <message>
+        <source>ems-m, bmp и wbmp пишут файл на каждый кадр: ОСНОВА, за ней номер кадра четырьмя цифрами
+и расширение (ОСНОВА0000.ems, ...); ema-m и ems-se пишут один файл анимации, ОСНОВА.ema или
+ОСНОВА.ems. ОСНОВА, которая кончается расширением, не получает его второй раз.
+С -o ПАПКА/ результаты каждого файла идут в ПАПКА под именем файла без расширения.
+wbmp и ems-se принимают только --colors 2, ems-m и ema-m — 64, 4 или 2. ems-m, ema-m и
+ems-se вмещают не больше 255 x 255 точек, файл анимации — не больше 255 кадров.
+--fit и --size масштабируют каждый составленный кадр (поля — в точках исходного изображения);
+уменьшение усредняет, увеличение повторяет точки; коррекция ширины и пределы относятся к
+размеру после масштабирования. --dither ничего не делает с --colors asis.
+
+Примеры:
+  vestrin-cli export anim.gif -o anim.ema
+  vestrin-cli export --format wbmp --margins 2,2,2,2 a.gif b.gif -o out/
+  cat anim.gif | vestrin-cli export - -o anim --format ems-se --pause 20
+  vestrin-cli export photo.png --format wbmp --fit 128x128 --dither atkinson -o photo
+
+Коды завершения: 0 записано; 1 файл не удалось прочитать или записать; 2 неверная командная
+строка или параметр, который файл не допускает (номер кадра, поля, коррекция ширины); 3
+результат не помещается в формат. С несколькими файлами: наибольший из их кодов.</source>
+        <translation>ems-m, bmp and wbmp write a file per frame, BASE followed by the frame number in four
+digits and the extension (BASE0000.ems, ...); ema-m and ems-se write one animation
+file, BASE.ema or BASE.ems. A BASE that ends with the extension does not get it twice.
+With -o DIR/ each file&apos;s results go into DIR, named after the file without its extension.
+wbmp and ems-se take --colors 2 only, ems-m and ema-m 64, 4 or 2. ems-m, ema-m and
+ems-se hold at most 255 x 255 pixels, an animation file at most 255 frames.
+--fit and --size scale each composed frame (margins in source pixels); shrinking
+averages, enlarging repeats pixels; the width correction and the limits apply to the
+scaled size. --dither does nothing with --colors asis.
+
+Examples:
+  vestrin-cli export anim.gif -o anim.ema
+  vestrin-cli export --format wbmp --margins 2,2,2,2 a.gif b.gif -o out/
+  cat anim.gif | vestrin-cli export - -o anim --format ems-se --pause 20
+  vestrin-cli export photo.png --format wbmp --fit 128x128 --dither atkinson -o photo
+
+Exit status: 0 written; 1 a file could not be read or written; 2 bad command line or a
+setting the file does not allow (frame number, margins, width correction); 3 the result
+does not fit the format. With several files: the highest of their statuses.</translation>
+    </message>
+    <message>
+        <source>ОСНОВА имён (ОСНОВА0000.bmp, ...) или ПАПКА/ для имени файла в этой папке</source>
+        <translation>BASE of the names (BASE0000.bmp, ...), or DIR/ for a file&apos;s name in that folder</translation>
+    </message>
+    <message>
+        <source>сначала восстановить каждый кадр во весь экран</source>
+        <translation>rebuild every frame as the whole screen first</translation>
+    </message>
+    <message>
+        <source>ФАЙЛ... -o ОСНОВА|ПАПКА/ [--unpack]</source>
+        <translation>FILE... -o BASE|DIR/ [--unpack]</translation>
+    </message>
+    <message>
+        <source>записать точечный рисунок каждого кадра 24-битным файлом BMP</source>
+        <translation>write every frame&apos;s bitmap as a 24-bit BMP file</translation>
+    </message>
+    <message>
+        <source>Кадр i записывается в ОСНОВА, за которой i четырьмя цифрами и .bmp (ОСНОВА0000.bmp, ...):
+декодированное изображение в его собственном размере, без наложения, в цветах его точечного
+рисунка. ОСНОВА, которая кончается на .bmp, не получает его второй раз. С -o ПАПКА/ кадры
+каждого файла идут в ПАПКА под именем файла без расширения. --unpack сначала восстанавливает
+каждый кадр во весь экран, как его показывает анимация на этом кадре; места, которые не
+покрывает ни один кадр, — в прозрачном цвете кадра (белые, если его нет).
+
+Примеры:
+  vestrin-cli frames anim.gif -o frames/anim_
+  vestrin-cli frames --unpack --verbose *.gif -o frames/
+  vestrin-cli frames anim.ema -o anim_
+
+Коды завершения: 0 записано; 1 файл не удалось прочитать или записать; 2 неверная
+командная строка. С несколькими файлами: наибольший из их кодов.</source>
+        <translation>Frame i goes to BASE followed by i in four digits and .bmp (BASE0000.bmp, ...): the
+decoded picture at its own size, not composed, in the colours its bitmap reads. A BASE
+that ends with .bmp does not get it twice. With -o DIR/ each file&apos;s frames go into DIR,
+named after the file without its extension. --unpack first rebuilds every frame as the
+whole screen as the animation shows it at that frame, areas no frame covers in the
+frame&apos;s transparent colour (white when it has none).
+
+Examples:
+  vestrin-cli frames anim.gif -o frames/anim_
+  vestrin-cli frames --unpack --verbose *.gif -o frames/
+  vestrin-cli frames anim.ema -o anim_
+
+Exit status: 0 written; 1 a file could not be read or written; 2 bad command line.
+With several files: the highest of their statuses.</translation>
+    </message>
+    <message>
+        <source>Формат файла %s не распознан: это не GIF и не файл EMS, EMA или WBMP, а программы чтения других изображений %s нет</source>
+        <translation>The format of file %s is not recognised: it is not a GIF nor an EMS, EMA or WBMP file, and the reader of other pictures %s is missing</translation>
+    </message>
+    <message>
+        <source>Программа чтения изображений %s не прочитала файл %s</source>
+        <translation>The picture reader %s did not read the file %s</translation>
+    </message>
+    <message>
+        <source>ФАЙЛ</source>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <source>вывести документ и его кадры одним объектом JSON</source>
+        <translation>print the document and its frames as one JSON object</translation>
+    </message>
+    <message>
+        <source>файл для чтения: GIF, файл для телефона или изображение; - читает стандартный ввод</source>
+        <translation>the file to read: a GIF, a phone file or a picture; - reads standard input</translation>
+    </message>
+    <message>
+        <source>Ключи: format (gif, ems-m, ema-m, ems-se, wbmp или прочитанный формат изображения, например png),
+version (у GIF), screen [ширина, высота], background (8 шестнадцатеричных цифр, null, если нет),
+looping, repeat_count, comment (строки), corrupted, frames (left, top, width, height,
+delay_ms, disposal, transparent, interlaced, local_colors, corrupted). Каждый кадр
+декодируется; кадр, который не декодируется, завершает команду с ошибкой. Цвета (background,
+transparent) — 8 шестнадцатеричных цифр, null, где цвета нет. Это собственный формат vestrin-cli.
+
+Примеры:
+  vestrin-cli info anim.gif
+  vestrin-cli info photo.webp
+
+Коды завершения: 0 выведено; 1 файл не удалось прочитать; 2 неверная командная строка.</source>
+        <translation>Keys: format (gif, ems-m, ema-m, ems-se, wbmp, or the picture format read, such as png),
+version (of a GIF), screen [width, height], background (8 hex digits, null for none),
+looping, repeat_count, comment (lines), corrupted, frames (left, top, width, height,
+delay_ms, disposal, transparent, interlaced, local_colors, corrupted). Every frame is
+decoded; one that cannot be decoded fails the command. Colours (background, transparent)
+are 8 hex digits, null where there is none. The layout is vestrin-cli&apos;s own.
+
+Examples:
+  vestrin-cli info anim.gif
+  vestrin-cli info photo.webp
+
+Exit status: 0 printed; 1 the file could not be read; 2 bad command line.</translation>
+    </message>
+    <message>
+        <source>нужен один входной файл</source>
+        <translation>expected one input file</translation>
+    </message>
+    <message>
+        <source>vestrin-cli: строение и кадры анимаций GIF, файлов для телефонов и изображений, и
+файлы для телефонов из них, из командной строки.
+
+Вызов:
+  vestrin-cli info ФАЙЛ
+  vestrin-cli frames ФАЙЛ -o ОСНОВА [ПАРАМЕТРЫ]
+  vestrin-cli frames ФАЙЛ... -o ПАПКА/ [ПАРАМЕТРЫ]
+  vestrin-cli export ФАЙЛ -o ОСНОВА [ПАРАМЕТРЫ]
+  vestrin-cli export ФАЙЛ... -o ПАПКА/ [ПАРАМЕТРЫ]
+  vestrin-cli КОМАНДА --help
+  vestrin-cli --help | --version
+  vestrin-cli --lang en|ru ...
+
+Команды:
+</source>
+        <translation>vestrin-cli: the structure and frames of GIF animations, phone files and pictures, and
+phone picture files made from them, from the command line.
+
+Usage:
+  vestrin-cli info FILE
+  vestrin-cli frames FILE -o BASE [OPTIONS]
+  vestrin-cli frames FILE... -o DIR/ [OPTIONS]
+  vestrin-cli export FILE -o BASE [OPTIONS]
+  vestrin-cli export FILE... -o DIR/ [OPTIONS]
+  vestrin-cli COMMAND --help
+  vestrin-cli --help | --version
+  vestrin-cli --lang en|ru ...
+
+Commands:
+</translation>
+    </message>
+    <message>
+        <source>
+ФАЙЛ — GIF, файл для телефона (EMS (M), EMA (M), EMS (SE), WBMP) или изображение другого
+формата (PNG, JPEG, BMP, WebP, ...), их различает содержимое; - читает стандартный ввод;
+каналы и FIFO читаются до конца.
+-o ОСНОВА начинает имя каждого выходного файла; -o ПАПКА/ (с / в конце) кладёт файлы каждого
+входного файла в папку ПАПКА под его именем без расширения; нескольким файлам нужно -o ПАПКА/.
+Файлы пишутся целиком или никак: каждый сначала во временный файл рядом, который заменяет
+старый файл, когда готов (и при прерывании старый файл остаётся).
+frames и export пишут по строке на каждый входной файл в стандартный вывод; --verbose
+перечисляет каждый записанный файл с размером, --quiet не пишет ничего, кроме ошибок. На
+терминале долгая работа показывает ход в стандартном выводе ошибок.
+--lang en|ru выбирает язык; без него — русский, если язык окружения русский (LC_ALL,
+LC_MESSAGES, LANG, LANGUAGE), иначе английский.
+
+Примеры:
+  vestrin-cli info anim.gif
+  vestrin-cli frames anim.gif -o frames/anim_
+  vestrin-cli export anim.gif -o anim.ema
+  vestrin-cli export --format wbmp --colors 2 a.gif b.gif -o out/
+
+Коды завершения:
+  0  готово
+  1  файл не удалось прочитать или записать, в нём нет ни одного кадра, или не удалось
+     писать в стандартный вывод (сообщение кончается причиной, которую назвала система)
+  2  неверная командная строка или параметр, который файл не допускает; ничего не записано
+  3  результат не помещается в формат (слишком велик, слишком много кадров, пауза вне
+     диапазона формата); ничего не записано
+С несколькими файлами каждый обрабатывается по очереди, код — наибольший из их кодов.
+Каждая строка ошибки в стандартном выводе ошибок начинается с &quot;vestrin-cli: &quot;.
+</source>
+        <translation>
+FILE is a GIF, a phone file (EMS (M), EMA (M), EMS (SE), WBMP) or a picture of another
+format (PNG, JPEG, BMP, WebP, ...), told apart by its content; it may be - for standard
+input; pipes and FIFOs are read to their end.
+-o BASE begins every output name; -o DIR/ (ending in /) puts each file&apos;s output into the
+folder DIR, named after the file without its extension; several files need -o DIR/.
+Files are written whole or not at all: each goes to a temporary file beside it first,
+which replaces the old file once it is complete (also when interrupted, the old file stays).
+frames and export print a line per input on standard output; --verbose lists each file
+written with its size, --quiet prints nothing but errors. On a terminal, long work shows
+its progress on standard error.
+--lang en|ru chooses the language; without it, Russian when the environment&apos;s language is
+Russian (LC_ALL, LC_MESSAGES, LANG, LANGUAGE), English otherwise.
+
+Examples:
+  vestrin-cli info anim.gif
+  vestrin-cli frames anim.gif -o frames/anim_
+  vestrin-cli export anim.gif -o anim.ema
+  vestrin-cli export --format wbmp --colors 2 a.gif b.gif -o out/
+
+Exit status:
+  0  done
+  1  a file could not be read or written, or holds no frame, or standard output could
+     not be written (the message ends with the reason the system gave)
+  2  bad command line, or a setting the file does not allow; nothing is written
+  3  the result does not fit the format (too large, too many frames, a pause beyond
+     the format&apos;s range); nothing is written
+With several files each is done in turn, and the status is the highest of theirs.
+Every error line on standard error begins with &quot;vestrin-cli: &quot;.
+</translation>
+    </message>
+    <message>
+        <source>--lang должен быть en или ru, а не &quot;%s&quot;</source>
+        <translation>--lang must be en or ru, not &quot;%s&quot;</translation>
+    </message>
+    <message>
+        <source>не задана команда</source>
+        <translation>no command given</translation>
+    </message>
+    <message>
+        <source>неизвестная команда %s</source>
+        <translation>unknown command %s</translation>
+    </message>
+    <message>
+        <source>Невозможно писать в стандартный вывод</source>
+        <translation>Cannot write standard output</translation>
+    </message>
+    <message>
+        <source>перечислить каждый записанный файл с размером</source>
+        <translation>list each file written with its size</translation>
+    </message>
+    <message>
+        <source>не выводить ничего, кроме ошибок</source>
+        <translation>print nothing but errors</translation>
+    </message>
+</context>
+<context>
+    <name>vestrin::cli::OutputReport</name>
+    <message>
+        <source>стандартный ввод</source>
+        <translation>standard input</translation>
+    </message>
+    <message>
+        <source>%s: %d из %d кадров</source>
+        <translation>%s: %d of %d frames</translation>
+    </message>
+    <message>
+        <source>предупреждение: %s: повреждён кадр %s, прочитан, насколько возможно</source>
+        <translation>warning: %s: damaged frame %s, read as far as it goes</translation>
+    </message>
+    <message>
+        <source>предупреждение: %s: повреждены кадры %s, прочитаны, насколько возможно</source>
+        <translation>warning: %s: damaged frames %s, read as far as they go</translation>
+    </message>
+    <message>
+        <source>%s: %ju байт</source>
+        <translation>%s: %ju bytes</translation>
+    </message>
+    <message>
+        <source>%s: записан %zu файл, %ju байт</source>
+        <translation>%s: %zu file written, %ju bytes</translation>
+    </message>
+    <message>
+        <source>%s: записано %zu файла, %ju байт</source>
+        <translation>%s: %zu files written, %ju bytes</translation>
+    </message>
+    <message>
+        <source>%s: записано %zu файлов, %ju байт</source>
+        <translation>%s: %zu files written, %ju bytes</translation>
     </message>
 </context>
 </TS>

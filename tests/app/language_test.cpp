@@ -413,9 +413,8 @@ void LanguageTest::aboutTellsTheBuild() {
         {5, QStringLiteral("статических и анимационных файлов ")},
         {6, QStringLiteral("для мобильных телефонов из файлов ")},
         {7, QStringLiteral("в формате gif. Cоздана на основе ")},
-        {12, library},
-        {23, QStringLiteral("e-mail: адреса нет")},
-        {54, QStringLiteral("плавной ширины.")}}},
+        {11, library},
+        {51, QStringLiteral("плавной ширины.")}}},
       {Language::kEnglish,
        {{1, QStringLiteral("Vestrin ")},
         {2, QStringLiteral("Version %1 ").arg(version)},
@@ -423,23 +422,22 @@ void LanguageTest::aboutTellsTheBuild() {
         {5, QStringLiteral("still and animated picture files ")},
         {6, QStringLiteral("for mobile phones from files ")},
         {7, QStringLiteral("in GIF format. Made from ")},
-        {12, library},
-        {23, QStringLiteral("e-mail: none")},
-        {54, QStringLiteral("of smooth width.")}}},
+        {11, library},
+        {51, QStringLiteral("of smooth width.")}}},
   };
   for (const Case& c : cases) {
     const auto window = MakeWindow(c.language);
     const WindowControls ui(*window);
     const QStringList lines = ui.About("FormAbout")->MAbout->toPlainText().split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 54);
+    QCOMPARE(lines.size(), 51);
     for (const auto& [number, text] : c.lines) QCOMPARE(lines[number - 1], text);
     QVERIFY2(lines[1].contains(version), qPrintable(lines[1]));
-    QVERIFY2(lines[11].contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())), qPrintable(lines[11]));
-    QVERIFY(lines[11].contains(QStringLiteral("LGPL")));
-    QVERIFY(lines[22].startsWith(QStringLiteral("e-mail: ")));
-    for (const int empty : {3, 13, 22, 24, 29, 31, 39, 43, 49, 52}) QVERIFY(lines[empty - 1].isEmpty());
+    QVERIFY2(lines[10].contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())), qPrintable(lines[10]));
+    QVERIFY(lines[10].contains(QStringLiteral("LGPL")));
+    for (const int empty : {3, 12, 22, 27, 29, 37, 41, 47, 50}) QVERIFY(lines[empty - 1].isEmpty());
     const QString text = lines.join(QLatin1Char('\n'));
-    for (const char* placeholder : {"example", "RxLib", "@", "www."}) {
+    // Nothing stands where the project has nothing: no site, no address.
+    for (const char* placeholder : {"example", "RxLib", "@", "www.", "e-mail", "web site"}) {
       QVERIFY2(!text.contains(QLatin1String(placeholder), Qt::CaseInsensitive), placeholder);
     }
   }

@@ -1496,13 +1496,12 @@ void MainWindowTest::aboutWindow() {
   QCOMPARE(about->windowTitle(), QStringLiteral("Vestrin"));
   QVERIFY(about->windowFlags() & Qt::Tool);
   const QStringList lines = about->MAbout->toPlainText().split(QLatin1Char('\n'));
-  QCOMPARE(lines.size(), 54);
+  QCOMPARE(lines.size(), 51);
   QCOMPARE(lines[3], QStringLiteral("Программа формирования "));
   QCOMPARE(lines[6], QStringLiteral("в формате gif. Cоздана на основе "));
   QCOMPARE(lines[6][15], QLatin1Char('C'));
-  QVERIFY(lines[22].startsWith(QStringLiteral("e-mail: ")));
-  QCOMPARE(lines[53], QStringLiteral("плавной ширины."));
-  for (const int empty : {3, 13, 22, 24, 29, 31, 39, 43, 49, 52}) QVERIFY(lines[empty - 1].isEmpty());
+  QCOMPARE(lines[50], QStringLiteral("плавной ширины."));
+  for (const int empty : {3, 12, 22, 27, 29, 37, 41, 47, 50}) QVERIFY(lines[empty - 1].isEmpty());
   QVERIFY(about->MAbout->isReadOnly());
   QCOMPARE(about->MAbout->document()->firstBlock().blockFormat().alignment() & Qt::AlignHCenter,
            Qt::AlignHCenter);

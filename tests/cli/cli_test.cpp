@@ -59,13 +59,16 @@ class Cli : public ::testing::Test {
 
   // Runs vestrin-cli with the arguments; `before` comes first on the shell's
   // command line (a pipe into it, say), `output` takes its standard output
-  // ("&-" closes it).
-  Result Run(const std::string& args, const std::string& before = "", const std::string& output = "") {
+  // ("&-" closes it), `language` sets the environment's language variables
+  // (by default the "C" locale: English).
+  Result Run(const std::string& args, const std::string& before = "", const std::string& output = "",
+             const std::string& language = "LC_ALL=C LANGUAGE=") {
     const fs::path out = dir_ / "stdout.txt";
     const fs::path err = dir_ / "stderr.txt";
     const std::string stdoutTo = output == "&-" ? ">&-" : "> '" + (output.empty() ? out.string() : output) + "'";
     const std::string command =
-        before + "'" + VESTRIN_CLI + "' " + args + " " + stdoutTo + " 2> '" + err.string() + "'";
+        before + "env -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE " + language + " '" + VESTRIN_CLI + "' " + args +
+        " " + stdoutTo + " 2> '" + err.string() + "'";
     const int raw = std::system(command.c_str());
     Result result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -113,7 +116,7 @@ TEST_F(Cli, InfoPrintsTheDocumentAsJson) {
     "frames": [
       {"left": 0, "top": 0, "width": 4, "height": 3, "delay_ms": 120, "disposal": 2, "transparent": "00030201",
        "interlaced": false, "local_colors": false, "corrupted": false},
-      {"left": 1, "top": 2, "width": 2, "height": 1, "delay_ms": 50, "disposal": 1, "transparent": "1FFFFFFF",
+      {"left": 1, "top": 2, "width": 2, "height": 1, "delay_ms": 50, "disposal": 1, "transparent": null,
        "interlaced": true, "local_colors": true, "corrupted": false}
     ]})");
   EXPECT_EQ(info, expected);
@@ -171,9 +174,9 @@ TEST_F(Cli, UnreadableFilesFailWithoutOutput) {
   const std::string messages[] = {
       "vestrin-cli: Cannot open file " + (dir_ / "missing.gif").string() + ": No such file or directory\n",
       // Not a GIF whatever its name says, and no other reader takes it.
-      "vestrin-cli: Формат файла " + (dir_ / "text.gif").string() +
-          " не распознан: это не GIF, не файл EMS, EMA или WBMP и не изображение известного формата\n",
-      "vestrin-cli: Неверное число цветов; должно быть степенью числа 2\n",
+      "vestrin-cli: The format of file " + (dir_ / "text.gif").string() +
+          " is not recognized: it is not a GIF, not an EMS, EMA or WBMP file and not a picture of a known format\n",
+      "vestrin-cli: Invalid number of colours; must be a power of 2\n",
       "vestrin-cli: Cannot open file " + dir_.string() + ": Is a directory\n",
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -225,12 +228,12 @@ TEST_F(Cli, AFileWithoutFramesIsAnError) {
       SCOPED_TRACE(name + ": " + command);
       const Result result = Run(command + " '" + path + "'");
       EXPECT_EQ(result.status, 1);
-      EXPECT_EQ(result.err, "vestrin-cli: Файл " + path + " не содержит ни одного кадра\n");
+      EXPECT_EQ(result.err, "vestrin-cli: File " + path + " holds no frame\n");
       EXPECT_EQ(result.out, "");
     }
     const Result piped = Run("info -", "cat '" + path + "' | ");
     EXPECT_EQ(piped.status, 1);
-    EXPECT_EQ(piped.err, "vestrin-cli: Файл - не содержит ни одного кадра\n");
+    EXPECT_EQ(piped.err, "vestrin-cli: File - holds no frame\n");
   }
   EXPECT_EQ(Files(), (std::vector<std::string>{"cut.gif", "empty.gif", "none.gif"}));
 }
@@ -260,8 +263,8 @@ TEST_F(Cli, FramesNeverWriteOverTheirSource) {
   const fs::path gif = Write("in0001.bmp", TwoFrames());
   const Result same = Run("frames '" + gif.string() + "' -o '" + (dir_ / "in").string() + "'");
   EXPECT_EQ(same.status, 1);
-  EXPECT_EQ(same.err, "vestrin-cli: Файл " + (dir_ / "in0001.bmp").string() +
-                          " - это исходный файл GIF: экспорт записал бы поверх него!\n");
+  EXPECT_EQ(same.err, "vestrin-cli: File " + (dir_ / "in0001.bmp").string() +
+                          " is the source GIF file: the export would write over it!\n");
   fs::create_symlink(gif, dir_ / "out0000.bmp");
   const Result linked = Run("frames '" + gif.string() + "' -o '" + (dir_ / "out").string() + "'");
   EXPECT_EQ(linked.status, 1);
@@ -416,8 +419,8 @@ TEST_F(Cli, SeveralInputsIntoAFolder) {
   EXPECT_EQ(frames.status, 0) << frames.err;
   const Result exported = Run("export '" + a + "' '" + bad + "' '" + b + "' --format ems-se -o '" + folder + "'");
   EXPECT_EQ(exported.status, 1);
-  EXPECT_EQ(exported.err, "vestrin-cli: Формат файла " + bad +
-                              " не распознан: это не GIF, не файл EMS, EMA или WBMP и не изображение известного формата\n");
+  EXPECT_EQ(exported.err, "vestrin-cli: The format of file " + bad +
+                              " is not recognized: it is not a GIF, not an EMS, EMA or WBMP file and not a picture of a known format\n");
   EXPECT_EQ(exported.out, a + ": 1 file written, " + std::to_string(fs::file_size(dir_ / "out" / "a.ems")) +
                               " bytes\n" + b + ": 1 file written, " +
                               std::to_string(fs::file_size(dir_ / "out" / "b.ems")) + " bytes\n");
@@ -671,14 +674,108 @@ TEST_F(Cli, VerboseAndQuiet) {
   EXPECT_EQ(verbose.out,
             f0 + ": " + std::to_string(size0) + " bytes\n" + f1 + ": " + std::to_string(size1) + " bytes\n" + summary);
   EXPECT_EQ(verbose.err, "");
-  for (const std::string& quiet : {std::string("--quiet"), std::string("-q"), std::string("--verbose -q")}) {
+  for (const std::string& quiet : {std::string("--quiet"), std::string("-q")}) {
     const Result result = Run("export " + quiet + " '" + gif + "' -o '" + base + "'");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
   }
+  // Both at once is a bad command line, in either order; nothing is written.
+  for (const std::string& both : {std::string("--verbose --quiet"), std::string("-q --verbose")}) {
+    const Result result = Run("export " + both + " '" + gif + "' -o '" + (dir_ / "both").string() + "'");
+    EXPECT_EQ(result.status, 2) << both;
+    EXPECT_EQ(result.out, "") << both;
+    EXPECT_NE(result.err.find("usage: vestrin-cli export"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(dir_ / "both.ema")) << both;
+  }
   const Result piped = Run("export --format wbmp --verbose - -o '" + base + "'", "cat '" + gif + "' | ");
   EXPECT_EQ(piped.out, base + "0000.wbmp: 7 bytes\n" + base + "0001.wbmp: 7 bytes\nstandard input: 2 files written, 14 bytes\n");
+}
+
+// The language: English by default and in the "C" locale, Russian when the
+// environment's language is Russian, and --lang chooses whatever the
+// environment says. In each: the help, a message of the core, the summary
+// of written files and a usage error.
+TEST_F(Cli, SpeaksTheLanguageOfTheEnvironmentOrOfLang) {
+  const std::string empty = Write("empty.gif", Bytes{}).string();
+  const std::string gif = Write("two.gif", TwoFrames()).string();
+  const std::string base = (dir_ / "f").string();
+  struct Case {
+    const char* name;
+    std::string language;  // the environment
+    std::string lang;      // --lang and its value, if given
+    bool russian;
+  };
+  const Case cases[] = {
+      {"C locale", "LC_ALL=C", "", false},
+      {"nothing set", "", "", false},
+      {"LANG English", "LANG=en_US.UTF-8", "", false},
+      {"LANG Russian", "LANG=ru_RU.UTF-8", "", true},
+      {"LC_MESSAGES Russian", "LANG=en_US.UTF-8 LC_MESSAGES=ru_RU.UTF-8", "", true},
+      {"LC_ALL over LC_MESSAGES", "LC_MESSAGES=ru_RU.UTF-8 LC_ALL=en_US.UTF-8", "", false},
+      {"LANGUAGE Russian first", "LANG=en_US.UTF-8 LANGUAGE=ru:en", "", true},
+      {"--lang ru over English", "LC_ALL=C", "--lang ru", true},
+      {"--lang=ru", "", "--lang=ru", true},
+      {"--lang en over Russian", "LANG=ru_RU.UTF-8", "--lang en", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result help = Run(c.lang + " --help", "", "", c.language);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find(c.russian ? "Команды:" : "Commands:"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find(c.russian ? "вывести документ и его кадры" : "print the document and its frames"),
+              std::string::npos);
+
+    const Result noFrame = Run("info " + c.lang + " '" + empty + "'", "", "", c.language);
+    EXPECT_EQ(noFrame.status, 1);
+    EXPECT_EQ(noFrame.err, c.russian ? "vestrin-cli: Файл " + empty + " не содержит ни одного кадра\n"
+                                     : "vestrin-cli: File " + empty + " holds no frame\n");
+
+    const Result written = Run("frames '" + gif + "' -o '" + base + "' " + c.lang, "", "", c.language);
+    ASSERT_EQ(written.status, 0) << written.err;
+    const std::string bytes = std::to_string(fs::file_size(base + "0000.bmp") + fs::file_size(base + "0001.bmp"));
+    EXPECT_EQ(written.out, c.russian ? gif + ": записано 2 файла, " + bytes + " байт\n"
+                                     : gif + ": 2 files written, " + bytes + " bytes\n");
+
+    const Result usage = Run(c.lang + " export", "", "", c.language);
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(usage.err, c.russian ? "vestrin-cli: нужен входной файл\n"
+                                     "vestrin-cli: вызов: vestrin-cli export ФАЙЛ... -o ОСНОВА|ПАПКА/ [ПАРАМЕТРЫ]\n"
+                                   : "vestrin-cli: expected an input file\n"
+                                     "vestrin-cli: usage: vestrin-cli export FILE... -o BASE|DIR/ [OPTIONS]\n");
+  }
+  // One file in Russian: the singular form.
+  const Result one = Run("export --format ema-m '" + gif + "' -o '" + base + "'", "", "", "LANG=ru_RU.UTF-8");
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(one.out.rfind(gif + ": записан 1 файл, ", 0), 0u) << one.out;
+
+  const Result bad = Run("--lang de --help");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_NE(bad.err.find("--lang must be en or ru, not \"de\""), std::string::npos) << bad.err;
+}
+
+// A GIF whose frame is cut short is exported as far as it goes, and the
+// export says so on standard error, not with --quiet; an intact one says
+// nothing there.
+TEST_F(Cli, ExportOfADamagedGifWarns) {
+  Bytes cut = GifBuilder().Screen(4, 4, kColours).Image(4, 4, std::vector<std::uint8_t>(16, 1)).Trailer().Result();
+  cut.resize(cut.size() - 4);  // into the image data
+  const std::string gif = Write("cut.gif", cut).string();
+  const std::string base = (dir_ / "cut").string();
+  const Result result = Run("export --format wbmp '" + gif + "' -o '" + base + "'");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(fs::exists(base + "0000.wbmp"));
+  EXPECT_EQ(result.err, "vestrin-cli: warning: " + gif + ": damaged frame 0, read as far as it goes\n");
+  EXPECT_NE(result.out.find("1 file written"), std::string::npos) << result.out;
+
+  const Result quiet = Run("export --quiet --format wbmp '" + gif + "' -o '" + base + "'");
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
+
+  const Result intact = Run("export --format wbmp '" + Write("two.gif", TwoFrames()).string() + "' -o '" + base + "'");
+  EXPECT_EQ(intact.status, 0);
+  EXPECT_EQ(intact.err, "");
 }
 
 // The frames rebuilt one at a time (--unpack) are listed as the others are:

@@ -14,6 +14,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// A colour as the object gives it: null for none.
+Json ColorValue(TColor color) { return color == clNone ? Json(nullptr) : Json(HexColor(color)); }
+
 // The object as the command built it before it wrote the text itself.
 std::string LibraryText(const DocumentInfo& info) {
   Json frames = Json::array();
@@ -25,7 +28,7 @@ std::string LibraryText(const DocumentInfo& info) {
     f["height"] = frame.height;
     f["delay_ms"] = frame.delayMs;
     f["disposal"] = frame.disposal;
-    f["transparent"] = HexColor(frame.transparent);
+    f["transparent"] = ColorValue(frame.transparent);
     f["interlaced"] = frame.interlaced;
     f["local_colors"] = frame.localColors;
     f["corrupted"] = frame.corrupted;
@@ -35,7 +38,7 @@ std::string LibraryText(const DocumentInfo& info) {
   json["format"] = info.format;
   json["version"] = info.version;
   json["screen"] = {info.screenWidth, info.screenHeight};
-  json["background"] = HexColor(info.background);
+  json["background"] = ColorValue(info.background);
   json["looping"] = info.looping;
   json["repeat_count"] = info.repeatCount;
   json["comment"] = info.comment;

@@ -1,5 +1,5 @@
 // `vestrin-cli frames FILE.gif -o BASE --unpack` against ImageMagick's
-// `-coalesce` on the shared corpus's animations.
+// `-coalesce` on the animations of the public GIF test suites (tests/data/corpus).
 //
 // Both give every frame as the whole screen the animation shows at it. Where
 // a frame pixel shows, they must agree exactly. Where the two programs'
@@ -161,7 +161,6 @@ struct Verdict {
 };
 
 TEST(UnpackPeer, UnpackedFramesAgreeWithImageMagickCoalesce) {
-  if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "the shared GIF corpus is missing: " << kCorpus;
   std::string magick;
   for (const char* tool : {"convert-im6.q16", "convert"}) {
     if (ToolExists(tool)) {

@@ -1,5 +1,5 @@
-// The reader and decoder against the public GIF test suites in the shared
-// corpus: giflib's raw frames, wuffs' raw indexes, palettes and LZW streams,
+// The reader and decoder against the public GIF test suites kept in
+// tests/data/corpus: giflib's raw frames, wuffs' raw indexes, palettes and LZW streams,
 // and the header facts of the pygif suite.
 
 #include <gtest/gtest.h>
@@ -25,11 +25,6 @@ namespace fs = std::filesystem;
 const fs::path kCorpus = VESTRIN_CORPUS_DIR;
 const fs::path kWuffs = kCorpus / "wuffs" / "test" / "data";
 const fs::path kPygif = kCorpus / "pygif" / "test-suite";
-
-#define SKIP_WITHOUT_CORPUS()                                                                          \
-  if (!fs::is_directory(kCorpus)) {                                                                    \
-    GTEST_SKIP() << "GIF corpus not found at " << kCorpus << " (configure with -DVESTRIN_CORPUS_DIR=...)"; \
-  }
 
 Bytes ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -69,7 +64,6 @@ int ExpectedInterval(const fs::path& file, const GiflibFrame& frame) {
 }
 
 TEST(GifCorpus, FramesAgreeWithGiflibOnEveryFileItDecodesCompletely) {
-  SKIP_WITHOUT_CORPUS();
   int compared = 0;
   for (const fs::path& file : CorpusGifs()) {
     SCOPED_TRACE(file.string());
@@ -127,7 +121,6 @@ TEST(GifCorpus, FramesAgreeWithGiflibOnEveryFileItDecodesCompletely) {
 }
 
 TEST(GifCorpus, WuffsIndexesAndPalettes) {
-  SKIP_WITHOUT_CORPUS();
   for (const std::string name : {"bricks-dither", "bricks-gray", "bricks-nodither"}) {
     SCOPED_TRACE(name);
     TGIFImage image;
@@ -152,7 +145,6 @@ TEST(GifCorpus, WuffsIndexesAndPalettes) {
 }
 
 TEST(GifCorpus, MuybridgeFramesWithoutLeadingClearCode) {
-  SKIP_WITHOUT_CORPUS();
   TGIFImage image;
   LoadGif(image, ReadFile(kWuffs / "muybridge.gif"));
   ASSERT_EQ(image.Count(), 15);
@@ -168,7 +160,6 @@ TEST(GifCorpus, MuybridgeFramesWithoutLeadingClearCode) {
 }
 
 TEST(GifCorpus, BareLzwStreamsDecodeExactly) {
-  SKIP_WITHOUT_CORPUS();
   for (const std::string name : {"bricks-dither.indexes", "bricks-gray.indexes", "bricks-nodither.indexes", "pi.txt"}) {
     for (const bool stepByStep : {false, true}) {
       SCOPED_TRACE(name + (stepByStep ? " step by step" : " fast"));
@@ -224,7 +215,6 @@ std::string ConfBytes(const std::string& quoted) {
 }
 
 TEST(GifCorpus, PygifHeaderFacts) {
-  SKIP_WITHOUT_CORPUS();
   int checked = 0;
   for (const auto& entry : fs::directory_iterator(kPygif)) {
     if (entry.path().extension() != ".conf") continue;

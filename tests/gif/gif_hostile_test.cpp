@@ -29,10 +29,8 @@ Bytes ReadFile(const fs::path& path) {
 
 std::vector<Bytes> CorpusFiles() {
   std::vector<fs::path> paths;
-  if (fs::is_directory(kCorpus)) {
-    for (const auto& entry : fs::recursive_directory_iterator(kCorpus)) {
-      if (entry.is_regular_file() && entry.path().extension() == ".gif") paths.push_back(entry.path());
-    }
+  for (const auto& entry : fs::recursive_directory_iterator(kCorpus)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".gif") paths.push_back(entry.path());
   }
   std::sort(paths.begin(), paths.end());
   std::vector<Bytes> files;
@@ -71,7 +69,7 @@ class GifHostile : public ::testing::Test {
 
 TEST_F(GifHostile, TruncatedCorpusFiles) {
   const std::vector<Bytes> files = CorpusFiles();
-  if (files.empty()) GTEST_SKIP() << "GIF corpus not found at " << kCorpus;
+  ASSERT_FALSE(files.empty()) << "no GIF files in " << kCorpus;
   for (const Bytes& file : files) {
     std::vector<std::size_t> cuts;
     if (file.size() <= 2048) {
@@ -86,7 +84,7 @@ TEST_F(GifHostile, TruncatedCorpusFiles) {
 
 TEST_F(GifHostile, MutatedCorpusFiles) {
   const std::vector<Bytes> files = CorpusFiles();
-  if (files.empty()) GTEST_SKIP() << "GIF corpus not found at " << kCorpus;
+  ASSERT_FALSE(files.empty()) << "no GIF files in " << kCorpus;
   std::mt19937 random(1);
   for (const Bytes& file : files) {
     if (file.size() > 20000 || file.empty()) continue;

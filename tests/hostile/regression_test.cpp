@@ -82,7 +82,7 @@ TEST_F(HostileInput, FoundByFuzzing) {
 
 TEST_F(HostileInput, PublicCorpus) {
   const std::vector<fs::path> files = FilesUnder(VESTRIN_CORPUS_DIR, {".gif", ".giflzw"});
-  if (files.empty()) GTEST_SKIP() << "GIF corpus not found at " << VESTRIN_CORPUS_DIR;
+  ASSERT_FALSE(files.empty()) << "no GIF files in " << VESTRIN_CORPUS_DIR;
   for (const fs::path& file : files) Replay(file);
 }
 
