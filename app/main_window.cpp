@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QActionGroup>
@@ -60,6 +61,14 @@ QLabel* MakeLabel(QWidget* parent, const char* caption, const char* name, int le
     label->resize(std::max(width, label->fontMetrics().horizontalAdvance(text)), height);
   }
   return label;
+}
+
+// The platform's shortcuts for a standard command, or `fallback` where the
+// platform has none for it.
+QList<QKeySequence> StandardShortcuts(QKeySequence::StandardKey key, QKeySequence fallback) {
+  QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+  if (keys.isEmpty()) keys << fallback;
+  return keys;
 }
 
 // A tooltip that wraps into lines of a readable width.
@@ -207,16 +216,22 @@ void TFormM7Main::CreateMenu() {
   MMInfo->setObjectName(QStringLiteral("MMInfo"));
   MMISome = MMInfo->addAction(tr("Обо всём"));
   MMISome->setObjectName(QStringLiteral("MMISome"));
+  MMISome->setShortcuts(StandardShortcuts(QKeySequence::HelpContents, Qt::Key_F1));
   MMMain = MyMainMenu->addMenu(tr("&Главное"));
   MMMain->setObjectName(QStringLiteral("MMMain"));
   MMMLoad = MMMain->addAction(tr("&Загрузить"));
   MMMLoad->setObjectName(QStringLiteral("MMMLoad"));
+  MMMLoad->setShortcuts(StandardShortcuts(QKeySequence::Open, Qt::CTRL | Qt::Key_O));
   MMMExport = MMMain->addAction(tr("&Экспорт"));
   MMMExport->setObjectName(QStringLiteral("MMMExport"));
+  MMMExport->setShortcuts(StandardShortcuts(QKeySequence::Save, Qt::CTRL | Qt::Key_S));
   N1 = MMMain->addSeparator();
   N1->setObjectName(QStringLiteral("N1"));
   MMMExit = MMMain->addAction(tr("&Выход"));
   MMMExit->setObjectName(QStringLiteral("MMMExit"));
+  MMMExit->setShortcuts(StandardShortcuts(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
+  // The shortcuts work wherever the focus is in the window, menus closed.
+  addActions({MMMLoad, MMMExport, MMMExit, MMISome});
   MMResult = MyMainMenu->addMenu(tr("&Результат"));
   MMResult->setObjectName(QStringLiteral("MMResult"));
   MMRColorB = MMResult->addAction(tr("&Цвет фона"));
@@ -299,11 +314,13 @@ void TFormM7Main::ConnectHandlers() {
       RunHandler([this, action, handler] { (this->*handler)(action); });
     });
   };
-  onClick(BLoadGif, &TFormM7Main::BLoadGifClick);
+  // A button that runs the command of a menu item triggers the item's
+  // action: one action, one shortcut, one handler.
+  connect(BLoadGif, &QPushButton::clicked, MMMLoad, &QAction::trigger);
+  connect(BSavFrame, &QPushButton::clicked, MMMExport, &QAction::trigger);
+  connect(BColor, &QPushButton::clicked, MMRColorB, &QAction::trigger);
   onClick(BUPackGif, &TFormM7Main::BUPackGifClick);
   onClick(BDelFrame, &TFormM7Main::BDelFrameClick);
-  onClick(BColor, &TFormM7Main::BColorClick);
-  onClick(BSavFrame, &TFormM7Main::BSavFrameClick);
   onTrigger(MMISome, &TFormM7Main::MMISomeClick);
   onTrigger(MMMLoad, &TFormM7Main::MMMLoadClick);
   onTrigger(MMMExport, &TFormM7Main::MMMExportClick);

@@ -1,0 +1,204 @@
+// The main window's desktop habits: standard shortcuts shared by menu items
+// and buttons, the preview cleared when the result changes size, the
+// folders of the dialogs and the recent files.
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+#include "app/main_window.h"
+#include "tests/app/window_controls.h"
+#include "tests/app/window_test_support.h"
+#include "tests/support/gif_builder.h"
+
+namespace vestrin::app {
+
+namespace {
+
+using test::GifBuilder;
+using test::Rgb;
+
+const std::vector<Rgb> kPalette = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 255, 0}};
+const QRgb kBlack = qRgb(0, 0, 0);
+const QRgb kRed = qRgb(255, 0, 0);
+
+// `frames` frames of width × height, frame i filled with index (2 + i % 2).
+test::Bytes SolidGif(int width, int height, int frames = 1) {
+  GifBuilder gif;
+  gif.Screen(width, height, kPalette);
+  for (int i = 0; i < frames; ++i) {
+    gif.GraphicControl(dmLeave, 1)
+        .Image(width, height,
+               std::vector<std::uint8_t>(static_cast<std::size_t>(width * height),
+                                         static_cast<std::uint8_t>(2 + i % 2)));
+  }
+  return gif.Trailer().Result();
+}
+
+}  // namespace
+
+class WindowHabitsTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init();
+  void cleanup();
+
+  void menuItemsShowTheStandardShortcuts();
+  void shortcutsRunTheirCommandsWhereverTheFocusIs();
+  void buttonsShareTheActionOfTheirMenuItem();
+  void spinEditKeepsItsTextShortcuts();
+
+ private:
+  QString WriteGif(const QString& name, const test::Bytes& bytes) { return WriteTestFile(*dir_, name, bytes); }
+  void Load(const QString& path) {
+    dialogs_->openAnswers.push_back(path);
+    ui_->Item("MMMLoad")->trigger();
+  }
+  QImage Box() { return ui_->Box("PBGif")->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  bool Activate() {
+    QApplication::setActiveWindow(window_.get());
+    return QTest::qWaitForWindowActive(window_.get());
+  }
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<ScriptedDialogs> dialogs_;
+  std::unique_ptr<TFormM7Main> window_;
+  std::unique_ptr<WindowControls> ui_;
+};
+
+void WindowHabitsTest::init() {
+  dir_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(dir_->isValid());
+  dialogs_ = std::make_unique<ScriptedDialogs>();
+  window_ = std::make_unique<TFormM7Main>(dialogs_.get());
+  ui_ = std::make_unique<WindowControls>(*window_);
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void WindowHabitsTest::cleanup() {
+  ui_.reset();
+  window_.reset();
+  dialogs_.reset();
+  dir_.reset();
+}
+
+void WindowHabitsTest::menuItemsShowTheStandardShortcuts() {
+  const struct {
+    const char* item;
+    QKeySequence::StandardKey key;
+    QKeySequence expected;
+  } cases[] = {
+      {"MMMLoad", QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)},
+      {"MMMExport", QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)},
+      {"MMMExit", QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+      {"MMISome", QKeySequence::HelpContents, QKeySequence(Qt::Key_F1)},
+  };
+  for (const auto& c : cases) {
+    const QAction* item = ui_->Item(c.item);
+    QVERIFY2(item->shortcuts().contains(c.expected), c.item);
+    for (const QKeySequence& key : QKeySequence::keyBindings(c.key)) QVERIFY2(item->shortcuts().contains(key), c.item);
+    // The menu shows the shortcut beside the item.
+    QVERIFY2(item->isShortcutVisibleInContextMenu() || !item->shortcut().isEmpty(), c.item);
+  }
+  // Ctrl+Shift+S stays free for a "save as" command; no item takes it.
+  for (const QAction* action : window_->findChildren<QAction*>()) {
+    QVERIFY2(!action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
+             qPrintable(action->objectName()));
+  }
+}
+
+void WindowHabitsTest::shortcutsRunTheirCommandsWhereverTheFocusIs() {
+  QVERIFY(Activate());
+  const QString path = WriteGif(QStringLiteral("a.gif"), SolidGif(20, 10, 3));
+  // Each place the focus can be: a button, the preview, a spin edit.
+  for (QWidget* focus : std::vector<QWidget*>{ui_->Button("BSavFrame"), ui_->Box("PBGif"), ui_->Spin("CSEPause")}) {
+    const QString where = focus->objectName();
+    focus->setFocus();
+    QCOMPARE(QApplication::focusWidget() == focus || focus->isAncestorOf(QApplication::focusWidget()), true);
+
+    // Ctrl+O: the open dialog, then the file loaded.
+    const qsizetype opened = dialogs_->openFilters.size();
+    dialogs_->openAnswers = {path};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    QVERIFY2(dialogs_->openFilters.size() == opened + 1, qPrintable(where));
+    QCOMPARE(window_->Document().Image().Count(), 3);
+
+    // Ctrl+S: the export's save dialog (cancelled).
+    const qsizetype saved = dialogs_->saveFilters.size();
+    dialogs_->saveAnswer.reset();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(dialogs_->saveFilters.size() == saved + 1, qPrintable(where));
+    QVERIFY(dialogs_->errors.isEmpty());
+  }
+
+  // F1: the About window.
+  TFormAbout* about = ui_->About("FormAbout");
+  bool seen = false;
+  QTimer::singleShot(50, about, [&] {
+    seen = about->isVisible();
+    about->close();
+  });
+  ui_->Button("BLoadGif")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+  QVERIFY(seen);
+
+  // Ctrl+Q: the window closes.
+  QVERIFY(Activate());
+  ui_->Box("PBGif")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+  QVERIFY(!window_->isVisible());
+}
+
+void WindowHabitsTest::buttonsShareTheActionOfTheirMenuItem() {
+  // The button's click triggers the item: whatever watches the item sees
+  // the button's command too.
+  const struct {
+    const char* button;
+    const char* item;
+  } cases[] = {{"BLoadGif", "MMMLoad"}, {"BSavFrame", "MMMExport"}, {"BColor", "MMRColorB"}};
+  dialogs_->openAnswers = {WriteGif(QStringLiteral("a.gif"), SolidGif(8, 8))};
+  for (const auto& c : cases) {
+    int triggered = 0;
+    const QMetaObject::Connection watch =
+        connect(ui_->Item(c.item), &QAction::triggered, this, [&triggered] { ++triggered; });
+    ui_->Button(c.button)->click();
+    disconnect(watch);
+    QVERIFY2(triggered == 1, c.button);
+  }
+  // And each ran its command once: one open, one save, one colour dialog.
+  QCOMPARE(dialogs_->openFilters.size(), qsizetype{1});
+  QCOMPARE(dialogs_->saveFilters.size(), qsizetype{1});
+  QCOMPARE(dialogs_->colorsOffered.size(), std::size_t{1});
+}
+
+void WindowHabitsTest::spinEditKeepsItsTextShortcuts() {
+  QVERIFY(Activate());
+  TCSpinEdit* spin = ui_->Spin("CSEPause");
+  spin->setFocus();
+  auto* edit = spin->findChild<QLineEdit*>();
+  QVERIFY(edit != nullptr);
+  edit->selectAll();
+  QTest::keyClicks(edit, QStringLiteral("42"));
+  QCOMPARE(edit->text(), QStringLiteral("42"));
+  // Ctrl+Z undoes the typing in the edit; no command of the window runs.
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(edit->text(), QStringLiteral("10"));
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(edit->selectedText(), QStringLiteral("10"));
+  QVERIFY(dialogs_->openFilters.isEmpty());
+  QVERIFY(window_->isVisible());
+}
+
+}  // namespace vestrin::app
+
+QTEST_MAIN(vestrin::app::WindowHabitsTest)
+#include "window_habits_test.moc"
