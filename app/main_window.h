@@ -10,6 +10,7 @@
 #include "app/gif_document.h"
 #include "app/work_progress.h"
 #include "compose/compose_settings.h"
+#include "compose/scale.h"
 #include "export/export_settings.h"
 
 class QAction;
@@ -167,6 +168,11 @@ class TFormM7Main : public QMainWindow {
   // The result preview.
   void UpdatePreviewGeometry(std::uint8_t flag);
   void PaintPreview();
+  // Before the paint that follows a change of the scale, the dithering or
+  // the tone: a result of another size than the one painted last leaves
+  // nothing of it in the box. (The margins keep the box's rule: what lies
+  // outside the result stays unless "Чистить экран" is on.)
+  void ClearPreviewIfResized();
 
   void CreateOriginalGroup(QWidget* client);
   void CreateResultGroup(QWidget* client);
@@ -206,6 +212,8 @@ class TFormM7Main : public QMainWindow {
   std::string lastPaintFailure_;
   // The setting of "Размер…", which has no control of its own in the window.
   ScaleSetting resultScale_;
+  // The size of the result painted last.
+  ResultSize paintedResultSize_;
   ProgressTiming progressTiming_;
 };
 

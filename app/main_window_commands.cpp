@@ -257,11 +257,15 @@ void TFormM7Main::MMRSizeClick(QObject* /*sender*/) {
   const std::optional<ScaleSetting> chosen = dialogs_->ChooseScale(resultScale_);
   if (!chosen) return;
   resultScale_ = *chosen;
+  ClearPreviewIfResized();
   UpdatePreviewGeometry(1);
 }
 
 // An item of "Смешение цветов": the size stays, the preview repaints.
-void TFormM7Main::MMRDitherClick(QObject* /*sender*/) { UpdatePreviewGeometry(0); }
+void TFormM7Main::MMRDitherClick(QObject* /*sender*/) {
+  ClearPreviewIfResized();
+  UpdatePreviewGeometry(0);
+}
 
 void TFormM7Main::MMMExitClick(QObject* /*sender*/) { close(); }
 

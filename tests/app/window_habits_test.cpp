@@ -55,6 +55,7 @@ class WindowHabitsTest : public QObject {
   void shortcutsRunTheirCommandsWhereverTheFocusIs();
   void buttonsShareTheActionOfTheirMenuItem();
   void spinEditKeepsItsTextShortcuts();
+  void resizedResultLeavesNothingBehind();
 
  private:
   QString WriteGif(const QString& name, const test::Bytes& bytes) { return WriteTestFile(*dir_, name, bytes); }
@@ -196,6 +197,36 @@ void WindowHabitsTest::spinEditKeepsItsTextShortcuts() {
   QCOMPARE(edit->selectedText(), QStringLiteral("10"));
   QVERIFY(dialogs_->openFilters.isEmpty());
   QVERIFY(window_->isVisible());
+}
+
+void WindowHabitsTest::resizedResultLeavesNothingBehind() {
+  ui_->Radio("RGColor")->Button(0)->click();  // "Как есть"
+  Load(WriteGif(QStringLiteral("a.gif"), SolidGif(100, 100)));
+  const QRgb background = ui_->Box("PBGif")->Color().rgb();
+  QVERIFY(!ui_->Check("CBClear")->isChecked());
+  QImage box = Box();
+  QCOMPARE(box.pixel(25, 76), kBlack);  // the outline of 100 x 100
+  QCOMPARE(box.pixel(30, 76), kRed);
+
+  // "Размер…" makes it 50 x 50: nothing of the larger result stays.
+  dialogs_->scaleAnswer = ScaleSetting{ScaleMode::kFit, 50, 50};
+  ui_->Item("MMRSize")->trigger();
+  box = Box();
+  QCOMPARE(box.pixel(25, 76), background);
+  QCOMPARE(box.pixel(30, 76), background);
+  QCOMPARE(box.pixel(76, 30), background);
+  QCOMPARE(box.pixel(50, 76), kBlack);  // the outline of 50 x 50
+  QCOMPARE(box.pixel(51, 76), kRed);
+
+  // Dithering keeps the size; the margins keep their rule: with "Чистить
+  // экран" off, a smaller result leaves the former outline.
+  dialogs_->scaleAnswer = ScaleSetting{};
+  ui_->Item("MMRSize")->trigger();
+  ui_->Item("MMRDitherOrdered")->trigger();
+  QCOMPARE(Box().pixel(25, 76), kBlack);
+  ui_->Spin("CSEUp")->SetValue(20);  // 100 x 120: the top line on row 15
+  ui_->Spin("CSEUp")->SetValue(0);
+  QCOMPARE(Box().pixel(76, 15), kBlack);
 }
 
 }  // namespace vestrin::app
