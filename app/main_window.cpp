@@ -113,7 +113,8 @@ TFormM7Main::TFormM7Main(WindowDialogs* dialogs, QWidget* parent)
   DlgOpen = new TOpenDialog(*dialogs_, this);
   DlgOpen->setObjectName(QStringLiteral("DlgOpen"));
   DlgOpen->Filter = OpenDialogFilter(tr("Все поддерживаемые"), tr("Файлы телефонов"), tr("Изображения"));
-  DlgOpen->InitialDir = QStringLiteral(".");
+  // The folder of the file opened last, in this run or an earlier one.
+  DlgOpen->InitialDir = settings_.OpenFolder().isEmpty() ? QStringLiteral(".") : settings_.OpenFolder();
   DlgColor = new TColorDialog(*dialogs_, this);
   DlgColor->setObjectName(QStringLiteral("DlgColor"));
   DlgColor->Color = clWhite;
@@ -122,6 +123,7 @@ TFormM7Main::TFormM7Main(WindowDialogs* dialogs, QWidget* parent)
 
   ConnectHandlers();
   SetTabOrder();
+  UpdateRecentMenu();
   // Fixed size: the client area plus the menu bar, not resizable.
   setFixedSize(sizeHint());
   if (const QScreen* screen = this->screen()) {
@@ -225,6 +227,8 @@ void TFormM7Main::CreateMenu() {
   MMMExport = MMMain->addAction(tr("&Экспорт"));
   MMMExport->setObjectName(QStringLiteral("MMMExport"));
   MMMExport->setShortcuts(StandardShortcuts(QKeySequence::Save, Qt::CTRL | Qt::Key_S));
+  MMMRecent = MMMain->addMenu(tr("Недавние файлы"));
+  MMMRecent->setObjectName(QStringLiteral("MMMRecent"));
   N1 = MMMain->addSeparator();
   N1->setObjectName(QStringLiteral("N1"));
   MMMExit = MMMain->addAction(tr("&Выход"));
@@ -331,6 +335,8 @@ void TFormM7Main::ConnectHandlers() {
     onTrigger(dither, &TFormM7Main::MMRDitherClick);
   }
   onTrigger(MMRPreview, &TFormM7Main::MMRPreviewClick);
+  // Another window may have opened files since.
+  connect(MMMRecent, &QMenu::aboutToShow, this, [this] { UpdateRecentMenu(); });
   connect(CBFullPic, &QCheckBox::toggled, this, [this] { RunHandler([this] { CBFullPicClick(CBFullPic); }); });
 
   RGMove->OnClick = [this](QObject* sender) { RGMoveClick(sender); };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/gif_document.h"
+#include "app/window_settings.h"
 #include "app/work_progress.h"
 #include "compose/compose_settings.h"
 #include "compose/scale.h"
@@ -126,6 +127,7 @@ class TFormM7Main : public QMainWindow {
   QMenu* MMMain;
   QAction* MMMLoad;
   QAction* MMMExport;
+  QMenu* MMMRecent;  // "Недавние файлы": an item MMMRecent1… for each file
   QAction* N1;
   QAction* MMMExit;
   QMenu* MMResult;
@@ -159,6 +161,9 @@ class TFormM7Main : public QMainWindow {
   void MMISomeClick(QObject* sender);
   void BSavFrameClick(QObject* sender);
   void MMMExportClick(QObject* sender);
+  // An item of "Недавние файлы": the file opened as "Загрузить" opens it; a
+  // file that is gone leaves the list, with a message.
+  void MMMRecentClick(QObject* sender);
   void BUPackGifClick(QObject* sender);
   void PBGifPaint(QObject* sender);
   void SBXChange(QObject* sender);
@@ -187,6 +192,12 @@ class TFormM7Main : public QMainWindow {
   void ConnectPhonePreview();
   void SetTabOrder();
   void MoveInfoMenuRight();
+  // The items of "Недавние файлы" as the settings list them now.
+  void UpdateRecentMenu();
+  // The opened file remembered: its folder, the recent files.
+  void RememberOpenedFile(const QString& fileName);
+  // The folder and the name the export's save dialog opens with.
+  void ProposeSaveName();
   void UpdateFrameSpin();
   // "name.gif — Vestrin" for the file shown.
   void ShowFileInTitle(const QString& fileName);
@@ -212,6 +223,9 @@ class TFormM7Main : public QMainWindow {
   std::string lastPaintFailure_;
   // The setting of "Размер…", which has no control of its own in the window.
   ScaleSetting resultScale_;
+  // The folders and recent files kept between runs, and the file shown.
+  WindowSettings settings_;
+  QString openedFile_;
   // The size of the result painted last.
   ResultSize paintedResultSize_;
   ProgressTiming progressTiming_;

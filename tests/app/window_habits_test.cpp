@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -56,9 +58,32 @@ class WindowHabitsTest : public QObject {
   void buttonsShareTheActionOfTheirMenuItem();
   void spinEditKeepsItsTextShortcuts();
   void resizedResultLeavesNothingBehind();
+  void openDialogStartsInTheFolderOfTheLastOpenedFile();
+  void saveDialogProposesTheFolderAndTheName();
+  void foldersAndRecentFilesOutliveTheWindow();
+  void recentFilesKeepEightLatestFirst();
+  void missingRecentFileIsDroppedWithAMessage();
 
  private:
   QString WriteGif(const QString& name, const test::Bytes& bytes) { return WriteTestFile(*dir_, name, bytes); }
+  // A GIF in the folder `folder` of the test's folder, made as needed.
+  QString WriteGifIn(const QString& folder, const QString& name) {
+    QDir(dir_->path()).mkpath(folder);
+    return WriteGif(folder + QLatin1Char('/') + name, SolidGif(8, 8, 2));
+  }
+  QString Folder(const QString& folder) const { return QDir(dir_->filePath(folder)).absolutePath(); }
+  // The files "Недавние файлы" lists, in order.
+  QStringList RecentItems() {
+    emit ui_->Menu("MMMRecent")->aboutToShow();
+    QStringList files;
+    for (const QAction* item : ui_->Menu("MMMRecent")->actions()) files << item->data().toString();
+    return files;
+  }
+  void NewWindow() {
+    ui_.reset();
+    window_ = std::make_unique<TFormM7Main>(dialogs_.get());
+    ui_ = std::make_unique<WindowControls>(*window_);
+  }
   void Load(const QString& path) {
     dialogs_->openAnswers.push_back(path);
     ui_->Item("MMMLoad")->trigger();
@@ -70,6 +95,8 @@ class WindowHabitsTest : public QObject {
   }
 
   std::unique_ptr<QTemporaryDir> dir_;
+  // The window remembers folders and files only here, empty for each test.
+  std::unique_ptr<TemporarySettings> settings_;
   std::unique_ptr<ScriptedDialogs> dialogs_;
   std::unique_ptr<TFormM7Main> window_;
   std::unique_ptr<WindowControls> ui_;
@@ -78,6 +105,7 @@ class WindowHabitsTest : public QObject {
 void WindowHabitsTest::init() {
   dir_ = std::make_unique<QTemporaryDir>();
   QVERIFY(dir_->isValid());
+  settings_ = std::make_unique<TemporarySettings>();
   dialogs_ = std::make_unique<ScriptedDialogs>();
   window_ = std::make_unique<TFormM7Main>(dialogs_.get());
   ui_ = std::make_unique<WindowControls>(*window_);
@@ -227,6 +255,108 @@ void WindowHabitsTest::resizedResultLeavesNothingBehind() {
   ui_->Spin("CSEUp")->SetValue(20);  // 100 x 120: the top line on row 15
   ui_->Spin("CSEUp")->SetValue(0);
   QCOMPARE(Box().pixel(76, 15), kBlack);
+}
+
+void WindowHabitsTest::openDialogStartsInTheFolderOfTheLastOpenedFile() {
+  ui_->Button("BLoadGif")->click();  // cancelled
+  QCOMPARE(dialogs_->openFolders, QStringList{QStringLiteral(".")});
+  Load(WriteGifIn(QStringLiteral("one"), QStringLiteral("a.gif")));
+  ui_->Button("BLoadGif")->click();
+  QCOMPARE(dialogs_->openFolders.last(), Folder(QStringLiteral("one")));
+  // A dropped or recent file counts as opened too: any load moves it.
+  window_->LoadGifFile(WriteGifIn(QStringLiteral("two"), QStringLiteral("b.gif")));
+  ui_->Button("BLoadGif")->click();
+  QCOMPARE(dialogs_->openFolders.last(), Folder(QStringLiteral("two")));
+  // A file that cannot be opened moves nothing.
+  QDir(dir_->path()).mkpath(QStringLiteral("bad"));
+  const QString bad = WriteTestFile(*dir_, QStringLiteral("bad/c.gif"), test::Bytes{'G', 'I', 'F'});
+  Load(bad);
+  QCOMPARE(dialogs_->errors.size(), qsizetype{1});
+  ui_->Button("BLoadGif")->click();
+  QCOMPARE(dialogs_->openFolders.last(), Folder(QStringLiteral("two")));
+}
+
+void WindowHabitsTest::saveDialogProposesTheFolderAndTheName() {
+  ui_->Radio("RGFmt")->Button(2)->click();  // "BMP"
+  // The opened file's folder and name without its extension.
+  Load(WriteGifIn(QStringLiteral("in"), QStringLiteral("walk.cycle.gif")));
+  ui_->Button("BSavFrame")->click();
+  QCOMPARE(dialogs_->saveFolders.last(), Folder(QStringLiteral("in")));
+  QCOMPARE(dialogs_->saveNames.last(), QStringLiteral("walk.cycle"));
+
+  // Saved elsewhere: that folder from then on, also for the next file.
+  QDir(dir_->path()).mkpath(QStringLiteral("out"));
+  dialogs_->saveAnswer = Folder(QStringLiteral("out")) + QStringLiteral("/frames");
+  ui_->Button("BSavFrame")->click();
+  QVERIFY(QFile::exists(Folder(QStringLiteral("out")) + QStringLiteral("/frames0000.bmp")));
+  dialogs_->saveAnswer.reset();
+  Load(WriteGifIn(QStringLiteral("in2"), QStringLiteral("run.gif")));
+  ui_->Button("BSavFrame")->click();
+  QCOMPARE(dialogs_->saveFolders.last(), Folder(QStringLiteral("out")));
+  QCOMPARE(dialogs_->saveNames.last(), QStringLiteral("run"));
+  QVERIFY(dialogs_->errors.isEmpty());
+}
+
+void WindowHabitsTest::foldersAndRecentFilesOutliveTheWindow() {
+  const QString first = WriteGifIn(QStringLiteral("one"), QStringLiteral("a.gif"));
+  const QString second = WriteGifIn(QStringLiteral("two"), QStringLiteral("b.gif"));
+  Load(first);
+  Load(second);
+  QDir(dir_->path()).mkpath(QStringLiteral("out"));
+  dialogs_->saveAnswer = Folder(QStringLiteral("out")) + QStringLiteral("/frames");
+  ui_->Button("BSavFrame")->click();
+  // Controls changed in the first window.
+  ui_->Spin("CSEUp")->SetValue(5);
+  ui_->Radio("RGColor")->Button(0)->click();
+
+  NewWindow();
+  QCOMPARE(ui_->OpenDialog("DlgOpen")->InitialDir, Folder(QStringLiteral("two")));
+  QCOMPARE(RecentItems(), (QStringList{second, first}));
+  QVERIFY(ui_->Menu("MMMRecent")->isEnabled());
+  dialogs_->saveAnswer.reset();
+  Load(first);
+  ui_->Button("BSavFrame")->click();
+  QCOMPARE(dialogs_->saveFolders.last(), Folder(QStringLiteral("out")));
+  // Nothing else is kept: the controls start as always.
+  QCOMPARE(ui_->Spin("CSEUp")->Value(), 0);
+  QCOMPARE(ui_->Radio("RGColor")->ItemIndex(), 3);
+  QCOMPARE(RecentItems(), (QStringList{first, second}));
+}
+
+void WindowHabitsTest::recentFilesKeepEightLatestFirst() {
+  QVERIFY(!ui_->Menu("MMMRecent")->isEnabled());
+  QCOMPARE(RecentItems(), QStringList{});
+  QStringList files;
+  for (int i = 0; i < 10; ++i) files << WriteGifIn(QStringLiteral("f"), QStringLiteral("%1.gif").arg(i));
+  for (const QString& file : files) Load(file);
+  Load(files[4]);  // again: to the top, not twice
+  QCOMPARE(RecentItems(), (QStringList{files[4], files[9], files[8], files[7], files[6], files[5], files[3],
+                                       files[2]}));
+  // Chosen, an item opens its file.
+  const QString chosen = ui_->Menu("MMMRecent")->actions().at(3)->data().toString();
+  QCOMPARE(chosen, files[7]);
+  ui_->Menu("MMMRecent")->actions().at(3)->trigger();
+  QCOMPARE(window_->windowTitle(), QStringLiteral("7.gif \u2014 Vestrin"));
+  QCOMPARE(RecentItems().first(), files[7]);
+  QVERIFY(ui_->Menu("MMMRecent")->actions().first()->text().contains(QDir::toNativeSeparators(files[7])));
+}
+
+void WindowHabitsTest::missingRecentFileIsDroppedWithAMessage() {
+  const QString kept = WriteGifIn(QStringLiteral("f"), QStringLiteral("kept.gif"));
+  const QString gone = WriteGifIn(QStringLiteral("f"), QStringLiteral("gone.gif"));
+  Load(kept);
+  Load(gone);
+  Load(kept);
+  QVERIFY(QFile::remove(gone));
+  QCOMPARE(RecentItems(), (QStringList{kept, gone}));
+  ui_->Menu("MMMRecent")->actions().at(1)->trigger();
+  QCOMPARE(dialogs_->errors.size(), qsizetype{1});
+  QVERIFY2(dialogs_->errors[0].contains(QDir::toNativeSeparators(gone)), qPrintable(dialogs_->errors[0]));
+  QCOMPARE(window_->windowTitle(), QStringLiteral("kept.gif \u2014 Vestrin"));
+  QCOMPARE(RecentItems(), QStringList{kept});
+  // Gone for a new window too.
+  NewWindow();
+  QCOMPARE(RecentItems(), QStringList{kept});
 }
 
 }  // namespace vestrin::app
