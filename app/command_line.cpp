@@ -25,6 +25,11 @@ class Texts {
   Q_DECLARE_TR_FUNCTIONS(vestrin::app::CommandLine)
 };
 
+QCommandLineOption ResetSettingsOption() {
+  return QCommandLineOption(QStringLiteral("reset-settings"),
+                            Texts::tr("Забыть запомненные папки диалогов и список недавних файлов и завершить работу."));
+}
+
 void AddOptions(QCommandLineParser& parser, const QCommandLineOption& lang) {
   parser.setApplicationDescription(
       Texts::tr("Vestrin: статические и анимационные файлы для мобильных телефонов из файлов GIF."));
@@ -32,6 +37,7 @@ void AddOptions(QCommandLineParser& parser, const QCommandLineOption& lang) {
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addOption(lang);
+  parser.addOption(ResetSettingsOption());
   for (const char* name : kQtOptionsWithValue) {
     QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
     option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -91,6 +97,13 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     CommandLine result;
     result.exitCode = 0;
     result.output = QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(), QString::fromLatin1(kVersion));
+    return result;
+  }
+  if (parser.isSet(QStringLiteral("reset-settings"))) {
+    CommandLine result;
+    result.exitCode = 0;
+    result.resetSettings = true;
+    result.output = Texts::tr("Запомненные папки и недавние файлы забыты.") + QLatin1Char('\n');
     return result;
   }
   CommandLine result;

@@ -1,6 +1,6 @@
 #pragma once
 // The command line of `vestrin`: `vestrin [--lang en|ru] [FILE.gif]`, with
-// --help and --version. Read with Qt's parser before any window exists, so
+// --help, --version and --reset-settings. Read with Qt's parser before any window exists, so
 // that help, version and mistakes are answered on the terminal and the
 // program ends without opening a window (or needing a display).
 
@@ -16,14 +16,18 @@ namespace vestrin::app {
 inline constexpr int kExitUsage = 2;
 
 struct CommandLine {
-  // Set when the program ends at once: help or version (0, text on standard
-  // output) or a mistake (kExitUsage, text on standard error).
+  // Set when the program ends at once: help, version or the settings
+  // forgotten (0, text on standard output) or a mistake (kExitUsage, text on
+  // standard error).
   std::optional<int> exitCode;
   QString output;  // what to print, ending in a line feed
   // Otherwise: the window's language as asked for, and the file to open at
   // start (empty for none).
   std::optional<Language> language;
   QString fileName;
+  // --reset-settings: the remembered folders and recent files are to be
+  // forgotten (the program then ends, exitCode 0).
+  bool resetSettings = false;
 };
 
 // The language that --lang asks for, read before the parser is built so

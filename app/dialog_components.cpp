@@ -10,7 +10,7 @@ bool TOpenDialog::Execute() {
 }
 
 bool TSaveDialog::Execute() {
-  const auto name = dialogs_.SaveFileName(Filter);
+  const auto name = dialogs_.SaveFileName(Filter, InitialDir, FileName);
   if (!name) return false;
   FileName = *name;
   return true;

@@ -31,6 +31,8 @@ class TSaveDialog : public QObject {
  public:
   TSaveDialog(WindowDialogs& dialogs, QObject* parent) : QObject(parent), dialogs_(dialogs) {}
   QString Filter;
+  QString InitialDir;
+  // The name proposed when the dialog opens; then the file chosen.
   QString FileName;
   bool Execute();
 

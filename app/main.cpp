@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/language.h"
 #include "app/main_window.h"
+#include "app/window_settings.h"
 #include "app/startup.h"
 #include "app/window_dialogs.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char* argv[]) {
     const QStringList arguments = QCoreApplication::arguments();
     const WindowTranslations translations(WindowLanguage(AskedLanguage(arguments)));
     commandLine = ParseCommandLine(arguments);
+    if (commandLine.resetSettings) ForgetWindowSettings();
     if (commandLine.exitCode) {
       std::fputs(commandLine.output.toLocal8Bit().constData(), *commandLine.exitCode == 0 ? stdout : stderr);
       return *commandLine.exitCode;

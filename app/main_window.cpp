@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QActionGroup>
@@ -62,6 +63,14 @@ QLabel* MakeLabel(QWidget* parent, const char* caption, const char* name, int le
   return label;
 }
 
+// The platform's shortcuts for a standard command, or `fallback` where the
+// platform has none for it.
+QList<QKeySequence> StandardShortcuts(QKeySequence::StandardKey key, QKeySequence fallback) {
+  QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+  if (keys.isEmpty()) keys << fallback;
+  return keys;
+}
+
 // A tooltip that wraps into lines of a readable width.
 QString WrappedTip(const QString& text) { return QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped()); }
 
@@ -104,7 +113,8 @@ TFormM7Main::TFormM7Main(WindowDialogs* dialogs, QWidget* parent)
   DlgOpen = new TOpenDialog(*dialogs_, this);
   DlgOpen->setObjectName(QStringLiteral("DlgOpen"));
   DlgOpen->Filter = OpenDialogFilter(tr("Все поддерживаемые"), tr("Файлы телефонов"), tr("Изображения"));
-  DlgOpen->InitialDir = QStringLiteral(".");
+  // The folder of the file opened last, in this run or an earlier one.
+  DlgOpen->InitialDir = settings_.OpenFolder().isEmpty() ? QStringLiteral(".") : settings_.OpenFolder();
   DlgColor = new TColorDialog(*dialogs_, this);
   DlgColor->setObjectName(QStringLiteral("DlgColor"));
   DlgColor->Color = clWhite;
@@ -113,6 +123,7 @@ TFormM7Main::TFormM7Main(WindowDialogs* dialogs, QWidget* parent)
 
   ConnectHandlers();
   SetTabOrder();
+  UpdateRecentMenu();
   // Fixed size: the client area plus the menu bar, not resizable.
   setFixedSize(sizeHint());
   if (const QScreen* screen = this->screen()) {
@@ -207,16 +218,24 @@ void TFormM7Main::CreateMenu() {
   MMInfo->setObjectName(QStringLiteral("MMInfo"));
   MMISome = MMInfo->addAction(tr("Обо всём"));
   MMISome->setObjectName(QStringLiteral("MMISome"));
+  MMISome->setShortcuts(StandardShortcuts(QKeySequence::HelpContents, Qt::Key_F1));
   MMMain = MyMainMenu->addMenu(tr("&Главное"));
   MMMain->setObjectName(QStringLiteral("MMMain"));
   MMMLoad = MMMain->addAction(tr("&Загрузить"));
   MMMLoad->setObjectName(QStringLiteral("MMMLoad"));
+  MMMLoad->setShortcuts(StandardShortcuts(QKeySequence::Open, Qt::CTRL | Qt::Key_O));
   MMMExport = MMMain->addAction(tr("&Экспорт"));
   MMMExport->setObjectName(QStringLiteral("MMMExport"));
+  MMMExport->setShortcuts(StandardShortcuts(QKeySequence::Save, Qt::CTRL | Qt::Key_S));
+  MMMRecent = MMMain->addMenu(tr("Недавние файлы"));
+  MMMRecent->setObjectName(QStringLiteral("MMMRecent"));
   N1 = MMMain->addSeparator();
   N1->setObjectName(QStringLiteral("N1"));
   MMMExit = MMMain->addAction(tr("&Выход"));
   MMMExit->setObjectName(QStringLiteral("MMMExit"));
+  MMMExit->setShortcuts(StandardShortcuts(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
+  // The shortcuts work wherever the focus is in the window, menus closed.
+  addActions({MMMLoad, MMMExport, MMMExit, MMISome});
   MMResult = MyMainMenu->addMenu(tr("&Результат"));
   MMResult->setObjectName(QStringLiteral("MMResult"));
   MMRColorB = MMResult->addAction(tr("&Цвет фона"));
@@ -299,11 +318,13 @@ void TFormM7Main::ConnectHandlers() {
       RunHandler([this, action, handler] { (this->*handler)(action); });
     });
   };
-  onClick(BLoadGif, &TFormM7Main::BLoadGifClick);
+  // A button that runs the command of a menu item triggers the item's
+  // action: one action, one shortcut, one handler.
+  connect(BLoadGif, &QPushButton::clicked, MMMLoad, &QAction::trigger);
+  connect(BSavFrame, &QPushButton::clicked, MMMExport, &QAction::trigger);
+  connect(BColor, &QPushButton::clicked, MMRColorB, &QAction::trigger);
   onClick(BUPackGif, &TFormM7Main::BUPackGifClick);
   onClick(BDelFrame, &TFormM7Main::BDelFrameClick);
-  onClick(BColor, &TFormM7Main::BColorClick);
-  onClick(BSavFrame, &TFormM7Main::BSavFrameClick);
   onTrigger(MMISome, &TFormM7Main::MMISomeClick);
   onTrigger(MMMLoad, &TFormM7Main::MMMLoadClick);
   onTrigger(MMMExport, &TFormM7Main::MMMExportClick);
@@ -314,6 +335,8 @@ void TFormM7Main::ConnectHandlers() {
     onTrigger(dither, &TFormM7Main::MMRDitherClick);
   }
   onTrigger(MMRPreview, &TFormM7Main::MMRPreviewClick);
+  // Another window may have opened files since.
+  connect(MMMRecent, &QMenu::aboutToShow, this, [this] { UpdateRecentMenu(); });
   connect(CBFullPic, &QCheckBox::toggled, this, [this] { RunHandler([this] { CBFullPicClick(CBFullPic); }); });
 
   RGMove->OnClick = [this](QObject* sender) { RGMoveClick(sender); };

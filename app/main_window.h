@@ -8,8 +8,10 @@
 #include <string>
 
 #include "app/gif_document.h"
+#include "app/window_settings.h"
 #include "app/work_progress.h"
 #include "compose/compose_settings.h"
+#include "compose/scale.h"
 #include "export/export_settings.h"
 
 class QAction;
@@ -125,6 +127,7 @@ class TFormM7Main : public QMainWindow {
   QMenu* MMMain;
   QAction* MMMLoad;
   QAction* MMMExport;
+  QMenu* MMMRecent;  // "Недавние файлы": an item MMMRecent1… for each file
   QAction* N1;
   QAction* MMMExit;
   QMenu* MMResult;
@@ -158,6 +161,9 @@ class TFormM7Main : public QMainWindow {
   void MMISomeClick(QObject* sender);
   void BSavFrameClick(QObject* sender);
   void MMMExportClick(QObject* sender);
+  // An item of "Недавние файлы": the file opened as "Загрузить" opens it; a
+  // file that is gone leaves the list, with a message.
+  void MMMRecentClick(QObject* sender);
   void BUPackGifClick(QObject* sender);
   void PBGifPaint(QObject* sender);
   void SBXChange(QObject* sender);
@@ -167,6 +173,11 @@ class TFormM7Main : public QMainWindow {
   // The result preview.
   void UpdatePreviewGeometry(std::uint8_t flag);
   void PaintPreview();
+  // Before the paint that follows a change of the scale, the dithering or
+  // the tone: a result of another size than the one painted last leaves
+  // nothing of it in the box. (The margins keep the box's rule: what lies
+  // outside the result stays unless "Чистить экран" is on.)
+  void ClearPreviewIfResized();
 
   void CreateOriginalGroup(QWidget* client);
   void CreateResultGroup(QWidget* client);
@@ -181,6 +192,12 @@ class TFormM7Main : public QMainWindow {
   void ConnectPhonePreview();
   void SetTabOrder();
   void MoveInfoMenuRight();
+  // The items of "Недавние файлы" as the settings list them now.
+  void UpdateRecentMenu();
+  // The opened file remembered: its folder, the recent files.
+  void RememberOpenedFile(const QString& fileName);
+  // The folder and the name the export's save dialog opens with.
+  void ProposeSaveName();
   void UpdateFrameSpin();
   // "name.gif — Vestrin" for the file shown.
   void ShowFileInTitle(const QString& fileName);
@@ -206,6 +223,11 @@ class TFormM7Main : public QMainWindow {
   std::string lastPaintFailure_;
   // The setting of "Размер…", which has no control of its own in the window.
   ScaleSetting resultScale_;
+  // The folders and recent files kept between runs, and the file shown.
+  WindowSettings settings_;
+  QString openedFile_;
+  // The size of the result painted last.
+  ResultSize paintedResultSize_;
   ProgressTiming progressTiming_;
 };
 

@@ -5,14 +5,18 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -53,12 +57,14 @@ namespace {
 // filter and chosen name in DlgSave; the frames written drive the progress.
 class WindowExportDialogs final : public ExportDialogs {
  public:
-  WindowExportDialogs(TSaveDialog& save, WindowDialogs& dialogs, WorkProgress& progress)
-      : save_(save), dialogs_(dialogs), progress_(progress) {}
+  WindowExportDialogs(TSaveDialog& save, WindowDialogs& dialogs, WorkProgress& progress,
+                      std::function<void(const QString&)> chosen)
+      : save_(save), dialogs_(dialogs), progress_(progress), chosen_(std::move(chosen)) {}
 
   std::optional<std::string> ChooseFileName(const std::string& filter, const std::string& /*extension*/) override {
     save_.Filter = QString::fromStdString(filter);
     if (!save_.Execute()) return std::nullopt;
+    chosen_(save_.FileName);
     return QFile::encodeName(save_.FileName).toStdString();
   }
 
@@ -72,6 +78,7 @@ class WindowExportDialogs final : public ExportDialogs {
   TSaveDialog& save_;
   WindowDialogs& dialogs_;
   WorkProgress& progress_;
+  std::function<void(const QString&)> chosen_;
 };
 
 // The pictures the unpack builds drive the progress.
@@ -207,6 +214,48 @@ void TFormM7Main::LoadGifFile(const QString& fileName) {
   BUPackGif->setEnabled(true);
   CBFull->setChecked(true);
   ShowFileInTitle(fileName);
+  RememberOpenedFile(fileName);
+}
+
+void TFormM7Main::RememberOpenedFile(const QString& fileName) {
+  openedFile_ = QFileInfo(fileName).absoluteFilePath();
+  settings_.FileOpened(openedFile_);
+  DlgOpen->InitialDir = settings_.OpenFolder();
+  UpdateRecentMenu();
+}
+
+void TFormM7Main::UpdateRecentMenu() {
+  MMMRecent->clear();
+  const QStringList files = settings_.RecentFiles();
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    QAction* item = MMMRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i])));
+    item->setObjectName(QStringLiteral("MMMRecent%1").arg(i + 1));
+    item->setData(files[i]);
+    connect(item, &QAction::triggered, this, [this, item] { RunHandler([this, item] { MMMRecentClick(item); }); });
+  }
+  MMMRecent->setEnabled(!files.isEmpty());
+}
+
+void TFormM7Main::MMMRecentClick(QObject* sender) {
+  const QString fileName = qobject_cast<QAction*>(sender)->data().toString();
+  if (!QFileInfo::exists(fileName)) {
+    settings_.ForgetRecentFile(fileName);
+    // Later, from the event loop: the item that ran this goes with the list.
+    QTimer::singleShot(0, this, [this] { UpdateRecentMenu(); });
+    dialogs_->ShowError(QGuiApplication::applicationDisplayName(),
+                        tr("Файл %1 не найден; он убран из недавних файлов.").arg(QDir::toNativeSeparators(fileName)));
+    return;
+  }
+  LoadGifFile(fileName);
+}
+
+void TFormM7Main::ProposeSaveName() {
+  // The folder of the last export, else that of the file shown; the name of
+  // the file shown without its extension.
+  QString folder = settings_.SaveFolder(QStringLiteral("export"));
+  if (folder.isEmpty() && !openedFile_.isEmpty()) folder = QFileInfo(openedFile_).absolutePath();
+  DlgSave->InitialDir = folder;
+  DlgSave->FileName = openedFile_.isEmpty() ? QString() : QFileInfo(openedFile_).completeBaseName();
 }
 
 void TFormM7Main::MMMLoadClick(QObject* sender) { BLoadGifClick(sender); }
@@ -257,11 +306,15 @@ void TFormM7Main::MMRSizeClick(QObject* /*sender*/) {
   const std::optional<ScaleSetting> chosen = dialogs_->ChooseScale(resultScale_);
   if (!chosen) return;
   resultScale_ = *chosen;
+  ClearPreviewIfResized();
   UpdatePreviewGeometry(1);
 }
 
 // An item of "Смешение цветов": the size stays, the preview repaints.
-void TFormM7Main::MMRDitherClick(QObject* /*sender*/) { UpdatePreviewGeometry(0); }
+void TFormM7Main::MMRDitherClick(QObject* /*sender*/) {
+  ClearPreviewIfResized();
+  UpdatePreviewGeometry(0);
+}
 
 void TFormM7Main::MMMExitClick(QObject* /*sender*/) { close(); }
 
@@ -285,7 +338,9 @@ void TFormM7Main::BUPackGifClick(QObject* /*sender*/) {
 
 void TFormM7Main::BSavFrameClick(QObject* /*sender*/) {
   const std::unique_ptr<WorkProgress> work = StartWork(tr("Сохранение кадров…"));
-  WindowExportDialogs dialogs(*DlgSave, *dialogs_, *work);
+  ProposeSaveName();
+  WindowExportDialogs dialogs(*DlgSave, *dialogs_, *work,
+                              [this](const QString& fileName) { settings_.FileSaved(QStringLiteral("export"), fileName); });
   std::string debugLine;
   const ExportSettings settings = CurrentExportSettings();
   ExportOutcome outcome = ExportOutcome::kNotApplicable;

@@ -37,6 +37,12 @@ void TFormM7Main::RGColorClick(QObject* /*sender*/) { UpdatePreviewGeometry(0); 
 
 void TFormM7Main::CSESomeChange(QObject* /*sender*/) { UpdatePreviewGeometry(1); }
 
+void TFormM7Main::ClearPreviewIfResized() {
+  const ResultSize size =
+      FinalResultSize(Image().ScreenWidth(), Image().ScreenHeight(), CurrentComposeSettings());
+  if (size != paintedResultSize_) PBGif->Clear();
+}
+
 void TFormM7Main::UpdatePreviewGeometry(std::uint8_t flag) {
   if (flag == 1) {
     int height = Image().ScreenHeight() + CSEUp->Value() + CSEDown->Value();
@@ -61,6 +67,7 @@ void TFormM7Main::PaintPreview() {
   const int index = SpinEit->Value();
   const ComposeSettings settings = CurrentComposeSettings();
   const ResultSize size = FinalResultSize(image.ScreenWidth(), image.ScreenHeight(), settings);
+  paintedResultSize_ = size;
   const int width = static_cast<int>(size.width);
   const int height = static_cast<int>(size.height);
 

@@ -34,8 +34,10 @@ std::optional<QString> QtWindowDialogs::OpenFileName(const QString& filter, cons
   return dialog.selectedFiles().constFirst();
 }
 
-std::optional<QString> QtWindowDialogs::SaveFileName(const QString& filter) {
-  QFileDialog dialog(parent_, QString(), QString(), QtFileFilter(filter));
+std::optional<QString> QtWindowDialogs::SaveFileName(const QString& filter, const QString& initialFolder,
+                                                     const QString& proposedName) {
+  QFileDialog dialog(parent_, QString(), initialFolder, QtFileFilter(filter));
+  if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   // The export appends its own extension and overwrites without asking.

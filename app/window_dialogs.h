@@ -19,7 +19,10 @@ class WindowDialogs {
   // Filters come as "Description|pattern" pairs ("GIF|*.gif"). The chosen
   // file, or none when the user cancels.
   virtual std::optional<QString> OpenFileName(const QString& filter, const QString& initialFolder) = 0;
-  virtual std::optional<QString> SaveFileName(const QString& filter) = 0;
+  // The save dialog opens in `initialFolder` (empty: Qt's choice) with
+  // `proposedName` (a name without folder, or empty) filled in.
+  virtual std::optional<QString> SaveFileName(const QString& filter, const QString& initialFolder,
+                                              const QString& proposedName) = 0;
   // The colour dialog opened with `current`; the confirmed colour or none.
   virtual std::optional<TColor> ChooseColor(TColor current) = 0;
   // The dialog of "Размер…" opened with `current`; the confirmed setting or
@@ -38,7 +41,8 @@ class QtWindowDialogs final : public WindowDialogs {
  public:
   explicit QtWindowDialogs(QWidget* parent) : parent_(parent) {}
   std::optional<QString> OpenFileName(const QString& filter, const QString& initialFolder) override;
-  std::optional<QString> SaveFileName(const QString& filter) override;
+  std::optional<QString> SaveFileName(const QString& filter, const QString& initialFolder,
+                                      const QString& proposedName) override;
   std::optional<TColor> ChooseColor(TColor current) override;
   std::optional<ScaleSetting> ChooseScale(const ScaleSetting& current) override;
   bool AskYesNo(const QString& caption, const QString& text) override;

@@ -252,6 +252,14 @@ Correct it?</translation>
         <source>Файл, который открыть при запуске: GIF, файл телефона (EMS, EMA, WBMP) или изображение другого формата.</source>
         <translation>File to open at start: a GIF, a phone file (EMS, EMA, WBMP) or a picture of another format.</translation>
     </message>
+    <message>
+        <source>Забыть запомненные папки диалогов и список недавних файлов и завершить работу.</source>
+        <translation>Forget the remembered folders of the dialogs and the list of recent files, then quit.</translation>
+    </message>
+    <message>
+        <source>Запомненные папки и недавние файлы забыты.</source>
+        <translation>The remembered folders and recent files have been forgotten.</translation>
+    </message>
 </context>
 <context>
     <name>vestrin::app::TFormAbout</name>
@@ -717,6 +725,14 @@ Correct it?</translation>
     <message>
         <source>Открытие файла…</source>
         <translation>Opening the file…</translation>
+    </message>
+    <message>
+        <source>Недавние файлы</source>
+        <translation>Recent Files</translation>
+    </message>
+    <message>
+        <source>Файл %1 не найден; он убран из недавних файлов.</source>
+        <translation>File %1 was not found; it has been removed from the recent files.</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/app_setup.h"
@@ -25,13 +28,15 @@ struct Run {
 // Runs the real program with a clean language setting of its own (`locale`
 // is LC_ALL; none of the other language variables is set) on the offscreen
 // platform. A program that opened a window would not end: the wait ends in a
-// failure then.
-Run RunProgram(const QStringList& arguments, const QString& locale = QStringLiteral("C.UTF-8")) {
+// failure then. With `configHome`, the program's settings live there.
+Run RunProgram(const QStringList& arguments, const QString& locale = QStringLiteral("C.UTF-8"),
+               const QString& configHome = QString()) {
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"LANGUAGE", "LANG", "LC_MESSAGES", "LC_ALL"}) environment.remove(QString::fromLatin1(name));
   environment.insert(QStringLiteral("LC_ALL"), locale);
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  if (!configHome.isEmpty()) environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
   process.setProcessEnvironment(environment);
   process.start(QStringLiteral(VESTRIN_TEST_PROGRAM), arguments);
   Run run;
@@ -57,6 +62,7 @@ class CommandLineTest : public QObject {
   void versionFromTheBuild();
   void mistakesEndWithoutAWindow();
   void qtsOwnOptionsAreLeftToQt();
+  void resetSettingsForgetsFoldersAndRecentFiles();
 };
 
 void CommandLineTest::fileAndLanguage() {
@@ -174,6 +180,31 @@ void CommandLineTest::qtsOwnOptionsAreLeftToQt() {
   // Hidden from the help.
   const Run help = RunProgram({QStringLiteral("--help")});
   QVERIFY(!help.out.contains(QStringLiteral("platform")));
+}
+
+void CommandLineTest::resetSettingsForgetsFoldersAndRecentFiles() {
+  QTemporaryDir config;
+  QVERIFY(config.isValid());
+  const QString file = config.filePath(QStringLiteral("vestrin/vestrin.conf"));
+  {
+    QSettings settings(file, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("folders/open"), QStringLiteral("/somewhere"));
+    settings.setValue(QStringLiteral("recentFiles"), QStringList{QStringLiteral("/somewhere/a.gif")});
+  }
+  QCOMPARE(QSettings(file, QSettings::IniFormat).allKeys().size(), 2);
+
+  const Run run = RunProgram({QStringLiteral("--reset-settings")}, QStringLiteral("C.UTF-8"), config.path());
+  QCOMPARE(run.exitCode, 0);
+  QCOMPARE(run.out, QStringLiteral("Запомненные папки и недавние файлы забыты.\n"));
+  QVERIFY(QSettings(file, QSettings::IniFormat).allKeys().isEmpty());
+
+  // The help names the option, in each language.
+  const Run ru = RunProgram({QStringLiteral("--help")});
+  QVERIFY2(ru.out.contains(QStringLiteral("--reset-settings")) && ru.out.contains(QStringLiteral("недавних файлов")),
+           qPrintable(ru.out));
+  const Run en = RunProgram({QStringLiteral("--help"), QStringLiteral("--lang"), QStringLiteral("en")});
+  QVERIFY2(en.out.contains(QStringLiteral("--reset-settings")) && en.out.contains(QStringLiteral("recent files")),
+           qPrintable(en.out));
 }
 
 }  // namespace vestrin::app

@@ -189,6 +189,8 @@ class LanguageTest : public QObject {
   QString WriteGif(const QString& name, const test::Bytes& bytes);
 
   std::unique_ptr<QTemporaryDir> dir_;
+  // The window remembers folders and files only here, empty for each test.
+  std::unique_ptr<TemporarySettings> settings_;
   std::unique_ptr<ScriptedDialogs> dialogs_;
   std::unique_ptr<WindowTranslations> translations_;
 };
@@ -196,6 +198,7 @@ class LanguageTest : public QObject {
 void LanguageTest::init() {
   dir_ = std::make_unique<QTemporaryDir>();
   QVERIFY(dir_->isValid());
+  settings_ = std::make_unique<TemporarySettings>();
   dialogs_ = std::make_unique<ScriptedDialogs>();
 }
 

@@ -293,6 +293,8 @@ class MainWindowTest : public QObject {
   QStringList PressRepeatedly(Qt::Key key, int times);
 
   std::unique_ptr<QTemporaryDir> dir_;
+  // The window remembers folders and files only here, empty for each test.
+  std::unique_ptr<TemporarySettings> settings_;
   std::unique_ptr<ScriptedDialogs> dialogs_;
   std::unique_ptr<TFormM7Main> window_;
   std::unique_ptr<WindowControls> ui_;
@@ -301,6 +303,7 @@ class MainWindowTest : public QObject {
 void MainWindowTest::init() {
   dir_ = std::make_unique<QTemporaryDir>();
   QVERIFY(dir_->isValid());
+  settings_ = std::make_unique<TemporarySettings>();
   dialogs_ = std::make_unique<ScriptedDialogs>();
   window_ = std::make_unique<TFormM7Main>(dialogs_.get());
   ui_ = std::make_unique<WindowControls>(*window_);
@@ -669,8 +672,8 @@ void MainWindowTest::menuBarHasInformationAtTheRight() {
 
   QStringList items;
   for (QAction* action : ui_->Menu("MMMain")->actions()) items << (action->isSeparator() ? "-" : action->text());
-  QCOMPARE(items, (QStringList{QStringLiteral("&Загрузить"), QStringLiteral("&Экспорт"), QStringLiteral("-"),
-                               QStringLiteral("&Выход")}));
+  QCOMPARE(items, (QStringList{QStringLiteral("&Загрузить"), QStringLiteral("&Экспорт"),
+                               QStringLiteral("Недавние файлы"), QStringLiteral("-"), QStringLiteral("&Выход")}));
   QCOMPARE(ui_->Item("MMRColorB")->text(), QStringLiteral("&Цвет фона"));
 }
 

@@ -68,6 +68,8 @@ class PhonePreviewTest : public QObject {
   QMap<QString, qint64> Export();
 
   std::unique_ptr<QTemporaryDir> dir_;
+  // The window remembers folders and files only here, empty for each test.
+  std::unique_ptr<TemporarySettings> settings_;
   std::unique_ptr<ScriptedDialogs> dialogs_;
   // The window's controls, found by their names.
   WindowControls Ui() const { return WindowControls(*window_); }
@@ -79,6 +81,7 @@ class PhonePreviewTest : public QObject {
 void PhonePreviewTest::init() {
   dir_ = std::make_unique<QTemporaryDir>();
   QVERIFY(dir_->isValid());
+  settings_ = std::make_unique<TemporarySettings>();
   dialogs_ = std::make_unique<ScriptedDialogs>();
   window_ = std::make_unique<TFormM7Main>(dialogs_.get());
   window_->show();

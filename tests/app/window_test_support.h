@@ -3,6 +3,8 @@
 // files written into a temporary folder.
 
 #include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -22,6 +24,8 @@ class ScriptedDialogs final : public WindowDialogs {
   QStringList openFolders;
   std::optional<QString> saveAnswer;
   QStringList saveFilters;
+  QStringList saveFolders;
+  QStringList saveNames;  // the names proposed
   std::optional<TColor> colorAnswer;
   std::vector<TColor> colorsOffered;
   std::optional<ScaleSetting> scaleAnswer;
@@ -41,8 +45,10 @@ class ScriptedDialogs final : public WindowDialogs {
     if (answer.isEmpty()) return std::nullopt;
     return answer;
   }
-  std::optional<QString> SaveFileName(const QString& filter) override {
+  std::optional<QString> SaveFileName(const QString& filter, const QString& folder, const QString& name) override {
     saveFilters << filter;
+    saveFolders << folder;
+    saveNames << name;
     return saveAnswer;
   }
   std::optional<TColor> ChooseColor(TColor current) override {
@@ -66,6 +72,20 @@ class ScriptedDialogs final : public WindowDialogs {
     informationCaptions << caption;
     information << text;
   }
+};
+
+// The window's remembered folders and recent files kept in a temporary
+// folder of their own, empty at the start, while this object lives.
+class TemporarySettings {
+ public:
+  TemporarySettings() {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+  }
+  const QTemporaryDir& Dir() const { return dir_; }
+
+ private:
+  QTemporaryDir dir_;
 };
 
 // Writes `bytes` as the file `name` in `dir`; its path, or empty when it
