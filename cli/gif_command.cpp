@@ -3,18 +3,19 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
+#include "cli/translation.h"
 #include "compose/unpack.h"
 #include "export/gif_save.h"
 
 namespace vestrin::cli {
 
 void DeclareGifOptions(CLI::App& app, GifOptions& o) {
-  app.add_option("FILE", o.inputs, "the files to read: GIFs, phone files or pictures (PNG, JPEG, ...); - reads standard input")
+  app.add_option("FILE", o.inputs, CliText("файлы для чтения: GIF, файлы для телефонов или изображения (PNG, JPEG, ...); - читает стандартный ввод"))
       ->type_name("");
-  app.add_option("-o,--output", o.output, "OUTPUT.gif, or DIR/ for a file's name in that folder")
-      ->type_name("OUTPUT.gif|DIR/");
+  app.add_option("-o,--output", o.output, CliText("ВЫХОД.gif или ПАПКА/ для имени файла в этой папке"))
+      ->type_name(CliText("ВЫХОД.gif|ПАПКА/"));
   app.add_flag_callback("--unpack", [&o] { o.unpack = true; },
-                        "rebuild every frame as the whole screen as the animation shows it first, then write optimized");
+                        CliText("сначала восстановить каждый кадр во весь экран, как его показывает анимация, затем записать оптимизированно"));
   AddVerbosityOptions(app, o.verbosity);
 }
 
@@ -30,26 +31,27 @@ void GifOne(const GifOptions& options, const OutputJob& job, OutputReport& repor
 }
 
 Command GifCommand() {
-  return {"gif", "FILE... -o OUTPUT.gif|DIR/ [--unpack]", "save the frames as a GIF animation, as they stand",
+  return {"gif", CliText("ФАЙЛ... -o ВЫХОД.gif|ПАПКА/ [--unpack]"), CliText("сохранить кадры как анимацию GIF, как они есть"),
           [](CLI::App& app) -> std::function<int()> {
             auto options = std::make_shared<GifOptions>();
             DeclareGifOptions(app, *options);
             app.footer(
-                "Writes one GIF89a file per input with the frames, delays, disposal methods, transparency,\n"
-                "loop count and comments of the document. A frame of a GIF that was not changed keeps its\n"
-                "image data byte for byte; frames made anew (--unpack, pictures of other formats) are\n"
-                "encoded and, when every frame is new, written optimized: each frame as the smallest\n"
-                "rectangle that changed, with transparency where it makes the file smaller. The frames\n"
-                "show exactly as before. An OUTPUT that ends with .gif does not get it twice; with\n"
-                "-o DIR/ each file's GIF goes into DIR, named after the file without its extension.\n"
+                CliText(
+                "Пишет по одному файлу GIF89a на входной файл с кадрами, задержками, способами удаления,\n"
+                "прозрачностью, числом повторов и комментариями документа. Кадр GIF, который не менялся, хранит\n"
+                "свои данные изображения байт в байт; кадры, сделанные заново (--unpack, изображения других\n"
+                "форматов), кодируются и, когда новы все кадры, пишутся оптимизированно: каждый кадр — как\n"
+                "наименьший изменившийся прямоугольник, с прозрачностью там, где она уменьшает файл. Кадры\n"
+                "выглядят в точности как прежде. ВЫХОД, который кончается на .gif, не получает его второй раз;\n"
+                "с -o ПАПКА/ GIF каждого файла идёт в ПАПКА под именем файла без расширения.\n"
                 "\n"
-                "Examples:\n"
+                "Примеры:\n"
                 "  vestrin-cli gif anim.gif -o copy.gif\n"
                 "  vestrin-cli gif --unpack anim.gif -o small.gif\n"
                 "  vestrin-cli gif a.gif b.ema c.png -o out/\n"
                 "\n"
-                "Exit status: 0 written; 1 a file could not be read or written (or a frame has more\n"
-                "than 256 colours); 2 bad command line. With several files: the highest of their statuses.");
+                "Коды завершения: 0 записано; 1 файл не удалось прочитать или записать (или в кадре больше\n"
+                "256 цветов); 2 неверная командная строка. С несколькими файлами: наибольший из их кодов."));
             return [options] {
               const std::vector<OutputJob> jobs = OutputJobs(options->inputs, options->output, ".gif");
               OutputReport report = OutputReport::ForProcess(options->verbosity);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "cli/translation.h"
 #include "imaging/error.h"
 
 namespace vestrin::cli {
@@ -45,21 +46,21 @@ void OutputPlan::Claim(const std::vector<PlannedFile>& files, const std::string&
     Place place = PlaceOf(file.name, input);
     if (place.file) {
       for (const auto& [name, identity] : inputs_) {
-        if (*place.file == identity) throw Error(file.name + " would replace the input file " + name +
-                                                 "; nothing of " + input + " is written");
+        if (*place.file == identity) throw Error(Format(CliText("%s заменил бы входной файл %s; из %s ничего не записано"),
+                                                        file.name.c_str(), name.c_str(), input.c_str()));
       }
     }
     // A device or FIFO takes what is written in turn: nothing is replaced.
     if (!place.special) {
       for (const Place& earlier : claimed_) {
         if (!earlier.SameAs(place)) continue;
-        throw Error(file.name + " would replace " + earlier.name + ", written from " +
-                    earlier.owner + "; nothing of " + input + " is written");
+        throw Error(Format(CliText("%s заменил бы %s, записанный из %s; из %s ничего не записано"), file.name.c_str(),
+                           earlier.name.c_str(), earlier.owner.c_str(), input.c_str()));
       }
       for (const Place& other : places) {
         if (!other.SameAs(place)) continue;
-        throw Error(file.name + " and " + other.name + " are one file; nothing of " + input +
-                    " is written");
+        throw Error(Format(CliText("%s и %s — один файл; из %s ничего не записано"), file.name.c_str(),
+                           other.name.c_str(), input.c_str()));
       }
     }
     places.push_back(std::move(place));

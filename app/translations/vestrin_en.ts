@@ -924,10 +924,6 @@ Correct it?</translation>
         <translation>FORMAT</translation>
     </message>
     <message>
-        <source>ems-m|ema-m|bmp|wbmp|ems-se (по умолчанию ema-m)</source>
-        <translation>ems-m|ema-m|bmp|wbmp|ems-se (default ema-m)</translation>
-    </message>
-    <message>
         <source>ЦВЕТА</source>
         <translation>COLORS</translation>
     </message>
@@ -1028,46 +1024,6 @@ Correct it?</translation>
         <translation>compose result frames and write them as phone picture files</translation>
     </message>
     <message>
-        <source>ems-m, bmp и wbmp пишут файл на каждый кадр: ОСНОВА, за ней номер кадра четырьмя цифрами
-и расширение (ОСНОВА0000.ems, ...); ema-m и ems-se пишут один файл анимации, ОСНОВА.ema или
-ОСНОВА.ems. ОСНОВА, которая кончается расширением, не получает его второй раз.
-С -o ПАПКА/ результаты каждого файла идут в ПАПКА под именем файла без расширения.
-wbmp и ems-se принимают только --colors 2, ems-m и ema-m — 64, 4 или 2. ems-m, ema-m и
-ems-se вмещают не больше 255 x 255 точек, файл анимации — не больше 255 кадров.
---fit и --size масштабируют каждый составленный кадр (поля — в точках исходного изображения);
-уменьшение усредняет, увеличение повторяет точки; коррекция ширины и пределы относятся к
-размеру после масштабирования. --dither ничего не делает с --colors asis.
-
-Примеры:
-  vestrin-cli export anim.gif -o anim.ema
-  vestrin-cli export --format wbmp --margins 2,2,2,2 a.gif b.gif -o out/
-  cat anim.gif | vestrin-cli export - -o anim --format ems-se --pause 20
-  vestrin-cli export photo.png --format wbmp --fit 128x128 --dither atkinson -o photo
-
-Коды завершения: 0 записано; 1 файл не удалось прочитать или записать; 2 неверная командная
-строка или параметр, который файл не допускает (номер кадра, поля, коррекция ширины); 3
-результат не помещается в формат. С несколькими файлами: наибольший из их кодов.</source>
-        <translation>ems-m, bmp and wbmp write a file per frame, BASE followed by the frame number in four
-digits and the extension (BASE0000.ems, ...); ema-m and ems-se write one animation
-file, BASE.ema or BASE.ems. A BASE that ends with the extension does not get it twice.
-With -o DIR/ each file&apos;s results go into DIR, named after the file without its extension.
-wbmp and ems-se take --colors 2 only, ems-m and ema-m 64, 4 or 2. ems-m, ema-m and
-ems-se hold at most 255 x 255 pixels, an animation file at most 255 frames.
---fit and --size scale each composed frame (margins in source pixels); shrinking
-averages, enlarging repeats pixels; the width correction and the limits apply to the
-scaled size. --dither does nothing with --colors asis.
-
-Examples:
-  vestrin-cli export anim.gif -o anim.ema
-  vestrin-cli export --format wbmp --margins 2,2,2,2 a.gif b.gif -o out/
-  cat anim.gif | vestrin-cli export - -o anim --format ems-se --pause 20
-  vestrin-cli export photo.png --format wbmp --fit 128x128 --dither atkinson -o photo
-
-Exit status: 0 written; 1 a file could not be read or written; 2 bad command line or a
-setting the file does not allow (frame number, margins, width correction); 3 the result
-does not fit the format. With several files: the highest of their statuses.</translation>
-    </message>
-    <message>
         <source>ОСНОВА имён (ОСНОВА0000.bmp, ...) или ПАПКА/ для имени файла в этой папке</source>
         <translation>BASE of the names (BASE0000.bmp, ...), or DIR/ for a file&apos;s name in that folder</translation>
     </message>
@@ -1164,100 +1120,6 @@ Exit status: 0 printed; 1 the file could not be read; 2 bad command line.</trans
         <translation>expected one input file</translation>
     </message>
     <message>
-        <source>vestrin-cli: строение и кадры анимаций GIF, файлов для телефонов и изображений, и
-файлы для телефонов из них, из командной строки.
-
-Вызов:
-  vestrin-cli info ФАЙЛ
-  vestrin-cli frames ФАЙЛ -o ОСНОВА [ПАРАМЕТРЫ]
-  vestrin-cli frames ФАЙЛ... -o ПАПКА/ [ПАРАМЕТРЫ]
-  vestrin-cli export ФАЙЛ -o ОСНОВА [ПАРАМЕТРЫ]
-  vestrin-cli export ФАЙЛ... -o ПАПКА/ [ПАРАМЕТРЫ]
-  vestrin-cli КОМАНДА --help
-  vestrin-cli --help | --version
-  vestrin-cli --lang en|ru ...
-
-Команды:
-</source>
-        <translation>vestrin-cli: the structure and frames of GIF animations, phone files and pictures, and
-phone picture files made from them, from the command line.
-
-Usage:
-  vestrin-cli info FILE
-  vestrin-cli frames FILE -o BASE [OPTIONS]
-  vestrin-cli frames FILE... -o DIR/ [OPTIONS]
-  vestrin-cli export FILE -o BASE [OPTIONS]
-  vestrin-cli export FILE... -o DIR/ [OPTIONS]
-  vestrin-cli COMMAND --help
-  vestrin-cli --help | --version
-  vestrin-cli --lang en|ru ...
-
-Commands:
-</translation>
-    </message>
-    <message>
-        <source>
-ФАЙЛ — GIF, файл для телефона (EMS (M), EMA (M), EMS (SE), WBMP) или изображение другого
-формата (PNG, JPEG, BMP, WebP, ...), их различает содержимое; - читает стандартный ввод;
-каналы и FIFO читаются до конца.
--o ОСНОВА начинает имя каждого выходного файла; -o ПАПКА/ (с / в конце) кладёт файлы каждого
-входного файла в папку ПАПКА под его именем без расширения; нескольким файлам нужно -o ПАПКА/.
-Файлы пишутся целиком или никак: каждый сначала во временный файл рядом, который заменяет
-старый файл, когда готов (и при прерывании старый файл остаётся).
-frames и export пишут по строке на каждый входной файл в стандартный вывод; --verbose
-перечисляет каждый записанный файл с размером, --quiet не пишет ничего, кроме ошибок. На
-терминале долгая работа показывает ход в стандартном выводе ошибок.
---lang en|ru выбирает язык; без него — русский, если язык окружения русский (LC_ALL,
-LC_MESSAGES, LANG, LANGUAGE), иначе английский.
-
-Примеры:
-  vestrin-cli info anim.gif
-  vestrin-cli frames anim.gif -o frames/anim_
-  vestrin-cli export anim.gif -o anim.ema
-  vestrin-cli export --format wbmp --colors 2 a.gif b.gif -o out/
-
-Коды завершения:
-  0  готово
-  1  файл не удалось прочитать или записать, в нём нет ни одного кадра, или не удалось
-     писать в стандартный вывод (сообщение кончается причиной, которую назвала система)
-  2  неверная командная строка или параметр, который файл не допускает; ничего не записано
-  3  результат не помещается в формат (слишком велик, слишком много кадров, пауза вне
-     диапазона формата); ничего не записано
-С несколькими файлами каждый обрабатывается по очереди, код — наибольший из их кодов.
-Каждая строка ошибки в стандартном выводе ошибок начинается с &quot;vestrin-cli: &quot;.
-</source>
-        <translation>
-FILE is a GIF, a phone file (EMS (M), EMA (M), EMS (SE), WBMP) or a picture of another
-format (PNG, JPEG, BMP, WebP, ...), told apart by its content; it may be - for standard
-input; pipes and FIFOs are read to their end.
--o BASE begins every output name; -o DIR/ (ending in /) puts each file&apos;s output into the
-folder DIR, named after the file without its extension; several files need -o DIR/.
-Files are written whole or not at all: each goes to a temporary file beside it first,
-which replaces the old file once it is complete (also when interrupted, the old file stays).
-frames and export print a line per input on standard output; --verbose lists each file
-written with its size, --quiet prints nothing but errors. On a terminal, long work shows
-its progress on standard error.
---lang en|ru chooses the language; without it, Russian when the environment&apos;s language is
-Russian (LC_ALL, LC_MESSAGES, LANG, LANGUAGE), English otherwise.
-
-Examples:
-  vestrin-cli info anim.gif
-  vestrin-cli frames anim.gif -o frames/anim_
-  vestrin-cli export anim.gif -o anim.ema
-  vestrin-cli export --format wbmp --colors 2 a.gif b.gif -o out/
-
-Exit status:
-  0  done
-  1  a file could not be read or written, or holds no frame, or standard output could
-     not be written (the message ends with the reason the system gave)
-  2  bad command line, or a setting the file does not allow; nothing is written
-  3  the result does not fit the format (too large, too many frames, a pause beyond
-     the format&apos;s range); nothing is written
-With several files each is done in turn, and the status is the highest of theirs.
-Every error line on standard error begins with &quot;vestrin-cli: &quot;.
-</translation>
-    </message>
-    <message>
         <source>--lang должен быть en или ru, а не &quot;%s&quot;</source>
         <translation>--lang must be en or ru, not &quot;%s&quot;</translation>
     </message>
@@ -1280,6 +1142,235 @@ Every error line on standard error begins with &quot;vestrin-cli: &quot;.
     <message>
         <source>не выводить ничего, кроме ошибок</source>
         <translation>print nothing but errors</translation>
+    </message>
+    <message>
+        <source>ems-m|ema-m|bmp|wbmp|ems-se|gif (по умолчанию ema-m)</source>
+        <translation>ems-m|ema-m|bmp|wbmp|ems-se|gif (default ema-m)</translation>
+    </message>
+    <message>
+        <source>ems-m, bmp и wbmp пишут файл на каждый кадр: ОСНОВА, за ней номер кадра четырьмя цифрами
+и расширение (ОСНОВА0000.ems, ...); ema-m и ems-se пишут один файл анимации, ОСНОВА.ema или
+ОСНОВА.ems; gif — один анимированный GIF, ОСНОВА.gif, с задержками и числом повторов
+входного файла. ОСНОВА, которая кончается расширением, не получает его второй раз.
+С -o ПАПКА/ результаты каждого файла идут в ПАПКА под именем файла без расширения.
+wbmp и ems-se принимают только --colors 2, ems-m и ema-m — 64, 4 или 2. ems-m, ema-m и
+ems-se вмещают не больше 255 x 255 точек, файл анимации — не больше 255 кадров.
+--fit и --size масштабируют каждый составленный кадр (поля — в точках исходного изображения);
+уменьшение усредняет, увеличение повторяет точки; коррекция ширины и пределы относятся к
+размеру после масштабирования. --dither ничего не делает с --colors asis.
+
+Примеры:
+  vestrin-cli export anim.gif -o anim.ema
+  vestrin-cli export --format wbmp --margins 2,2,2,2 a.gif b.gif -o out/
+  cat anim.gif | vestrin-cli export - -o anim --format ems-se --pause 20
+  vestrin-cli export photo.png --format wbmp --fit 128x128 --dither atkinson -o photo
+
+Коды завершения: 0 записано; 1 файл не удалось прочитать или записать; 2 неверная командная
+строка или параметр, который файл не допускает (номер кадра, поля, коррекция ширины); 3
+результат не помещается в формат или больше, чем может быть изображение. С несколькими
+файлами: наибольший из их кодов.</source>
+        <translation>ems-m, bmp and wbmp write a file per frame, BASE followed by the frame number in four
+digits and the extension (BASE0000.ems, ...); ema-m and ems-se write one animation
+file, BASE.ema or BASE.ems; gif one animated GIF, BASE.gif, with the delays and loop
+count of the input. A BASE that ends with the extension does not get it twice.
+With -o DIR/ each file&apos;s results go into DIR, named after the file without its extension.
+wbmp and ems-se take --colors 2 only, ems-m and ema-m 64, 4 or 2. ems-m, ema-m and
+ems-se hold at most 255 x 255 pixels, an animation file at most 255 frames.
+--fit and --size scale each composed frame (margins in source pixels); shrinking
+averages, enlarging repeats pixels; the width correction and the limits apply to the
+scaled size. --dither does nothing with --colors asis.
+
+Examples:
+  vestrin-cli export anim.gif -o anim.ema
+  vestrin-cli export --format wbmp --margins 2,2,2,2 a.gif b.gif -o out/
+  cat anim.gif | vestrin-cli export - -o anim --format ems-se --pause 20
+  vestrin-cli export photo.png --format wbmp --fit 128x128 --dither atkinson -o photo
+
+Exit status: 0 written; 1 a file could not be read or written; 2 bad command line or a
+setting the file does not allow (frame number, margins, width correction); 3 the result
+does not fit the format or is larger than a picture may be. With several files: the
+highest of their statuses.</translation>
+    </message>
+    <message>
+        <source>Программа чтения изображений %s ничего не передавала %g с, не занимая процессор, и остановлена: файл %s не прочитан</source>
+        <translation>The picture reader %s sent nothing for %g s while using no processor time and was stopped: file %s not read</translation>
+    </message>
+    <message>
+        <source>vestrin-cli: строение и кадры анимаций GIF, файлов для телефонов и изображений, и
+файлы для телефонов из них, из командной строки.
+
+Вызов:
+  vestrin-cli info ФАЙЛ
+  vestrin-cli frames ФАЙЛ -o ОСНОВА [ПАРАМЕТРЫ]
+  vestrin-cli frames ФАЙЛ... -o ПАПКА/ [ПАРАМЕТРЫ]
+  vestrin-cli export ФАЙЛ -o ОСНОВА [ПАРАМЕТРЫ]
+  vestrin-cli export ФАЙЛ... -o ПАПКА/ [ПАРАМЕТРЫ]
+  vestrin-cli gif ФАЙЛ... -o ВЫХОД.gif|ПАПКА/ [--unpack]
+  vestrin-cli КОМАНДА --help
+  vestrin-cli --help | --version
+  vestrin-cli --lang en|ru ...
+
+Команды:
+</source>
+        <translation>vestrin-cli: the structure and frames of GIF animations, phone files and pictures, and
+phone picture files made from them, from the command line.
+
+Usage:
+  vestrin-cli info FILE
+  vestrin-cli frames FILE -o BASE [OPTIONS]
+  vestrin-cli frames FILE... -o DIR/ [OPTIONS]
+  vestrin-cli export FILE -o BASE [OPTIONS]
+  vestrin-cli export FILE... -o DIR/ [OPTIONS]
+  vestrin-cli gif FILE... -o OUTPUT.gif|DIR/ [--unpack]
+  vestrin-cli COMMAND --help
+  vestrin-cli --help | --version
+  vestrin-cli --lang en|ru ...
+
+Commands:
+</translation>
+    </message>
+    <message>
+        <source>
+ФАЙЛ — GIF, файл для телефона (EMS (M), EMA (M), EMS (SE), WBMP) или изображение другого
+формата (PNG, JPEG, BMP, WebP, ...), их различает содержимое; - читает стандартный ввод;
+каналы и FIFO читаются до конца. Изображения других форматов читает программа
+vestrin-qtimport; если она 30 секунд ничего не передаёт, не занимая процессор, её работа
+прекращается и файл не прочитан.
+-o ОСНОВА начинает имя каждого выходного файла; -o ПАПКА/ (с / в конце) кладёт файлы каждого
+входного файла в папку ПАПКА под его именем без расширения; нескольким файлам нужно -o ПАПКА/.
+Файлы пишутся целиком или никак: каждый сначала во временный файл рядом, который заменяет
+старый файл, когда готов (и при прерывании старый файл остаётся).
+Ни один файл не пишется поверх входного файла запуска или файла, записанного в нём раньше:
+такой файл отвергается, с обоими именами, до первого файла его входного файла.
+frames и export пишут по строке на каждый входной файл в стандартный вывод; --verbose
+перечисляет каждый записанный файл с размером, --quiet не пишет ничего, кроме ошибок. На
+терминале долгая работа показывает ход в стандартном выводе ошибок.
+--lang en|ru выбирает язык; без него — русский, если язык окружения русский (LC_ALL,
+LC_MESSAGES, LANG, LANGUAGE), иначе английский.
+
+Примеры:
+  vestrin-cli info anim.gif
+  vestrin-cli frames anim.gif -o frames/anim_
+  vestrin-cli export anim.gif -o anim.ema
+  vestrin-cli export --format wbmp --colors 2 a.gif b.gif -o out/
+
+Коды завершения:
+  0  готово
+  1  файл не удалось прочитать или записать, в нём нет ни одного кадра, или не удалось
+     писать в стандартный вывод (сообщение кончается причиной, которую назвала система)
+  2  неверная командная строка или параметр, который файл не допускает; ничего не записано
+  3  результат не помещается в формат (слишком велик, слишком много кадров, пауза вне
+     диапазона формата) или больше, чем может быть изображение; ничего не записано
+С несколькими файлами каждый обрабатывается по очереди, код — наибольший из их кодов.
+Каждая строка ошибки в стандартном выводе ошибок начинается с &quot;vestrin-cli: &quot;.
+В каждой строке, которую пишет программа, управляющие символы, обратные косые черты и байты
+имён и текстов, не составляющие UTF-8, показаны экранированными, как их показывает
+ls --quoting-style=escape: \n, \t, \\, \033 (три восьмеричные цифры для остальных).
+</source>
+        <translation>
+FILE is a GIF, a phone file (EMS (M), EMA (M), EMS (SE), WBMP) or a picture of another
+format (PNG, JPEG, BMP, WebP, ...), told apart by its content; it may be - for standard
+input; pipes and FIFOs are read to their end. Pictures of other formats are read by the
+helper vestrin-qtimport; one that sends nothing for 30 seconds while using no processor
+time is ended and the file is not read.
+-o BASE begins every output name; -o DIR/ (ending in /) puts each file&apos;s output into the
+folder DIR, named after the file without its extension; several files need -o DIR/.
+Files are written whole or not at all: each goes to a temporary file beside it first,
+which replaces the old file once it is complete (also when interrupted, the old file stays).
+No file is written over an input of the run, nor over a file the run wrote before: the
+file that would be is refused, with both names, before its input&apos;s first file.
+frames and export print a line per input on standard output; --verbose lists each file
+written with its size, --quiet prints nothing but errors. On a terminal, long work shows
+its progress on standard error.
+--lang en|ru chooses the language; without it, Russian when the environment&apos;s language is
+Russian (LC_ALL, LC_MESSAGES, LANG, LANGUAGE), English otherwise.
+
+Examples:
+  vestrin-cli info anim.gif
+  vestrin-cli frames anim.gif -o frames/anim_
+  vestrin-cli export anim.gif -o anim.ema
+  vestrin-cli export --format wbmp --colors 2 a.gif b.gif -o out/
+
+Exit status:
+  0  done
+  1  a file could not be read or written, or holds no frame, or standard output could
+     not be written (the message ends with the reason the system gave)
+  2  bad command line, or a setting the file does not allow; nothing is written
+  3  the result does not fit the format (too large, too many frames, a pause beyond
+     the format&apos;s range) or is larger than a picture may be; nothing is written
+With several files each is done in turn, and the status is the highest of theirs.
+Every error line on standard error begins with &quot;vestrin-cli: &quot;.
+In every line it prints, control characters, backslashes and bytes that are not UTF-8
+of names and texts are shown escaped, as ls --quoting-style=escape shows them: \n, \t,
+\\, \033 (three octal digits for the others).
+</translation>
+    </message>
+    <message>
+        <source>ВЫХОД.gif или ПАПКА/ для имени файла в этой папке</source>
+        <translation>OUTPUT.gif, or DIR/ for a file&apos;s name in that folder</translation>
+    </message>
+    <message>
+        <source>ВЫХОД.gif|ПАПКА/</source>
+        <translation>OUTPUT.gif|DIR/</translation>
+    </message>
+    <message>
+        <source>сначала восстановить каждый кадр во весь экран, как его показывает анимация, затем записать оптимизированно</source>
+        <translation>rebuild every frame as the whole screen as the animation shows it first, then write optimized</translation>
+    </message>
+    <message>
+        <source>ФАЙЛ... -o ВЫХОД.gif|ПАПКА/ [--unpack]</source>
+        <translation>FILE... -o OUTPUT.gif|DIR/ [--unpack]</translation>
+    </message>
+    <message>
+        <source>сохранить кадры как анимацию GIF, как они есть</source>
+        <translation>save the frames as a GIF animation, as they stand</translation>
+    </message>
+    <message>
+        <source>Пишет по одному файлу GIF89a на входной файл с кадрами, задержками, способами удаления,
+прозрачностью, числом повторов и комментариями документа. Кадр GIF, который не менялся, хранит
+свои данные изображения байт в байт; кадры, сделанные заново (--unpack, изображения других
+форматов), кодируются и, когда новы все кадры, пишутся оптимизированно: каждый кадр — как
+наименьший изменившийся прямоугольник, с прозрачностью там, где она уменьшает файл. Кадры
+выглядят в точности как прежде. ВЫХОД, который кончается на .gif, не получает его второй раз;
+с -o ПАПКА/ GIF каждого файла идёт в ПАПКА под именем файла без расширения.
+
+Примеры:
+  vestrin-cli gif anim.gif -o copy.gif
+  vestrin-cli gif --unpack anim.gif -o small.gif
+  vestrin-cli gif a.gif b.ema c.png -o out/
+
+Коды завершения: 0 записано; 1 файл не удалось прочитать или записать (или в кадре больше
+256 цветов); 2 неверная командная строка. С несколькими файлами: наибольший из их кодов.</source>
+        <translation>Writes one GIF89a file per input with the frames, delays, disposal methods, transparency,
+loop count and comments of the document. A frame of a GIF that was not changed keeps its
+image data byte for byte; frames made anew (--unpack, pictures of other formats) are
+encoded and, when every frame is new, written optimized: each frame as the smallest
+rectangle that changed, with transparency where it makes the file smaller. The frames
+show exactly as before. An OUTPUT that ends with .gif does not get it twice; with
+-o DIR/ each file&apos;s GIF goes into DIR, named after the file without its extension.
+
+Examples:
+  vestrin-cli gif anim.gif -o copy.gif
+  vestrin-cli gif --unpack anim.gif -o small.gif
+  vestrin-cli gif a.gif b.ema c.png -o out/
+
+Exit status: 0 written; 1 a file could not be read or written (or a frame has more
+than 256 colours); 2 bad command line. With several files: the highest of their statuses.</translation>
+    </message>
+</context>
+<context>
+    <name>vestrin::cli::OutputPlan</name>
+    <message>
+        <source>%s заменил бы входной файл %s; из %s ничего не записано</source>
+        <translation>%s would replace the input file %s; nothing of %s is written</translation>
+    </message>
+    <message>
+        <source>%s заменил бы %s, записанный из %s; из %s ничего не записано</source>
+        <translation>%s would replace %s, written from %s; nothing of %s is written</translation>
+    </message>
+    <message>
+        <source>%s и %s — один файл; из %s ничего не записано</source>
+        <translation>%s and %s are one file; nothing of %s is written</translation>
     </message>
 </context>
 <context>
