@@ -437,7 +437,7 @@ void LanguageTest::aboutTellsTheBuild() {
     QVERIFY2(lines[1].contains(version), qPrintable(lines[1]));
     QVERIFY2(lines[10].contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())), qPrintable(lines[10]));
     QVERIFY(lines[10].contains(QStringLiteral("LGPL")));
-    for (const int empty : {3, 12, 22, 27, 29, 37, 41, 47, 50}) QVERIFY(lines[empty - 1].isEmpty());
+    for (const int empty : {3, 12, 21, 26, 28, 36, 40, 46, 49}) QVERIFY(lines[empty - 1].isEmpty());
     const QString text = lines.join(QLatin1Char('\n'));
     // Nothing stands where the project has nothing: no site, no address.
     for (const char* placeholder : {"example", "RxLib", "@", "www.", "e-mail", "web site"}) {

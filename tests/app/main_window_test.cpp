@@ -1504,7 +1504,7 @@ void MainWindowTest::aboutWindow() {
   QCOMPARE(lines[6], QStringLiteral("в формате gif. Cоздана на основе "));
   QCOMPARE(lines[6][15], QLatin1Char('C'));
   QCOMPARE(lines[50], QStringLiteral("плавной ширины."));
-  for (const int empty : {3, 12, 22, 27, 29, 37, 41, 47, 50}) QVERIFY(lines[empty - 1].isEmpty());
+  for (const int empty : {3, 12, 21, 26, 28, 36, 40, 46, 49}) QVERIFY(lines[empty - 1].isEmpty());
   QVERIFY(about->MAbout->isReadOnly());
   QCOMPARE(about->MAbout->document()->firstBlock().blockFormat().alignment() & Qt::AlignHCenter,
            Qt::AlignHCenter);
