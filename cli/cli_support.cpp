@@ -136,6 +136,8 @@ std::string HexColor(TColor color) {
 
 std::string LoadInputFile(TGIFImage& image, const std::string& fileName) {
   ImportProgramReader pictures;
+  // The program's own tolerance and limits, handed to the read.
+  image.SetReadOptions(DefaultGifReadOptions());
   return OpenPictureFile(image, fileName, {&pictures});
 }
 

@@ -155,13 +155,16 @@ TEST_F(Cli, UnreadableFilesFailWithoutOutput) {
   const std::string cases[] = {
       "'" + (dir_ / "missing.gif").string() + "'",
       "'" + Write("text.gif", Bytes{'h', 'e', 'l', 'l', 'o'}).string() + "'",
+      "'" + Write("text.txt", Bytes{'h', 'e', 'l', 'l', 'o'}).string() + "'",
       "'" + Write("second.gif", secondBad).string() + "'",
       "'" + dir_.string() + "'",
   };
   const std::string messages[] = {
       "vestrin-cli: Cannot open file " + (dir_ / "missing.gif").string() + ": No such file or directory\n",
-      // Not a GIF whatever its name says, and no other reader takes it.
-      "vestrin-cli: Формат файла " + (dir_ / "text.gif").string() +
+      // Named as a GIF and taken by no reader: the GIF reader's fault.
+      "vestrin-cli: Неизвестная версия изображения GIF\n",
+      // Not a GIF, no other reader takes it, and the name says nothing.
+      "vestrin-cli: Формат файла " + (dir_ / "text.txt").string() +
           " не распознан: это не GIF, не файл EMS, EMA или WBMP и не изображение известного формата\n",
       "vestrin-cli: Неверное число цветов; должно быть степенью числа 2\n",
       "vestrin-cli: Cannot open file " + dir_.string() + ": Is a directory\n",
@@ -177,6 +180,18 @@ TEST_F(Cli, UnreadableFilesFailWithoutOutput) {
       EXPECT_EQ(Files(), before);
     }
   }
+}
+
+// The signature is read in any case, as the GIF reader reads it.
+TEST_F(Cli, LowerCaseSignatureOpens) {
+  Bytes lower = TwoFrames();
+  std::copy_n("gif87a", 6, lower.begin());
+  const Result upper = Run("info '" + Write("upper.gif", TwoFrames()).string() + "'");
+  ASSERT_EQ(upper.status, 0) << upper.err;
+  const Result result = Run("info '" + Write("lower.bin", lower).string() + "'");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("87a"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out, upper.out);
 }
 
 // Standard input as "-", a pipe and /dev/stdin: read to their end, never by
@@ -374,8 +389,8 @@ TEST_F(Cli, SeveralInputsIntoAFolder) {
   EXPECT_EQ(frames.status, 0) << frames.err;
   const Result exported = Run("export '" + a + "' '" + bad + "' '" + b + "' --format ems-se -o '" + folder + "'");
   EXPECT_EQ(exported.status, 1);
-  EXPECT_EQ(exported.err, "vestrin-cli: Формат файла " + bad +
-                              " не распознан: это не GIF, не файл EMS, EMA или WBMP и не изображение известного формата\n");
+  // Named as a GIF: the GIF reader's fault.
+  EXPECT_EQ(exported.err, "vestrin-cli: Неизвестная версия изображения GIF\n");
   EXPECT_EQ(exported.out, a + ": 1 file written, " + std::to_string(fs::file_size(dir_ / "out" / "a.ems")) +
                               " bytes\n" + b + ": 1 file written, " +
                               std::to_string(fs::file_size(dir_ / "out" / "b.ems")) + " bytes\n");
