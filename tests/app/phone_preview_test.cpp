@@ -47,7 +47,7 @@ test::Bytes SolidGif(int width, int height, int frames) {
 
 }  // namespace
 
-class PhonePreviewTest : public QObject {
+class PhonePreviewTest : public QObject, private WindowTestBench {
   Q_OBJECT
 
  private Q_SLOTS:
@@ -66,29 +66,18 @@ class PhonePreviewTest : public QObject {
   // files written, by name.
   QMap<QString, qint64> Export();
 
-  std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<ScriptedDialogs> dialogs_;
-  std::unique_ptr<TFormM7Main> window_;
   int exports_ = 0;
 };
 
 void PhonePreviewTest::init() {
-  dir_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(dir_->isValid());
-  dialogs_ = std::make_unique<ScriptedDialogs>();
-  window_ = std::make_unique<TFormM7Main>(dialogs_.get());
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  StartBench();
+  if (QTest::currentTestFailed()) return;
   dialogs_->openAnswers.push_back(WriteTestFile(*dir_, QStringLiteral("a.gif"), SolidGif(10, 6, 3)));
   window_->BLoadGif->click();
   QCOMPARE(window_->Document().Count(), 3);
 }
 
-void PhonePreviewTest::cleanup() {
-  window_.reset();
-  dialogs_.reset();
-  dir_.reset();
-}
+void PhonePreviewTest::cleanup() { StopBench(); }
 
 TFormPhonePreview* PhonePreviewTest::Open() {
   window_->MMRPreview->trigger();
