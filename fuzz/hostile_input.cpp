@@ -232,13 +232,17 @@ void ComposeEveryFrame(TGIFImage& image, const RunSettings& run) {
     try {
       work = compositor.ComposeResultFrame(i, std::move(work), settings, &line);
       // With optimization support the result does not depend on the bitmap
-      // handed in; without it, the frame is drawn over the previous result.
+      // handed in; without it, the frame is drawn over the previous result
+      // (a pipeline keeps that from call to call), so the reference is the
+      // frame composed by a pipeline of its own, and so is the region.
       std::unique_ptr<TBitmap> fresh =
-          settings.optimization ? nullptr : compositor.ComposeResultFrame(i, nullptr, settings, &line);
+          settings.optimization ? nullptr : ResultPipeline(image).ComposeResultFrame(i, nullptr, settings, &line);
       const TBitmap* reference = settings.optimization ? work.get() : fresh.get();
       if (reference == nullptr) continue;
       const TRect visible = RegionOf(run.regionPlacement, reference->Width(), reference->Height());
-      const std::unique_ptr<TBitmap> region = regions.ComposeResultRegion(i, settings, visible, &line);
+      ResultPipeline alone(image);
+      const std::unique_ptr<TBitmap> region =
+          (settings.optimization ? regions : alone).ComposeResultRegion(i, settings, visible, &line);
       if (region) {
         Require(SamePixels(*reference, std::max(visible.Left, 0), std::max(visible.Top, 0), *region),
                 "a result region shows the pixels of the whole result");
