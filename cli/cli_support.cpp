@@ -227,15 +227,17 @@ std::string HexColor(TColor color) {
 
 std::string LoadInputFile(TGIFImage& image, const std::string& fileName) {
   ImportProgramReader pictures;
+  // The program's own tolerance and limits, handed to the read.
+  image.SetReadOptions(DefaultGifReadOptions());
   try {
     return OpenPictureFile(image, fileName, {&pictures});
   } catch (const Error& error) {
     // A message that does not name the file ("Stream read error" of a cut
     // GIF, say) gets its name in front: in a run of several files, the line
     // tells which one failed.
-    const std::string message = error.what();
-    const std::string name = fileName == "-" ? "standard input" : fileName;
+    const std::string message = CoreMessage(error);
     if (message.find(fileName) != std::string::npos) throw;
+    const std::string name = fileName == "-" ? std::string(CliText("стандартный ввод")) : fileName;
     throw Error(name + ": " + message);
   }
 }

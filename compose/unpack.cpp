@@ -73,9 +73,10 @@ void CheckUnpackSize(const TGIFImage& image) {
   const int count = image.Count();
   const int screenWidth = image.ScreenWidth();
   const int screenHeight = image.ScreenHeight();
-  CheckBitmapSize(screenWidth, screenHeight);
-  if (std::int64_t{count} * screenWidth * screenHeight > Limits().maxUnpackPixels) {
-    throw Error(kUnpackTooLarge, count, screenWidth, screenHeight, static_cast<long long>(Limits().maxUnpackPixels));
+  const CoreLimits limits = image.ReadOptions().limits;
+  CheckBitmapSize(screenWidth, screenHeight, limits.maxBitmapPixels);
+  if (std::int64_t{count} * screenWidth * screenHeight > limits.maxUnpackPixels) {
+    throw Error(kUnpackTooLarge, count, screenWidth, screenHeight, static_cast<long long>(limits.maxUnpackPixels));
   }
 }
 

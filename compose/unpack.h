@@ -57,8 +57,8 @@ class UnpackWalk {
 };
 
 // Refuses, with the message of UnpackAnimation, a document whose rebuild
-// would hold more than Limits().maxUnpackPixels pixels, or whose screen
-// passes the bitmap pixel limit.
+// would hold more than maxUnpackPixels pixels, or whose screen passes
+// maxBitmapPixels, of the document's limits (TGIFImage::ReadOptions()).
 void CheckUnpackSize(const TGIFImage& image);
 
 // Everything the rebuild can fail on, tried before a caller that writes

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "compose/result_compositor.h"
+#include "compose/result_pipeline.h"
 #include "compose/unpack.h"
 #include "export/export_command.h"
 #include "export/export_settings.h"
 #include "gif/gif_image.h"
+#include "gif/gif_read_options.h"
 #include "gif/lzw_decoder.h"
 #include "imaging/error.h"
 #include "imaging/limits.h"
@@ -65,10 +67,20 @@ void CheckDecodedFrame(TGIFFrame& frame, const TBitmap& bitmap) {
   }
 }
 
+// Read options with the harness's limits (those the process has, lowered by
+// LowerLimitsForFuzzing), tolerant as the program reads or strict.
+GifReadOptions FuzzReading(bool tolerant) {
+  GifReadOptions options;
+  options.keepDamagedImages = tolerant;
+  options.limits = Limits();
+  return options;
+}
+
 // Loads the bytes and asks every frame for its bitmap, each request on its
 // own (a frame that fails leaves the others decodable).
-void LoadAndDecodeOnce(const std::uint8_t* data, std::size_t size) {
+void LoadAndDecodeOnce(const std::uint8_t* data, std::size_t size, bool tolerant) {
   TGIFImage image;
+  image.SetReadOptions(FuzzReading(tolerant));
   TMemoryStream stream(std::vector<std::uint8_t>(data, data + size));
   bool loaded = true;
   try {
@@ -111,32 +123,76 @@ struct RunSettings {
   std::uint8_t regionPlacement = 0;
 };
 
-constexpr std::size_t kSettingsBytes = 11;
+constexpr std::size_t kSettingsBytes = 16;
+
+// The settings bytes taken one after the other.
+class SettingsBytes {
+ public:
+  SettingsBytes(const std::uint8_t* data, std::size_t size) {
+    const std::size_t n = std::min(size, bytes_.size());
+    std::copy_n(data + size - n, n, bytes_.begin() + static_cast<std::ptrdiff_t>(bytes_.size() - n));
+  }
+  std::uint8_t Next() { return next_ < bytes_.size() ? bytes_[next_++] : 0; }
+  // One of the choices, by the next byte.
+  template <typename T, std::size_t N>
+  T Pick(const std::array<T, N>& choices) {
+    return choices[Next() % N];
+  }
+
+ private:
+  std::array<std::uint8_t, kSettingsBytes> bytes_{};
+  std::size_t next_ = 0;
+};
+
+// Every choice of the settings that are one of a few; a new mode is one more
+// entry.
+constexpr std::array kColorModes = {ColorMode::kAsIs, ColorMode::k64, ColorMode::k4, ColorMode::k2};
+constexpr std::array kScaleModes = {ScaleMode::kNone, ScaleMode::kFit, ScaleMode::kExact};
+constexpr std::array kDitherModes = {DitherMode::kNone, DitherMode::kOrdered, DitherMode::kFloydSteinberg,
+                                     DitherMode::kAtkinson};
+
+// A side of the scale box: small sides of every parity for most bytes, the
+// limits of the setting and beyond them for the last few (sides the result
+// limits then refuse early).
+int ScaleSide(std::uint8_t byte) {
+  constexpr std::array kEdges = {0, -1, kMaxScaleSide, kMaxScaleSide + 1, 1000, 511};
+  if (byte >= 256 - kEdges.size()) return kEdges[byte - (256 - kEdges.size())];
+  return 1 + byte % 97;
+}
 
 RunSettings SettingsFrom(const std::uint8_t* data, std::size_t size) {
-  std::array<std::uint8_t, kSettingsBytes> t{};
-  const std::size_t n = std::min(size, t.size());
-  std::copy_n(data + size - n, n, t.begin() + static_cast<std::ptrdiff_t>(t.size() - n));
+  SettingsBytes t(data, size);
   const auto margin = [](std::uint8_t byte) { return 2 * static_cast<int>(static_cast<std::int8_t>(byte)); };
 
   RunSettings run;
   ComposeSettings& c = run.exportSettings.compose;
-  c.colorMode = std::array{ColorMode::kAsIs, ColorMode::k64, ColorMode::k4, ColorMode::k2}[t[0] & 3];
-  c.optimization = (t[0] & 0x04) != 0;
-  run.exportSettings.allFrames = (t[0] & 0x08) != 0;
-  run.exportSettings.smoothWidth = (t[0] & 0x10) != 0;
-  run.answerYes = (t[0] & 0x20) != 0;
-  run.unpackFirst = (t[0] & 0x40) != 0;
-  c.left = margin(t[1]);
-  c.right = margin(t[2]);
-  c.top = margin(t[3]);
-  c.bottom = margin(t[4]);
-  c.background = RGB(t[5], t[6], t[7]);
+  const std::uint8_t flags = t.Next();
+  c.optimization = (flags & 0x01) != 0;
+  run.exportSettings.allFrames = (flags & 0x02) != 0;
+  run.exportSettings.smoothWidth = (flags & 0x04) != 0;
+  run.answerYes = (flags & 0x08) != 0;
+  run.unpackFirst = (flags & 0x10) != 0;
+  c.colorMode = t.Pick(kColorModes);
+  c.left = margin(t.Next());
+  c.right = margin(t.Next());
+  c.top = margin(t.Next());
+  c.bottom = margin(t.Next());
+  const std::uint8_t red = t.Next();
+  const std::uint8_t green = t.Next();
+  const std::uint8_t blue = t.Next();
+  c.background = RGB(red, green, blue);
   // Signed: a negative frame must fail with the document's index error.
-  run.exportSettings.currentFrame = static_cast<std::int8_t>(t[8]);
-  run.exportSettings.cycles = t[9] & 0x0F;
-  run.exportSettings.pause = t[9];
-  run.regionPlacement = t[10];
+  run.exportSettings.currentFrame = static_cast<std::int8_t>(t.Next());
+  const std::uint8_t timing = t.Next();
+  run.exportSettings.cycles = timing & 0x0F;
+  run.exportSettings.pause = timing;
+  run.regionPlacement = t.Next();
+  c.scale.mode = t.Pick(kScaleModes);
+  c.scale.width = ScaleSide(t.Next());
+  c.scale.height = ScaleSide(t.Next());
+  c.dither = t.Pick(kDitherModes);
+  // Further result settings (tone and the like) take the next bytes, one
+  // line each (and kSettingsBytes one more).
   return run;
 }
 
@@ -160,28 +216,33 @@ bool SameBitmaps(const TBitmap& a, const TBitmap& b) {
   return a.Width() == b.Width() && a.Height() == b.Height() && a.Pixels() == b.Pixels();
 }
 
-// Every frame (and one past the last) composed the way the export does, into
-// the bitmap of the frame before, next to the same result composed afresh
-// and as a region, which must agree with it.
+// Every frame (and one past the last) composed the way the export does (at
+// the final size, reduced or dithered), into the bitmap of the frame before,
+// next to the same result composed afresh and as a region, which must agree
+// with it.
 void ComposeEveryFrame(TGIFImage& image, const RunSettings& run) {
   const ComposeSettings& settings = run.exportSettings.compose;
-  // The regions have a compositor of their own, so that each keeps its
-  // replay from frame to frame (a replay is kept for one region).
-  ResultCompositor compositor(image);
-  ResultCompositor regions(image);
+  // The regions have a pipeline of their own, so that each keeps its replay
+  // from frame to frame (a replay is kept for one region).
+  ResultPipeline compositor(image);
+  ResultPipeline regions(image);
   std::unique_ptr<TBitmap> work;
   std::string line;
   for (int i = 0; i <= image.Count(); ++i) {
     try {
       work = compositor.ComposeResultFrame(i, std::move(work), settings, &line);
       // With optimization support the result does not depend on the bitmap
-      // handed in; without it, the frame is drawn over the previous result.
+      // handed in; without it, the frame is drawn over the previous result
+      // (a pipeline keeps that from call to call), so the reference is the
+      // frame composed by a pipeline of its own, and so is the region.
       std::unique_ptr<TBitmap> fresh =
-          settings.optimization ? nullptr : compositor.ComposeResultFrame(i, nullptr, settings, &line);
+          settings.optimization ? nullptr : ResultPipeline(image).ComposeResultFrame(i, nullptr, settings, &line);
       const TBitmap* reference = settings.optimization ? work.get() : fresh.get();
       if (reference == nullptr) continue;
       const TRect visible = RegionOf(run.regionPlacement, reference->Width(), reference->Height());
-      const std::unique_ptr<TBitmap> region = regions.ComposeResultRegion(i, settings, visible, &line);
+      ResultPipeline alone(image);
+      const std::unique_ptr<TBitmap> region =
+          (settings.optimization ? regions : alone).ComposeResultRegion(i, settings, visible, &line);
       if (region) {
         Require(SamePixels(*reference, std::max(visible.Left, 0), std::max(visible.Top, 0), *region),
                 "a result region shows the pixels of the whole result");
@@ -195,7 +256,7 @@ void ComposeEveryFrame(TGIFImage& image, const RunSettings& run) {
     for (const int i : {image.Count() - 1, image.Count() / 2}) {
       try {
         const std::unique_ptr<TBitmap> kept = compositor.ComposeResultFrame(i, nullptr, settings, &line);
-        const std::unique_ptr<TBitmap> once = ComposeResultFrame(image, i, nullptr, settings, &line);
+        const std::unique_ptr<TBitmap> once = ResultPipeline(image).ComposeResultFrame(i, nullptr, settings, &line);
         Require((kept == nullptr) == (once == nullptr) && (kept == nullptr || SameBitmaps(*kept, *once)),
                 "the kept replay gives the result of a fresh replay");
       } catch (const Error&) {
@@ -292,9 +353,11 @@ constexpr std::size_t kLzwOutput = std::size_t{1} << 20;
 void ReadPictureInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
   // A GIF goes the GIF reader's road, which the GIF targets fuzz.
-  const bool gif = size >= 3 && data[0] == 'G' && data[1] == 'I' && data[2] == 'F';
+  const auto upper = [](std::uint8_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+  const bool gif = size >= 3 && upper(data[0]) == 'G' && upper(data[1]) == 'I' && upper(data[2]) == 'F';
   if (!gif) {
     TGIFImage image;
+    image.SetReadOptions(FuzzReading(true));
     std::string format;
     try {
       format = ReadPictureBytes(image, bytes, "input.ems");
@@ -304,6 +367,7 @@ void ReadPictureInput(const std::uint8_t* data, std::size_t size) {
     if (const std::optional<PhoneFormat> phone = PhoneFormatOfKey(format)) CheckPhoneDocument(image, *phone, bytes);
   }
   TGIFImage replied;
+  replied.SetReadOptions(FuzzReading(true));
   try {
     if (ReadImportReply(bytes, "input", replied)) {
       for (int i = 0; i < replied.Count(); ++i) {
@@ -322,32 +386,25 @@ void LowerLimitsForFuzzing() {
   // For measuring what inputs cost the program itself.
   if (std::getenv("VESTRIN_FUZZ_PROGRAM_LIMITS") != nullptr) return;
   CoreLimits& limits = Limits();
-  limits.maxBitmapPixels = std::int64_t{1} << 18;
-  limits.maxGifStreamBytes = std::int64_t{4} << 20;
-  limits.maxGifFrames = 64;
-  limits.maxGifTotalPixels = std::int64_t{1} << 22;
-  limits.maxGifMetadataBytes = std::int64_t{1} << 20;
-  limits.maxUnpackPixels = std::int64_t{1} << 20;
-  limits.maxDecodedPixels = std::int64_t{1} << 19;
-  limits.maxImportedPixels = std::int64_t{1} << 22;
+  limits.maxBitmapPixels = std::int64_t{1} << 16;
+  limits.maxGifStreamBytes = std::int64_t{1} << 20;
+  limits.maxGifFrames = 32;
+  limits.maxGifTotalPixels = std::int64_t{1} << 18;
+  limits.maxGifMetadataBytes = std::int64_t{1} << 18;
+  limits.maxUnpackPixels = std::int64_t{1} << 18;
+  limits.maxDecodedPixels = std::int64_t{1} << 17;
+  limits.maxImportedPixels = std::int64_t{1} << 18;
 }
 
 void LoadAndDecode(const std::uint8_t* data, std::size_t size) {
-  GIFLoadCorrupted = true;
-  LoadAndDecodeOnce(data, size);
-  GIFLoadCorrupted = false;
-  try {
-    LoadAndDecodeOnce(data, size);
-  } catch (...) {
-    GIFLoadCorrupted = true;
-    throw;
-  }
-  GIFLoadCorrupted = true;
+  LoadAndDecodeOnce(data, size, true);
+  LoadAndDecodeOnce(data, size, false);
 }
 
 void ComposeAndExport(const std::uint8_t* data, std::size_t size, const std::string& folder) {
   RunSettings run = SettingsFrom(data, size);
   TGIFImage image;
+  image.SetReadOptions(FuzzReading(true));
   TMemoryStream stream(std::vector<std::uint8_t>(data, data + size));
   try {
     image.LoadFromStream(stream);

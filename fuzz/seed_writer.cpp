@@ -47,10 +47,24 @@ std::vector<std::uint8_t> Pattern(int width, int height, int colours, int seed) 
 }
 
 // The settings bytes that the gif_export target reads from the end of its
-// input (after the trailer, where the reader ignores them).
-Bytes Settings(std::uint8_t flags, int margin, std::uint8_t frame = 0) {
-  const auto m = static_cast<std::uint8_t>(margin / 2);
-  return {flags, m, m, m, m, 10, 200, 90, frame, 0x3A, 0x5B};
+// input (after the trailer, where the reader ignores them), in the order of
+// fuzz/README.md: flags, colour mode, margins, background, frame, timing,
+// region, scale mode and box, dither mode.
+struct SeedSettings {
+  std::uint8_t flags = 0;
+  std::uint8_t colorMode = 0;
+  int margin = 0;
+  std::uint8_t frame = 0;
+  std::uint8_t scaleMode = 0;
+  std::uint8_t scaleWidth = 0;
+  std::uint8_t scaleHeight = 0;
+  std::uint8_t dither = 0;
+};
+
+Bytes Settings(const SeedSettings& s) {
+  const auto m = static_cast<std::uint8_t>(s.margin / 2);
+  return {s.flags, s.colorMode, m, m, m, m, 10, 200, 90, s.frame, 0x3A, 0x5B,
+          s.scaleMode, s.scaleWidth, s.scaleHeight, s.dither};
 }
 
 std::vector<std::pair<std::string, Bytes>> GifSeeds() {
@@ -70,7 +84,10 @@ std::vector<std::pair<std::string, Bytes>> GifSeeds() {
   animation.Trailer();
   seeds.emplace_back("animation", animation.Result());
   Bytes withSettings = animation.Result();
-  const Bytes settings = Settings(0x3D, -6, 2);
+  // Optimization, all frames, "Плавная ширина", Yes; 64 colours; fit into
+  // 33 × 17, Floyd-Steinberg.
+  const Bytes settings = Settings({.flags = 0x0F, .colorMode = 1, .margin = -6, .frame = 2, .scaleMode = 1,
+                                   .scaleWidth = 32, .scaleHeight = 16, .dither = 2});
   withSettings.insert(withSettings.end(), settings.begin(), settings.end());
   seeds.emplace_back("animation-settings", withSettings);
 
@@ -80,7 +97,9 @@ std::vector<std::pair<std::string, Bytes>> GifSeeds() {
   GifBuilder picture;
   picture.Screen(37, 9, grey, 0).Image(37, 9, Pattern(37, 9, 256, 5)).Trailer();
   Bytes pictureSettings = picture.Result();
-  const Bytes four = Settings(0x2A, 6);
+  // All frames, Yes; 4 greys; exactly 50 × 7, ordered dither.
+  const Bytes four = Settings({.flags = 0x0A, .colorMode = 2, .margin = 6, .scaleMode = 2, .scaleWidth = 49,
+                               .scaleHeight = 6, .dither = 1});
   pictureSettings.insert(pictureSettings.end(), four.begin(), four.end());
   seeds.emplace_back("picture", pictureSettings);
 

@@ -78,7 +78,8 @@ void TGIFFrame::SaveToBitmapStream(TMemoryStream& stream) {
   const int bitCount = DibBitCount(item_->BitsPerPixel);
   const int width = item_->ImageWidth;
   const int height = item_->ImageHeight;
-  CheckBitmapSize(width, height);
+  const GifReadOptions options = owner_ != nullptr ? owner_->ReadOptions() : DefaultGifReadOptions();
+  CheckBitmapSize(width, height, options.limits.maxBitmapPixels);
   const auto stride = static_cast<std::size_t>(BmpStride(width, bitCount));
   const std::size_t imageSize = stride * static_cast<std::size_t>(height);
   const std::uint32_t paletteSize = 4u << bitCount;
@@ -94,7 +95,7 @@ void TGIFFrame::SaveToBitmapStream(TMemoryStream& stream) {
   if (item_->EncodedData) {
     bool corrupt = false;
     DecodeRaster(*item_->EncodedData, width, height, bitCount, interlaced_, owner_, corrupt, pixels.data(),
-                 item_->BitsPerPixel, GIFLoadCorrupted);
+                 item_->BitsPerPixel, options.keepDamagedImages);
     corrupted_ = corrupted_ || corrupt;
   }
   stream.WriteBuffer(pixels.data(), pixels.size());

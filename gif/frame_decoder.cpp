@@ -169,7 +169,8 @@ void FrameDecoder::DecodeBitmap(TGIFFrame& frame, TBitmap& bitmap) {
   const int bitCount = DibBitCount(item.BitsPerPixel);
   const int width = item.ImageWidth;
   const int height = item.ImageHeight;
-  CheckBitmapSize(width, height);
+  const GifReadOptions options = frame.owner_ != nullptr ? frame.owner_->ReadOptions() : DefaultGifReadOptions();
+  CheckBitmapSize(width, height, options.limits.maxBitmapPixels);
 
   const std::array<std::uint8_t, kBmpPaletteBytes> bmpPalette = BuildBmpPalette(item.ColorTable);
   std::vector<TColor> palette(std::size_t{1} << bitCount);
@@ -196,7 +197,7 @@ void FrameDecoder::DecodeBitmap(TGIFFrame& frame, TBitmap& bitmap) {
     for (; x < rowLength; ++x) dst[x] = colours[indices[x]];
   };
   try {
-    const bool corrupt = DecodeRows(*item.EncodedData, width, height, item.BitsPerPixel, GIFLoadCorrupted,
+    const bool corrupt = DecodeRows(*item.EncodedData, width, height, item.BitsPerPixel, options.keepDamagedImages,
                                     frame.owner_, writeRow);
     frame.corrupted_ = frame.corrupted_ || corrupt;
   } catch (...) {

@@ -65,7 +65,7 @@ class FrameDecoder {
   // Decodes encoded data into `height` rows of `width` indices, handing each
   // row to `sink` as soon as it is complete (no rows when the width is 0);
   // pixels the data does not reach are index 0. Returns the corrupt mark.
-  // Tolerant (GIFLoadCorrupted) or not decides between a mark and an error,
+  // Tolerant (GifReadOptions::keepDamagedImages) or not decides between a mark and an error,
   // as the message table of the decoder says; rows handed over before an
   // error stay handed over. Progress goes to the document's OnProgress when
   // one is given.

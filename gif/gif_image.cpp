@@ -151,7 +151,7 @@ std::int64_t DecodedPixels(const TGIFFrame& frame) {
 }  // namespace
 
 void TGIFImage::MakeRoomForDecoding(const TGIFFrame& frame) {
-  const std::int64_t limit = Limits().maxDecodedPixels;
+  const std::int64_t limit = ReadOptions().limits.maxDecodedPixels;
   const TGIFItem& item = *frame.item_;
   const std::int64_t wanted = std::int64_t{std::max(item.ImageWidth, 0)} * std::max(item.ImageHeight, 0);
   if (decodedPixels_ + wanted <= limit) return;

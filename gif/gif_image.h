@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "gif/gif_read_options.h"
 #include "gif/gif_types.h"
 #include "gif/screen_span.h"
 #include "imaging/bitmap.h"
@@ -35,7 +37,7 @@ class TGIFFrame final : public TPersistent {
   // encoded data is decoded, cached and returned. A frame with neither gives
   // an empty bitmap. Decoding errors pass to the caller. The reference holds
   // until another frame of the document decodes, which may let go of this
-  // picture (Limits().maxDecodedPixels): code that draws from a picture
+  // picture (the limits' maxDecodedPixels): code that draws from a picture
   // while others decode holds a PinnedPicture (gif/pinned_picture.h).
   TBitmap& Bitmap();
   // The cached bitmap without decoding, or nullptr.
@@ -123,7 +125,10 @@ class TGIFFrame final : public TPersistent {
   // the document's colour table.
   void ApplyDescriptor(const ImageDescriptor& descriptor);
   // The graphic control blocks read before the image: transparent colour,
-  // delay and disposal method; a later block wins.
+  // delay and disposal method. Of several blocks, the later one sets the
+  // disposal method and the transparency (a transparent index outside the
+  // colour table keeps the colour an earlier block set), while the delay is
+  // the largest any of them gives.
   void ApplyGraphicControls();
 
   TGIFImage* owner_;
@@ -228,8 +233,16 @@ class TGIFImage final : public TGraphic {
   // alive while it is set.
   void SetReadProgress(GifReadProgress* progress) { readProgress_ = progress; }
 
+  // The options the next reads and the decoding of their frames go by (the
+  // tolerances and the limits); without any, the default, the process-wide
+  // ones as they stand at each use (DefaultGifReadOptions()). NewImage keeps
+  // them.
+  void SetReadOptions(std::optional<GifReadOptions> options) { readOptions_ = std::move(options); }
+  GifReadOptions ReadOptions() const { return readOptions_ ? *readOptions_ : DefaultGifReadOptions(); }
+
   // ReadStream over the rest of the stream, decoding frame 0.
   void LoadFromStream(TStream& stream) override;
+  std::int64_t LargestStream() const override { return ReadOptions().limits.maxGifStreamBytes; }
   void ReadStream(std::int64_t byteCount, TStream& stream, bool decodeFirst);
   void ReadData(TStream& stream);
   void ReadSignature(TStream& stream);
@@ -260,12 +273,13 @@ class TGIFImage final : public TGraphic {
   // The decoding buffers, kept between frames and loads.
   FrameDecoder& Decoder();
   // Before `frame` decodes: when the cached pictures of the frames and the
-  // new one would pass Limits().maxDecodedPixels, drops the pictures used
+  // new one would pass the limits' maxDecodedPixels, drops the pictures used
   // longest ago (never the frame's own, never a pinned one) until they take
   // half the limit.
   void MakeRoomForDecoding(const TGIFFrame& frame);
 
   GifReadProgress* readProgress_ = nullptr;
+  std::optional<GifReadOptions> readOptions_;
   std::unique_ptr<FrameDecoder> decoder_;
   std::shared_ptr<TGIFData> data_;
   TGIFVersion version_ = gvUnknown;

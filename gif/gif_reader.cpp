@@ -43,7 +43,7 @@ bool SameIgnoringAsciiCase(const std::uint8_t* bytes, const char* text, std::siz
 }
 
 // Memory that keeping an extension block or a comment line takes, as counted
-// against Limits().maxGifMetadataBytes.
+// against the limits' maxGifMetadataBytes.
 std::int64_t KeptSize(const std::string& line) {
   return static_cast<std::int64_t>(sizeof(std::string) + line.size());
 }
@@ -54,8 +54,8 @@ constexpr std::int64_t kKeptExtensionSize = static_cast<std::int64_t>(sizeof(TEx
 // One run of the block walk over the in-memory copy of a GIF stream.
 class GifReader {
  public:
-  GifReader(TGIFImage& image, TMemoryStream& stream, GifReadProgress* progress)
-      : image_(image), stream_(stream), progress_(progress) {}
+  GifReader(TGIFImage& image, TMemoryStream& stream, GifReadProgress* progress, const GifReadOptions& options)
+      : image_(image), stream_(stream), progress_(progress), limits_(options.limits) {}
 
   void ReadScreen();
   void WalkBlocks();
@@ -80,6 +80,7 @@ class GifReader {
   std::int64_t framePixels_ = 0;
   GifReadProgress* progress_;
   std::int64_t told_ = 0;
+  const CoreLimits& limits_;
 };
 
 void GifReader::ReadScreen() {
@@ -107,8 +108,8 @@ void GifReader::WalkBlocks() {
   while (current != 0 && current != kTrailer && !stream_.AtEnd()) {
     std::unique_ptr<TExtensionList> list = ReadExtensionRun(current);
     if (current == kImageSeparator) {
-      if (image_.Count() >= Limits().maxGifFrames) {
-        throw Error(kTooManyGifFrames, Limits().maxGifFrames);
+      if (image_.Count() >= limits_.maxGifFrames) {
+        throw Error(kTooManyGifFrames, limits_.maxGifFrames);
       }
       auto frame = std::make_unique<TGIFFrame>(&image_);
       const TGIFColorTable& global = image_.data_->ColorTable;
@@ -259,8 +260,8 @@ void GifReader::AppendDocumentComment(const TExtensionList& list) {
 
 void GifReader::CountKept(std::int64_t bytes) {
   keptBytes_ += bytes;
-  if (keptBytes_ > Limits().maxGifMetadataBytes) {
-    throw Error(kTooMuchGifMetadata, static_cast<long long>(Limits().maxGifMetadataBytes));
+  if (keptBytes_ > limits_.maxGifMetadataBytes) {
+    throw Error(kTooMuchGifMetadata, static_cast<long long>(limits_.maxGifMetadataBytes));
   }
 }
 
@@ -269,10 +270,10 @@ void GifReader::CountKept(std::int64_t bytes) {
 // be decoded at all costs nothing and fails on its own when asked for.
 void GifReader::CountFramePixels(const TGIFItem& item) {
   const std::int64_t pixels = std::int64_t{item.ImageWidth} * item.ImageHeight;
-  if (pixels > Limits().maxBitmapPixels) return;
+  if (pixels > limits_.maxBitmapPixels) return;
   framePixels_ += pixels;
-  if (framePixels_ > Limits().maxGifTotalPixels) {
-    throw Error(kTooManyGifPixels, static_cast<long long>(Limits().maxGifTotalPixels));
+  if (framePixels_ > limits_.maxGifTotalPixels) {
+    throw Error(kTooManyGifPixels, static_cast<long long>(limits_.maxGifTotalPixels));
   }
 }
 
@@ -313,8 +314,9 @@ void TGIFImage::ReadStream(std::int64_t byteCount, TStream& stream, bool decodeF
   const std::int64_t available = stream.Size() - stream.Position();
   if (byteCount > available) throw Error(kStreamReadError);
   const std::int64_t size = std::max<std::int64_t>(byteCount, 0);
-  if (size > Limits().maxGifStreamBytes) {
-    throw Error(kGifFileTooLarge, static_cast<long long>(size), static_cast<long long>(Limits().maxGifStreamBytes));
+  const GifReadOptions options = ReadOptions();
+  if (size > options.limits.maxGifStreamBytes) {
+    throw Error(kGifFileTooLarge, static_cast<long long>(size), static_cast<long long>(options.limits.maxGifStreamBytes));
   }
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
   stream.ReadBuffer(bytes.data(), bytes.size());
@@ -322,7 +324,7 @@ void TGIFImage::ReadStream(std::int64_t byteCount, TStream& stream, bool decodeF
 
   if (size > 0) {
     ReadSignature(copy);
-    GifReader reader(*this, copy, readProgress_);
+    GifReader reader(*this, copy, readProgress_, options);
     reader.ReadScreen();
     try {
       reader.WalkBlocks();
@@ -411,7 +413,9 @@ void TGIFFrame::CopyImageData(TStream& source) {
   source.ReadBuffer(bytes.data() + 1, bytes.size() - 1);
   if (corrupted_) source.SetPosition(source.Size());
   *item_->EncodedData = TMemoryStream(std::move(bytes));
-  if (corrupted_ && !GIFLoadCorrupted) throw Error(kStreamReadError);
+  if (corrupted_ && !(owner_ != nullptr ? owner_->ReadOptions().keepDamagedImages : GIFLoadCorrupted)) {
+    throw Error(kStreamReadError);
+  }
 }
 
 void TGIFFrame::ApplyDescriptor(const ImageDescriptor& descriptor) {

@@ -1,11 +1,19 @@
 #include "gif/gif_types.h"
 
+#include "gif/gif_read_options.h"
 #include "imaging/error.h"
 #include "imaging/messages.h"
 
 namespace vestrin {
 
 bool GIFLoadCorrupted = true;
+
+GifReadOptions DefaultGifReadOptions() {
+  GifReadOptions options;
+  options.keepDamagedImages = GIFLoadCorrupted;
+  options.limits = Limits();
+  return options;
+}
 
 const char* GIFVersionName(TGIFVersion version) {
   switch (version) {

@@ -46,7 +46,9 @@ int BitsForColorCount(int count);
 inline constexpr int kMaxRepeatCount = 30000;
 
 // Process-wide tolerance switch: while true (always, in Vestrin), damaged
-// image data marks the frame corrupted instead of failing.
+// image data marks the frame corrupted instead of failing. Only the default
+// of GifReadOptions::keepDamagedImages (gif/gif_read_options.h): a document
+// read with options of its own does not look at it.
 extern bool GIFLoadCorrupted;
 
 struct TGIFColorItem {

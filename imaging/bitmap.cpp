@@ -16,11 +16,15 @@
 
 namespace vestrin {
 
-void CheckBitmapSize(std::int64_t width, std::int64_t height) {
-  if (width < 0 || height < 0 || width * height > Limits().maxBitmapPixels) {
+void CheckBitmapSize(std::int64_t width, std::int64_t height, std::int64_t maxPixels) {
+  if (width < 0 || height < 0 || width * height > maxPixels) {
     throw Error(kBitmapTooLarge, static_cast<long long>(width), static_cast<long long>(height),
-                static_cast<long long>(Limits().maxBitmapPixels));
+                static_cast<long long>(maxPixels));
   }
+}
+
+void CheckBitmapSize(std::int64_t width, std::int64_t height) {
+  CheckBitmapSize(width, height, Limits().maxBitmapPixels);
 }
 
 // --- TCanvas -------------------------------------------------------------

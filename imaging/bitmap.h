@@ -136,5 +136,7 @@ class TBitmap final : public TGraphic {
 // Fails with a clear message when a bitmap of width × height pixels would pass
 // Limits().maxBitmapPixels (or either side is negative).
 void CheckBitmapSize(std::int64_t width, std::int64_t height);
+// The same against a limit of the caller's (a document's own limits).
+void CheckBitmapSize(std::int64_t width, std::int64_t height, std::int64_t maxPixels);
 
 }  // namespace vestrin

@@ -10,6 +10,8 @@ void TGraphic::LoadFromFile(const std::string& fileName) {
   LoadFromOpenFile(stream);
 }
 
+std::int64_t TGraphic::LargestStream() const { return Limits().maxGifStreamBytes; }
+
 void TGraphic::LoadFromOpenFile(TFileStream& file) {
   const std::optional<FileIdentity> identity = file.Identity();
   try {
@@ -17,7 +19,7 @@ void TGraphic::LoadFromOpenFile(TFileStream& file) {
       LoadFromStream(file);
     } else {
       TMemoryStream whole;
-      whole.AppendUntilEnd(file, Limits().maxGifStreamBytes + 1);
+      whole.AppendUntilEnd(file, LargestStream() + 1);
       LoadFromStream(whole);
     }
   } catch (...) {

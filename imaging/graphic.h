@@ -2,6 +2,7 @@
 // Base classes of everything that can be assigned and drawn: the bitmap and the
 // GIF document share the change and progress events and the marks.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,12 +47,15 @@ class TGraphic : public TPersistent {
   void LoadFromFile(const std::string& fileName);
   // Hands a regular file to LoadFromStream as it is; anything else (a pipe,
   // a FIFO, standard input) is first read to its end into memory, at most
-  // Limits().maxGifStreamBytes and one byte more, so that a stream without a
+  // LargestStream() bytes and one byte more, so that a stream without a
   // size is read whole and one beyond the limit meets the loader's own
   // refusal. Remembers the file as SourceFile(), also when the load fails
   // (what the graphic then holds came from it).
   void LoadFromOpenFile(TFileStream& file);
   virtual void LoadFromStream(TStream& stream) = 0;
+  // The most bytes LoadFromStream takes: Limits().maxGifStreamBytes unless
+  // the graphic keeps limits of its own.
+  virtual std::int64_t LargestStream() const;
 
   // The file the content was last loaded from by LoadFromFile or
   // LoadFromOpenFile; none once it came from anywhere else.

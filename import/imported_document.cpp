@@ -18,13 +18,12 @@ ImportedDocument::~ImportedDocument() {
 }
 
 void ImportedDocument::CheckFrameCount(std::int64_t frames) const {
-  if (frames > Limits().maxGifFrames) {
-    throw Error(kImportedTooManyFrames, fileName_.c_str(), Limits().maxGifFrames);
-  }
+  const int most = image_.ReadOptions().limits.maxGifFrames;
+  if (frames > most) throw Error(kImportedTooManyFrames, fileName_.c_str(), most);
 }
 
 void ImportedDocument::CheckFrame(std::int64_t width, std::int64_t height) const {
-  const CoreLimits& limits = Limits();
+  const CoreLimits limits = image_.ReadOptions().limits;
   CheckFrameCount(reservedFrames_ + 1);
   // Sides are checked first so that their product cannot overflow.
   const std::int64_t most = limits.maxBitmapPixels;

@@ -24,12 +24,16 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view text) {
   return bytes.size() >= text.size() && std::equal(text.begin(), text.end(), bytes.begin());
 }
 
-// Whether the bytes begin as a GIF does; so do all bytes shorter than the
-// signature that agree with its start (an empty file among them), which the
-// GIF reader then refuses or finds empty as it always did.
+// Whether the bytes begin as a GIF does, by the GIF reader's rule: the
+// signature in any case of its letters ("gif89a" as well). So do all bytes
+// shorter than the signature that agree with its start (an empty file among
+// them), which the GIF reader then refuses or finds empty as it always did.
 bool LooksLikeGif(std::span<const std::uint8_t> bytes) {
   const std::size_t n = std::min(bytes.size(), kGifSignature.size());
-  return std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n), kGifSignature.begin());
+  return std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n), kGifSignature.begin(),
+                    [](std::uint8_t byte, char letter) {
+                      return (byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte) == letter;
+                    });
 }
 
 // The phone format that the file's first bytes name: the "EMS (SE)"
@@ -54,12 +58,19 @@ std::optional<PhoneFormat> PhoneFormatOfStart(std::span<const std::uint8_t> byte
   }
 }
 
-bool HasPhoneExtension(const std::string& fileName) {
+// The file name's extension in lower case (".ems"), or nothing when its last
+// part has none.
+std::string ExtensionOf(const std::string& fileName) {
   const std::size_t dot = fileName.find_last_of("./");
-  if (dot == std::string::npos || fileName[dot] != '.') return false;
+  if (dot == std::string::npos || fileName[dot] != '.') return {};
   std::string extension = fileName.substr(dot);
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension;
+}
+
+bool HasPhoneExtension(const std::string& fileName) {
+  const std::string extension = ExtensionOf(fileName);
   return extension == ".ems" || extension == ".ema" || extension == ".wbmp";
 }
 
@@ -99,6 +110,12 @@ std::string ReadPictureBytes(TGIFImage& image, std::span<const std::uint8_t> byt
   for (PictureReader* reader : readers) {
     if (std::optional<std::string> format = reader->Read(bytes, fileName, image)) return *format;
   }
+  if (ExtensionOf(fileName) == ".gif") {
+    // Named as a GIF and taken by nobody: the GIF reader says what is wrong.
+    TMemoryStream stream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    image.LoadFromStream(stream);
+    return kGifFormatKey;
+  }
   if (HasPhoneExtension(fileName)) {
     // Named as a phone file and taken by nobody: its fault.
     if (phone) ReadPhoneFile(*phone, bytes, fileName, image);
@@ -112,7 +129,7 @@ std::string OpenPictureFile(TGIFImage& image, const std::string& fileName,
   const bool standardInput = fileName == "-";
   TFileStream file(fileName, standardInput ? TFileStream::fmStandardInput : TFileStream::fmOpenRead);
   const std::optional<FileIdentity> identity = file.Identity();
-  const std::int64_t limit = Limits().maxGifStreamBytes;
+  const std::int64_t limit = image.ReadOptions().limits.maxGifStreamBytes;
   std::string format;
   if (file.IsRegularFile()) {
     std::array<std::uint8_t, kGifSignature.size()> start{};

@@ -8,7 +8,10 @@
 // "EMS (SE)" files share ".ems", and any file may be named anything. Only
 // where the content is a damaged phone file does the name help: a file
 // named .ems, .ema or .wbmp whose first byte is a phone type byte gets the
-// fault of that format, not "not recognised".
+// fault of that format, not "not recognised"; and a file named .gif (any
+// case) that no reader takes goes to the GIF reader, which gives its own
+// fault. The GIF signature is told in any case of its letters, as the GIF
+// reader reads it.
 
 #include <cstdint>
 #include <optional>

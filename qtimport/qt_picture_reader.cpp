@@ -24,8 +24,8 @@ constexpr TColor kTransparentMark = kOutsidePixel;
 // Qt's own allocation limit, in MiB, for formats whose size the plugin
 // cannot tell before decoding: a picture of the most pixels a bitmap takes,
 // at 4 bytes a pixel.
-int QtAllocationLimitMiB() {
-  const std::int64_t mib = Limits().maxBitmapPixels * 4 / (1 << 20);
+int QtAllocationLimitMiB(const CoreLimits& limits) {
+  const std::int64_t mib = limits.maxBitmapPixels * 4 / (1 << 20);
   return static_cast<int>(std::clamp<std::int64_t>(mib, 1, 1 << 30));
 }
 
@@ -96,7 +96,7 @@ std::optional<std::string> QtPictureReader::Read(std::span<const std::uint8_t> b
   const std::string format = reader.format().toLower().toStdString();
 
   ImportedDocument document(image, fileName);
-  QImageReader::setAllocationLimit(QtAllocationLimitMiB());
+  QImageReader::setAllocationLimit(QtAllocationLimitMiB(image.ReadOptions().limits));
   const auto unreadable = [&] {
     throw Error(kQtPictureUnreadable, fileName.c_str(), format.c_str(),
                        reader.errorString().toStdString().c_str());

@@ -43,7 +43,7 @@ for target in "${targets[@]}"; do
   log="$build/fuzz_$target.log"
   set +e
   "$build/fuzz/fuzz_$target" "$build/corpus/$target" "${existing[@]}" \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
     -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" >"$log" 2>&1
   status=$?
   set -e

@@ -163,7 +163,7 @@ test::Bytes SmallGif() {
 
 }  // namespace
 
-class LanguageTest : public QObject {
+class LanguageTest : public QObject, private WindowTestBench {
   Q_OBJECT
 
  private Q_SLOTS:
@@ -188,24 +188,14 @@ class LanguageTest : public QObject {
   std::unique_ptr<TFormM7Main> MakeWindow(Language language);
   QString WriteGif(const QString& name, const test::Bytes& bytes);
 
-  std::unique_ptr<QTemporaryDir> dir_;
-  // The window remembers folders and files only here, empty for each test.
-  std::unique_ptr<TemporarySettings> settings_;
-  std::unique_ptr<ScriptedDialogs> dialogs_;
   std::unique_ptr<WindowTranslations> translations_;
 };
 
-void LanguageTest::init() {
-  dir_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(dir_->isValid());
-  settings_ = std::make_unique<TemporarySettings>();
-  dialogs_ = std::make_unique<ScriptedDialogs>();
-}
+void LanguageTest::init() { StartBench(false); }
 
 void LanguageTest::cleanup() {
   translations_.reset();
-  dialogs_.reset();
-  dir_.reset();
+  StopBench();
 }
 
 std::unique_ptr<TFormM7Main> LanguageTest::MakeWindow(Language language) {

@@ -48,7 +48,7 @@ test::Bytes SolidGif(int width, int height, int frames) {
 
 }  // namespace
 
-class PhonePreviewTest : public QObject {
+class PhonePreviewTest : public QObject, private WindowTestBench {
   Q_OBJECT
 
  private Q_SLOTS:
@@ -67,35 +67,18 @@ class PhonePreviewTest : public QObject {
   // files written, by name.
   QMap<QString, qint64> Export();
 
-  std::unique_ptr<QTemporaryDir> dir_;
-  // The window remembers folders and files only here, empty for each test.
-  std::unique_ptr<TemporarySettings> settings_;
-  std::unique_ptr<ScriptedDialogs> dialogs_;
-  // The window's controls, found by their names.
-  WindowControls Ui() const { return WindowControls(*window_); }
-
-  std::unique_ptr<TFormM7Main> window_;
   int exports_ = 0;
 };
 
 void PhonePreviewTest::init() {
-  dir_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(dir_->isValid());
-  settings_ = std::make_unique<TemporarySettings>();
-  dialogs_ = std::make_unique<ScriptedDialogs>();
-  window_ = std::make_unique<TFormM7Main>(dialogs_.get());
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  StartBench();
+  if (QTest::currentTestFailed()) return;
   dialogs_->openAnswers.push_back(WriteTestFile(*dir_, QStringLiteral("a.gif"), SolidGif(10, 6, 3)));
   Ui().Button("BLoadGif")->click();
   QCOMPARE(window_->Document().Image().Count(), 3);
 }
 
-void PhonePreviewTest::cleanup() {
-  window_.reset();
-  dialogs_.reset();
-  dir_.reset();
-}
+void PhonePreviewTest::cleanup() { StopBench(); }
 
 TFormPhonePreview* PhonePreviewTest::Open() {
   Ui().Item("MMRPreview")->trigger();

@@ -74,7 +74,7 @@ constexpr ProgressTiming kNeverShown{24 * 60 * 60 * 1000, 0};
 
 }  // namespace
 
-class ProgressTest : public QObject {
+class ProgressTest : public QObject, private WindowTestBench {
   Q_OBJECT
 
  private Q_SLOTS:
@@ -99,33 +99,15 @@ class ProgressTest : public QObject {
   void OnEachStep(std::function<void(int done, int total)> onStep);
   void ClickCancel();
 
-  std::unique_ptr<QTemporaryDir> dir_;
-  // The window remembers folders and files only here, empty for each test.
-  std::unique_ptr<TemporarySettings> settings_;
-  std::unique_ptr<ScriptedDialogs> dialogs_;
-  // The window's controls, found by their names.
-  WindowControls Ui() const { return WindowControls(*window_); }
-
-  std::unique_ptr<TFormM7Main> window_;
   std::vector<std::pair<int, int>> steps_;
 };
 
 void ProgressTest::init() {
-  dir_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(dir_->isValid());
-  settings_ = std::make_unique<TemporarySettings>();
-  dialogs_ = std::make_unique<ScriptedDialogs>();
-  window_ = std::make_unique<TFormM7Main>(dialogs_.get());
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  StartBench();
   steps_.clear();
 }
 
-void ProgressTest::cleanup() {
-  window_.reset();
-  dialogs_.reset();
-  dir_.reset();
-}
+void ProgressTest::cleanup() { StopBench(); }
 
 void ProgressTest::Load(int frames) {
   dialogs_->openAnswers.push_back(WriteTestFile(*dir_, QStringLiteral("moving.gif"), MovingPatch(frames)));

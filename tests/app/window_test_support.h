@@ -1,6 +1,6 @@
 #pragma once
-// What the window tests share: dialogs answered from a script, and test
-// files written into a temporary folder.
+// What the window tests share: dialogs answered from a script, test files
+// written into a temporary folder, and the set-up of each test function.
 
 #include <QFile>
 #include <QSettings>
@@ -8,10 +8,14 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "app/main_window.h"
 #include "app/window_dialogs.h"
+#include "tests/app/window_controls.h"
 #include "tests/support/gif_builder.h"
 
 namespace vestrin::app {
@@ -97,5 +101,42 @@ inline QString WriteTestFile(const QTemporaryDir& dir, const QString& name, cons
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
   return path;
 }
+
+// The set-up the window tests share: for each test function a fresh
+// temporary folder, fresh scripted dialogs and a window shown over them. A
+// test class derives from it, calls StartBench() from init() and StopBench()
+// from cleanup().
+class WindowTestBench {
+ protected:
+  // Without `withWindow` only the folder and the dialogs (a test that makes
+  // its windows itself). A failure counts as the test function's
+  // (QTest::currentTestFailed()).
+  void StartBench(bool withWindow = true) {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    settings_ = std::make_unique<TemporarySettings>();
+    dialogs_ = std::make_unique<ScriptedDialogs>();
+    if (!withWindow) return;
+    window_ = std::make_unique<TFormM7Main>(dialogs_.get());
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+  // The window first, then the dialogs it uses, the settings, the folder.
+  void StopBench() {
+    window_.reset();
+    dialogs_.reset();
+    settings_.reset();
+    dir_.reset();
+  }
+
+  // The window's controls, found by their names.
+  WindowControls Ui() const { return WindowControls(*window_); }
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  // The window remembers folders and files only here, empty for each test.
+  std::unique_ptr<TemporarySettings> settings_;
+  std::unique_ptr<ScriptedDialogs> dialogs_;
+  std::unique_ptr<TFormM7Main> window_;
+};
 
 }  // namespace vestrin::app

@@ -168,13 +168,17 @@ TEST_F(Cli, UnreadableFilesFailWithoutOutput) {
   const std::string cases[] = {
       "'" + (dir_ / "missing.gif").string() + "'",
       "'" + Write("text.gif", Bytes{'h', 'e', 'l', 'l', 'o'}).string() + "'",
+      "'" + Write("text.txt", Bytes{'h', 'e', 'l', 'l', 'o'}).string() + "'",
       "'" + Write("second.gif", secondBad).string() + "'",
       "'" + dir_.string() + "'",
   };
   const std::string messages[] = {
       "vestrin-cli: Cannot open file " + (dir_ / "missing.gif").string() + ": No such file or directory\n",
-      // Not a GIF whatever its name says, and no other reader takes it.
-      "vestrin-cli: The format of file " + (dir_ / "text.gif").string() +
+      // Named as a GIF and taken by no reader: the GIF reader's fault,
+      // with the file's name in front.
+      "vestrin-cli: " + (dir_ / "text.gif").string() + ": Unknown GIF image version\n",
+      // Not a GIF, no other reader takes it, and the name says nothing.
+      "vestrin-cli: The format of file " + (dir_ / "text.txt").string() +
           " is not recognized: it is not a GIF, not an EMS, EMA or WBMP file and not a picture of a known format\n",
       "vestrin-cli: Invalid number of colours; must be a power of 2\n",
       "vestrin-cli: Cannot open file " + dir_.string() + ": Is a directory\n",
@@ -190,6 +194,18 @@ TEST_F(Cli, UnreadableFilesFailWithoutOutput) {
       EXPECT_EQ(Files(), before);
     }
   }
+}
+
+// The signature is read in any case, as the GIF reader reads it.
+TEST_F(Cli, LowerCaseSignatureOpens) {
+  Bytes lower = TwoFrames();
+  std::copy_n("gif87a", 6, lower.begin());
+  const Result upper = Run("info '" + Write("upper.gif", TwoFrames()).string() + "'");
+  ASSERT_EQ(upper.status, 0) << upper.err;
+  const Result result = Run("info '" + Write("lower.bin", lower).string() + "'");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("87a"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out, upper.out);
 }
 
 // Standard input as "-", a pipe and /dev/stdin: read to their end, never by
@@ -419,8 +435,8 @@ TEST_F(Cli, SeveralInputsIntoAFolder) {
   EXPECT_EQ(frames.status, 0) << frames.err;
   const Result exported = Run("export '" + a + "' '" + bad + "' '" + b + "' --format ems-se -o '" + folder + "'");
   EXPECT_EQ(exported.status, 1);
-  EXPECT_EQ(exported.err, "vestrin-cli: The format of file " + bad +
-                              " is not recognized: it is not a GIF, not an EMS, EMA or WBMP file and not a picture of a known format\n");
+  // Named as a GIF: the GIF reader's fault, with the file's name.
+  EXPECT_EQ(exported.err, "vestrin-cli: " + bad + ": Unknown GIF image version\n");
   EXPECT_EQ(exported.out, a + ": 1 file written, " + std::to_string(fs::file_size(dir_ / "out" / "a.ems")) +
                               " bytes\n" + b + ": 1 file written, " +
                               std::to_string(fs::file_size(dir_ / "out" / "b.ems")) + " bytes\n");

@@ -264,15 +264,16 @@ TEST(Unpack, TooManyPixelsForTheDocumentFailBeforeAnythingChanges) {
   TGIFImage image;
   Load(image, 4, 4, {{0, 0, 4, 4, dmLeave, -1, std::vector<std::uint8_t>(16, R)}, {1, 1, 1, 1, dmLeave, -1, {G}}});
   const std::vector<FrameState> before = StateOf(image);
-  const CoreLimits saved = Limits();
-  Limits().maxUnpackPixels = 31;  // two frames of 16 pixels ask for 32
+  GifReadOptions options;
+  options.limits.maxUnpackPixels = 31;  // two frames of 16 pixels ask for 32
+  image.SetReadOptions(options);
   try {
     UnpackAnimation(image);
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find("2 кадров по 4 x 4"), std::string::npos) << e.what();
   }
-  Limits() = saved;
+  image.SetReadOptions(std::nullopt);
   EXPECT_EQ(StateOf(image), before);
   UnpackAnimation(image);
   EXPECT_EQ(Picture(image.Frames(1)), "RRRR/RGRR/RRRR/RRRR");

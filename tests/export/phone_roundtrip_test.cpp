@@ -9,40 +9,16 @@
 #include "export/export_command.h"
 #include "export_test_support.h"
 #include "phone_picture_decoder.h"
+#include "tests/support/roundtrip_animation.h"
 
 namespace vestrin {
 namespace {
 
-using testing::DocumentOf;
 using testing::FakeExportDialogs;
-using testing::FramePicture;
+using testing::RoundTripAnimation;
 using testing::PhonePicture;
 using testing::ReadBytes;
 using testing::ScratchDir;
-
-// An optimized animation on an 11 × 6 screen: a colourful full first frame,
-// then patches with a transparent colour and different disposals.
-std::unique_ptr<TGIFImage> Animation() {
-  TBitmap first(11, 6);
-  for (int y = 0; y < 6; ++y) {
-    for (int x = 0; x < 11; ++x) {
-      first.Canvas().SetPixel(x, y,
-                              RGB(static_cast<std::uint8_t>(x * 23), static_cast<std::uint8_t>(y * 45),
-                                  static_cast<std::uint8_t>((x + y) * 14)));
-    }
-  }
-  TBitmap red(4, 3, RGB(200, 30, 90));
-  red.Canvas().SetPixel(1, 1, clFuchsia);
-  TBitmap grey(3, 2, RGB(140, 140, 140));
-  TBitmap dark(5, 2, RGB(20, 60, 20));
-  dark.Canvas().SetPixel(4, 0, clFuchsia);
-  return DocumentOf(std::vector<FramePicture>{
-      {first},
-      {red, {2, 1}, clFuchsia, dmLeave},
-      {grey, {7, 3}, clNone, dmRestoreBackground},
-      {dark, {0, 4}, clFuchsia | 0x02000000, dmLeave},
-  });
-}
 
 // The frames as the export should have written them: composed into one
 // bitmap, widened to whole groups with the reduced background.
@@ -88,7 +64,7 @@ class PhoneRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(PhoneRoundTripTest, DecodedFramesEqualTheComposedOnes) {
   const RoundTripCase& c = GetParam();
-  auto image = Animation();
+  auto image = RoundTripAnimation();
   ExportSettings s;
   s.format = c.format;
   s.compose.left = c.left;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "gif/bmp_stream.h"
@@ -10,7 +11,6 @@
 #include "gif/gif_image.h"
 #include "imaging/error.h"
 #include "tests/support/gif_builder.h"
-#include "tests/support/limits_guard.h"
 
 namespace vestrin::test {
 namespace {
@@ -44,9 +44,11 @@ struct Decoded {
   int height = 0;
 };
 
-// Reads the file without decoding, then decodes frame 0.
-Decoded Decode(const Bytes& bytes) {
+// Reads the file without decoding, then decodes frame 0; with options, by
+// them.
+Decoded Decode(const Bytes& bytes, std::optional<GifReadOptions> options = std::nullopt) {
   TGIFImage image;
+  image.SetReadOptions(std::move(options));
   TMemoryStream stream(bytes);
   image.ReadStream(stream.Size(), stream, false);
   Decoded result;
@@ -211,10 +213,8 @@ TEST(GifDecoder, BadMinimumCodeSize) {
   EXPECT_TRUE(d.corrupted);
   EXPECT_EQ(d.indices, (std::vector<int>{3, 2, 0, 0}));
 
-  LimitsGuard guard;
-  GIFLoadCorrupted = false;
   for (const int size : {0, 1, 10, 12}) {
-    const Decoded strict = Decode(WithCodes(4, 1, 4, size, codes));
+    const Decoded strict = Decode(WithCodes(4, 1, 4, size, codes), StrictReading());
     EXPECT_EQ(strict.error, "Размер кода GIF не принадлежит диапазону от 2 до 9") << size;
     EXPECT_FALSE(strict.corrupted);
   }
@@ -237,9 +237,7 @@ TEST(GifDecoder, ExpansionThatNeverEnds) {
   // The pixels before the looping code stay, the rest keeps index 0.
   EXPECT_EQ(d.indices, (std::vector<int>{3, 0, 0, 3, 0, 0, 0, 0}));
 
-  LimitsGuard guard;
-  GIFLoadCorrupted = false;
-  const Decoded strict = Decode(WithCodes(8, 1, 4, 2, LoopingCodes()));
+  const Decoded strict = Decode(WithCodes(8, 1, 4, 2, LoopingCodes()), StrictReading());
   EXPECT_EQ(strict.error, "Неверные данные в формате GIF");
   EXPECT_FALSE(strict.corrupted);
 }
@@ -252,9 +250,7 @@ TEST(GifDecoder, DataEndingBeforeTheRowsAreFull) {
   EXPECT_TRUE(d.corrupted);
   EXPECT_EQ(d.indices, (std::vector<int>{1, 2, 0, 0, 0, 0}));
 
-  LimitsGuard guard;
-  GIFLoadCorrupted = false;
-  EXPECT_EQ(Decode(WithCodes(3, 2, 4, 2, codes)).error, "Stream read error");
+  EXPECT_EQ(Decode(WithCodes(3, 2, 4, 2, codes), StrictReading()).error, "Stream read error");
 }
 
 // More rows than one decoding window holds, the data ending inside a row:
@@ -305,9 +301,8 @@ TEST(GifDecoder, LargePictureCutInsideARow) {
 }
 
 TEST(GifDecoder, FailedDecodingLeavesAnEmptyBitmapAndDecodesAgain) {
-  LimitsGuard guard;
-  GIFLoadCorrupted = false;
   TGIFImage image;
+  image.SetReadOptions(StrictReading());
   TMemoryStream stream(WithCodes(8, 1, 4, 2, LoopingCodes()));
   image.ReadStream(stream.Size(), stream, false);
   std::vector<std::string> ends;
@@ -453,11 +448,12 @@ TEST(GifDecoder, PixelLimit) {
   }
   EXPECT_EQ(image.Count(), 0);
 
-  LimitsGuard guard;
-  Limits().maxBitmapPixels = 100;
-  EXPECT_NO_THROW(Decode(WithCodes(10, 10, 4, 2, codes)));
-  EXPECT_NE(Decode(WithCodes(11, 10, 4, 2, codes)).error, "");
+  CoreLimits limits;
+  limits.maxBitmapPixels = 100;
+  EXPECT_NO_THROW(Decode(WithCodes(10, 10, 4, 2, codes), ReadingWithin(limits)));
+  EXPECT_NE(Decode(WithCodes(11, 10, 4, 2, codes), ReadingWithin(limits)).error, "");
   TGIFImage big;
+  big.SetReadOptions(ReadingWithin(limits));
   TMemoryStream stream(WithCodes(11, 10, 4, 2, codes));
   big.ReadStream(stream.Size(), stream, false);
   TMemoryStream bmp;

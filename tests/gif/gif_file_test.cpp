@@ -14,7 +14,6 @@
 #include "imaging/error.h"
 #include "imaging/limits.h"
 #include "tests/support/gif_builder.h"
-#include "tests/support/limits_guard.h"
 
 namespace vestrin::test {
 namespace {
@@ -90,13 +89,15 @@ TEST_F(GifFile, AFifoIsReadToItsEnd) {
 // The stream limit counts what the FIFO gives: one byte beyond it meets the
 // reader's own refusal, after no more than the limit and a byte were read.
 TEST_F(GifFile, AFifoBeyondTheStreamLimitIsRefused) {
-  LimitsGuard guard;
   const Bytes bytes = ThreeFrames();
-  Limits().maxGifStreamBytes = static_cast<std::int64_t>(bytes.size()) - 1;
+  CoreLimits limits;
+  limits.maxGifStreamBytes = static_cast<std::int64_t>(bytes.size()) - 1;
   TGIFImage image;
+  image.SetReadOptions(ReadingWithin(limits));
   EXPECT_EQ(LoadThroughFifo(image, bytes), Format("Файл GIF слишком велик: %zu байт (допустимо не более %zu байт)",
                                                   bytes.size(), bytes.size() - 1));
-  Limits().maxGifStreamBytes = static_cast<std::int64_t>(bytes.size());
+  limits.maxGifStreamBytes = static_cast<std::int64_t>(bytes.size());
+  image.SetReadOptions(ReadingWithin(limits));
   EXPECT_EQ(LoadThroughFifo(image, bytes), "");
   EXPECT_EQ(image.Count(), 3);
 }

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "gif/gif_image.h"
 #include "imaging/error.h"
 #include "tests/support/gif_builder.h"
-#include "tests/support/limits_guard.h"
 
 namespace vestrin::test {
 namespace {
@@ -27,7 +27,10 @@ struct Load {
   std::string error;
   int changes = 0;
 
-  explicit Load(const Bytes& bytes) {
+  // With options, the document reads by them; without, by the process-wide
+  // defaults.
+  explicit Load(const Bytes& bytes, std::optional<GifReadOptions> options = std::nullopt) {
+    image.SetReadOptions(std::move(options));
     image.OnChange = [this](TGraphic&) { ++changes; };
     try {
       LoadGif(image, bytes);
@@ -208,9 +211,7 @@ TEST(GifReader, CutInImageDataMarksTheFrame) {
   EXPECT_EQ(load.image.Frames(2).Item()->EncodedData->Size(), 1);
   EXPECT_EQ(load.image.Frames(2).Width(), 2);
 
-  LimitsGuard guard;
-  GIFLoadCorrupted = false;
-  Load strict(Truncated(three, three.size() - 4));
+  Load strict(Truncated(three, three.size() - 4), StrictReading());
   EXPECT_EQ(strict.error, "Stream read error");
   EXPECT_EQ(strict.image.Count(), 2);
 }
@@ -454,22 +455,23 @@ TEST(GifReader, StreamEndingInsideAnExtension) {
 }
 
 TEST(GifReader, Limits) {
-  LimitsGuard guard;
   const Bytes four = Screen().Image(2, 2, kPixels).Image(2, 2, kPixels).Image(2, 2, kPixels).Image(2, 2, kPixels)
                          .Trailer().Result();
-  Limits().maxGifFrames = 3;
-  Load frames(four);
+  CoreLimits limits;
+  limits.maxGifFrames = 3;
+  Load frames(four, ReadingWithin(limits));
   EXPECT_EQ(frames.error, "Слишком много кадров в изображении GIF (допустимо не более 3)");
   EXPECT_EQ(frames.image.Count(), 3);
 
-  Limits() = CoreLimits{};
-  Limits().maxGifMetadataBytes = 4096;
-  Load comments(Screen().Comment(std::vector<std::string>(200, "x")).Image(2, 2, kPixels).Trailer().Result());
+  limits = CoreLimits{};
+  limits.maxGifMetadataBytes = 4096;
+  Load comments(Screen().Comment(std::vector<std::string>(200, "x")).Image(2, 2, kPixels).Trailer().Result(),
+                ReadingWithin(limits));
   EXPECT_EQ(comments.error, "Слишком много комментариев и расширений в изображении GIF (допустимо не более 4096 байт)");
 
-  Limits() = CoreLimits{};
-  Limits().maxGifStreamBytes = 20;
-  Load big(four);
+  limits = CoreLimits{};
+  limits.maxGifStreamBytes = 20;
+  Load big(four, ReadingWithin(limits));
   EXPECT_EQ(big.error, "Файл GIF слишком велик: " + std::to_string(four.size()) +
                            " байт (допустимо не более 20 байт)");
   EXPECT_EQ(big.image.Count(), 0);

@@ -12,7 +12,7 @@
 #include "import/phone_raster.h"
 #include "tests/export/export_test_support.h"
 #include "tests/support/error_message.h"
-#include "tests/support/limits_guard.h"
+#include "tests/support/gif_builder.h"
 
 namespace vestrin {
 namespace {
@@ -298,22 +298,25 @@ INSTANTIATE_TEST_SUITE_P(
 // A header whose data are all there but whose picture passes the limits is
 // refused before any bitmap is made.
 TEST(PhoneReader, PicturesBeyondTheLimitsAreRefused) {
-  test::LimitsGuard guard;
-  Limits().maxBitmapPixels = 1000;
+  CoreLimits limits;
+  limits.maxBitmapPixels = 1000;
   Bytes wbmp = {0x00, 0x00, 0x81, 0x00, 0x10};  // 128 × 16
   wbmp.resize(wbmp.size() + 16 * 16, 0xFF);
   TGIFImage image;
+  image.SetReadOptions(test::ReadingWithin(limits));
   EXPECT_EQ(ErrorMessageOf([&] { ReadPhoneFile(PhoneFormat::kWbmp, wbmp, "big.wbmp", image); }),
             "Изображение в файле big.wbmp слишком велико: 128 x 16 точек (допустимо не более 1000 точек)");
   EXPECT_EQ(image.Count(), 0);
 
-  Limits().maxBitmapPixels = 1 << 20;
-  Limits().maxImportedPixels = 100;
+  limits.maxBitmapPixels = 1 << 20;
+  limits.maxImportedPixels = 100;
+  image.SetReadOptions(test::ReadingWithin(limits));
   const Bytes ema = {0x06, 0x08, 0x08, 0x02, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(ErrorMessageOf([&] { ReadPhoneFile(PhoneFormat::kEmaM, ema, "a.ema", image); }),
             "Слишком много точек в кадрах файла a.ema (допустимо не более 100 точек)");
-  Limits().maxImportedPixels = 1000;
-  Limits().maxGifFrames = 1;
+  limits.maxImportedPixels = 1000;
+  limits.maxGifFrames = 1;
+  image.SetReadOptions(test::ReadingWithin(limits));
   EXPECT_EQ(ErrorMessageOf([&] { ReadPhoneFile(PhoneFormat::kEmaM, ema, "a.ema", image); }),
             "Слишком много кадров в файле a.ema (допустимо не более 1)");
   EXPECT_EQ(image.Count(), 0);

@@ -17,35 +17,14 @@
 #include "import/phone_reader.h"
 #include "import/picture_file.h"
 #include "tests/export/export_test_support.h"
+#include "tests/support/roundtrip_animation.h"
 
 namespace vestrin {
 namespace {
 
-using testing::DocumentOf;
 using testing::FakeExportDialogs;
-using testing::FramePicture;
+using testing::RoundTripAnimation;
 using testing::ScratchDir;
-
-// An optimized animation on an 11 × 6 screen: a colourful full first frame,
-// then patches with a transparent colour and different disposals.
-std::unique_ptr<TGIFImage> Animation() {
-  TBitmap first(11, 6);
-  for (int y = 0; y < 6; ++y) {
-    for (int x = 0; x < 11; ++x) {
-      first.Canvas().SetPixel(x, y,
-                              RGB(static_cast<std::uint8_t>(x * 23), static_cast<std::uint8_t>(y * 45),
-                                  static_cast<std::uint8_t>((x + y) * 14)));
-    }
-  }
-  TBitmap red(4, 3, RGB(200, 30, 90));
-  red.Canvas().SetPixel(1, 1, clFuchsia);
-  TBitmap grey(3, 2, RGB(140, 140, 140));
-  return DocumentOf(std::vector<FramePicture>{
-      {first},
-      {red, {2, 1}, clFuchsia, dmLeave},
-      {grey, {7, 3}, clNone, dmRestoreBackground},
-  });
-}
 
 struct RoundTrip {
   ExportFormat format = ExportFormat::kEmsM;
@@ -122,7 +101,7 @@ class PhoneRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
 TEST_P(PhoneRoundTrip, ReadBackThePixelsOfTheBmpExport) {
   const RoundTrip& c = GetParam();
-  auto image = Animation();
+  auto image = RoundTripAnimation(3);
   const ExportSettings settings = SettingsOf(c, c.format);
   const std::vector<TBitmap> bmp = ExportedBmpFrames(*image, SettingsOf(c, ExportFormat::kBmp));
   ASSERT_EQ(bmp.size(), 3u);
@@ -168,7 +147,7 @@ TEST_P(PhoneRoundTrip, ReadBackThePixelsOfTheBmpExport) {
 // A file read back plays like a loaded GIF and exports again, here as the
 // BMP frames it holds and as another phone format.
 TEST(PhoneRoundTrip, AFileReadBackExportsAgain) {
-  auto image = Animation();
+  auto image = RoundTripAnimation(3);
   ExportSettings ema;
   ema.format = ExportFormat::kEmaM;
   ema.compose.colorMode = ColorMode::k4;

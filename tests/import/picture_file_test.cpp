@@ -15,7 +15,6 @@
 #include "tests/export/export_test_support.h"
 #include "tests/support/error_message.h"
 #include "tests/support/gif_builder.h"
-#include "tests/support/limits_guard.h"
 
 namespace vestrin {
 namespace {
@@ -29,8 +28,13 @@ const Bytes kEmaM = {0x06, 0x08, 0x02, 0x02, 0xA0, 0xA1, 0x00, 0xFF, 0xFF};
 const Bytes kEmsSe = {'E', 'M', 'S', 'R', ' ', '1', 0x01, 0x01, 0x00, 0x08, 0x01, 0x01, 0x0A, 0x00, 0x80, 0x00, 0x0F};
 const Bytes kWbmp = {0x00, 0x00, 0x08, 0x02, 0x5E, 0xFF};
 
-Bytes Gif() {
-  return test::GifBuilder().Screen(2, 1, {{0, 0, 0}, {255, 255, 255}}).Image(2, 1, {0, 1}).Trailer().Result();
+Bytes Gif(const std::string& signature = "GIF89a") {
+  return test::GifBuilder()
+      .Header(signature)
+      .Screen(2, 1, {{0, 0, 0}, {255, 255, 255}})
+      .Image(2, 1, {0, 1})
+      .Trailer()
+      .Result();
 }
 
 // A reader of a made-up format: files beginning "PICT" become one frame of
@@ -90,6 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
     Contents, Recognize,
     ::testing::Values(
         Recognition{"Gif", Gif(), "x.ems", "gif"},
+        // The GIF reader takes its signature in any case, and so does the
+        // recognition.
+        Recognition{"GifLowerCase", Gif("gif89a"), "x", "gif"},
+        Recognition{"GifMixedCase", Gif("Gif87A"), "x.png", "gif"},
         Recognition{"EmsM", kEmsM, "x", "ems-m"},
         Recognition{"EmsMNamedEma", kEmsM, "x.ema", "ems-m"},
         Recognition{"EmaM", kEmaM, "x.gif", "ema-m"},
@@ -117,7 +125,23 @@ INSTANTIATE_TEST_SUITE_P(
         Recognition{"EmsSeDamaged", With(kEmsSe, {0}), "x",
                     "Файл x (EMS (SE)) повреждён: данных больше, чем обещает заголовок: 2 байт вместо 1"},
         // A reader that takes the content wins over the name.
-        Recognition{"OtherNamedEms", Bytes{'P', 'I', 'C', 'T', 0x02}, "x.wbmp", "pict"}),
+        Recognition{"OtherNamedEms", Bytes{'P', 'I', 'C', 'T', 0x02}, "x.wbmp", "pict"},
+        Recognition{"OtherNamedGif", Bytes{'P', 'I', 'C', 'T', 0x02}, "x.gif", "pict"},
+        // A file named as a GIF that no reader takes goes to the GIF reader
+        // and gets its fault, whatever the case of the name; a damaged phone
+        // file so named among them.
+        Recognition{"TextNamedGif", Bytes{'h', 'e', 'l', 'l', 'o'}, "x.gif", "Неизвестная версия изображения GIF"},
+        Recognition{"TextNamedUpperCaseGif", Bytes{'h', 'e', 'l', 'l', 'o'}, "D/X.GIF",
+                    "Неизвестная версия изображения GIF"},
+        Recognition{"EmsMLongNamedGif", With(kEmsM, {0}), "x.Gif", "Неизвестная версия изображения GIF"},
+        Recognition{"EmptyNamedGif", Bytes{}, "x.gif", "gif"},
+        Recognition{"BadVersion", Bytes{'g', 'i', 'f', '9', '0', 'a'}, "x", "Неизвестная версия изображения GIF"},
+        Recognition{"TextInAFolderNamedGif", Bytes{'h', 'e', 'l', 'l', 'o'}, "a.gif/x",
+                    "Формат файла a.gif/x не распознан: это не GIF, не файл EMS, EMA или WBMP и не изображение "
+                    "известного формата"},
+        Recognition{"TextNamedGifs", Bytes{'h', 'e', 'l', 'l', 'o'}, "x.gifs",
+                    "Формат файла x.gifs не распознан: это не GIF, не файл EMS, EMA или WBMP и не изображение "
+                    "известного формата"}),
     testing::CaseName());
 
 // Files of the core's formats never reach a reader handed in; the readers
@@ -185,13 +209,53 @@ TEST_F(OpenFiles, FilesWithoutFramesAndFilesTooLarge) {
   EXPECT_EQ(ErrorMessageOf([&] { OpenPictureFile(image, dir_.File("missing.ems")); }),
             "Cannot open file " + dir_.File("missing.ems") + ": No such file or directory");
 
-  test::LimitsGuard guard;
-  Limits().maxGifStreamBytes = 8;
+  CoreLimits limits;
+  limits.maxGifStreamBytes = 8;
+  image.SetReadOptions(test::ReadingWithin(limits));
   const std::string ema = Write("a.ema", kEmaM);
   EXPECT_EQ(ErrorMessageOf([&] { OpenPictureFile(image, ema); }),
             "Файл " + ema + " слишком велик (допустимо не более 8 байт)");
-  Limits().maxGifStreamBytes = 9;
+  limits.maxGifStreamBytes = 9;
+  image.SetReadOptions(test::ReadingWithin(limits));
   EXPECT_EQ(OpenPictureFile(image, ema), "ema-m");
+}
+
+// A signature in lower case opens as the version it names, from a file and
+// from a pipe; a damaged file named .gif gets the GIF reader's fault.
+TEST_F(OpenFiles, GifSignatureInAnyCaseAndDamagedGifFiles) {
+  for (const auto& [signature, version] : {std::pair<std::string, TGIFVersion>{"gif89a", gv89a}, {"gIf87A", gv87a}}) {
+    SCOPED_TRACE(signature);
+    const std::string file = Write("lower-" + signature, Gif(signature));
+    TGIFImage image;
+    EXPECT_EQ(OpenPictureFile(image, file), "gif");
+    EXPECT_EQ(image.Version(), version);
+    EXPECT_EQ(image.Count(), 1);
+
+    const std::string fifo = dir_.File("fifo-" + signature);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&fifo, bytes = Gif(signature)] { testing::WriteBytes(fifo, bytes); });
+    TGIFImage piped;
+    std::string read;
+    try {
+      read = OpenPictureFile(piped, fifo);
+    } catch (const Error& e) {
+      read = e.what();
+    }
+    writer.join();
+    EXPECT_EQ(read, "gif");
+    EXPECT_EQ(piped.Version(), version);
+  }
+  for (const std::string name : {"bad.gif", "BAD.GIF"}) {
+    const std::string file = Write(name, Bytes{'P', 'K', 3, 4, 0, 0});
+    TGIFImage image;
+    EXPECT_EQ(ErrorMessageOf([&] { OpenPictureFile(image, file); }), "Неизвестная версия изображения GIF") << name;
+    EXPECT_EQ(image.Count(), 0);
+  }
+  const std::string other = Write("bad.bin", Bytes{'P', 'K', 3, 4, 0, 0});
+  TGIFImage image;
+  EXPECT_EQ(ErrorMessageOf([&] { OpenPictureFile(image, other); }),
+            "Формат файла " + other + " не распознан: это не GIF, не файл EMS, EMA или WBMP и не изображение "
+            "известного формата");
 }
 
 // A FIFO has no size: it is read to its end, for every format.

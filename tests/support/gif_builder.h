@@ -337,6 +337,20 @@ inline void LoadGif(TGIFImage& image, const Bytes& bytes) {
   image.LoadFromStream(stream);
 }
 
+// Read options that tolerate no damaged image, the limits as by default.
+inline GifReadOptions StrictReading() {
+  GifReadOptions options;
+  options.keepDamagedImages = false;
+  return options;
+}
+
+// Read options of the default tolerance with other limits.
+inline GifReadOptions ReadingWithin(const CoreLimits& limits) {
+  GifReadOptions options;
+  options.limits = limits;
+  return options;
+}
+
 // The colour indices of a frame bitmap, found back through its colour table
 // (the first entry of each colour); -1 for a colour not in the table.
 inline std::vector<int> FrameIndices(TGIFFrame& frame) {
