@@ -153,7 +153,7 @@ std::optional<std::string> QtPictureReader::WriteReply(std::span<const std::uint
   // The checks of a document's frame, on a document that stays empty.
   TGIFImage scratch;
   ImportedDocument limits(scratch, fileName);
-  QImageReader::setAllocationLimit(QtAllocationLimitMiB());
+  QImageReader::setAllocationLimit(QtAllocationLimitMiB(scratch.ReadOptions().limits));
   const QSize size = reader.size();
   if (size.isValid()) limits.CheckFrame(size.width(), size.height());
   QImage frame;
