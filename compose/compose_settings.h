@@ -39,7 +39,7 @@ enum class DitherMode : std::uint8_t {
   kNone = 0,            // the plain reduction of the colour mode
   kOrdered = 1,         // 8 × 8 Bayer matrix, fixed to the result's pixel positions
   kFloydSteinberg = 2,  // error diffusion to four neighbours
-  kAtkinson = 3,        // error diffusion of three quarters of the error to six neighbours
+  kAtkinson = 3,        // error diffusion to six neighbours, two of them two pixels away
 };
 
 struct ComposeSettings {

@@ -1,6 +1,8 @@
 #include "compose/dither.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <array>
 #include <cstddef>
 #include <cstdlib>
@@ -15,32 +17,63 @@ namespace vestrin {
 
 namespace {
 
-// The palette of a colour mode in working values: the levels of one
-// channel ("64") or of the channel sum ("4" and "2"), ascending, and the
-// colour each level stands for.
+// Light in linear units of 1/65535 (sRGB decoded): what a screen adds up
+// when it shows neighbouring pixels, so that patterns keep the light of the
+// colours they stand for.
+constexpr int kFullLight = 65535;
+
+// The linear light of each sRGB channel code, made once.
+const std::array<int, 256>& LinearLight() {
+  static const std::array<int, 256> table = [] {
+    std::array<int, 256> t{};
+    for (std::size_t code = 0; code < t.size(); ++code) {
+      const double v = static_cast<double>(code) / 255.0;
+      const double linear = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+      t[code] = static_cast<int>(std::lround(linear * kFullLight));
+    }
+    return t;
+  }();
+  return table;
+}
+
+// Rec. 709 weights of red, green and blue in 1/32768; they add up to
+// exactly 32768, so that a grey's luminance is its own light.
+constexpr std::uint32_t kRedWeight = 6966;
+constexpr std::uint32_t kGreenWeight = 23436;
+constexpr std::uint32_t kBlueWeight = 2366;
+static_assert(kRedWeight + kGreenWeight + kBlueWeight == 32768);
+
+// The palette of a colour mode in working values, all linear light: the
+// levels of one channel ("64") or of the relative luminance ("4" and "2"),
+// ascending, and the colour each level stands for.
 struct Palette {
-  int channels = 1;  // working values a pixel has: 3 per channel, or 1 sum
+  int channels = 1;  // working values a pixel has: 3 per channel, or 1 luminance
   std::array<int, 4> levels{};
-  std::array<TColor, 4> colors{};  // for the sum palettes
+  std::array<std::uint8_t, 4> codes{};  // the channel code of each level ("64")
+  std::array<TColor, 4> colors{};       // the colour of each level ("4" and "2")
   int count = 0;
+  const std::array<int, 256>* light = &LinearLight();
 
   int Top() const { return levels[static_cast<std::size_t>(count - 1)]; }
 
   // The pixel's working values.
   void Split(TColor c, std::array<int, 3>& values) const {
+    const std::array<int, 256>& l = *light;
     if (channels == 3) {
-      values = {GetRValue(c), GetGValue(c), GetBValue(c)};
+      values = {l[GetRValue(c)], l[GetGValue(c)], l[GetBValue(c)]};
     } else {
-      values[0] = GetRValue(c) + GetGValue(c) + GetBValue(c);
+      const std::uint32_t weighted = kRedWeight * static_cast<std::uint32_t>(l[GetRValue(c)]) +
+                                     kGreenWeight * static_cast<std::uint32_t>(l[GetGValue(c)]) +
+                                     kBlueWeight * static_cast<std::uint32_t>(l[GetBValue(c)]);
+      values[0] = static_cast<int>((weighted + 16384) >> 15);
     }
   }
 
   // The colour of the chosen levels, one per working value.
   TColor Join(const std::array<int, 3>& level) const {
     if (channels == 3) {
-      return RGB(static_cast<std::uint8_t>(levels[static_cast<std::size_t>(level[0])]),
-                 static_cast<std::uint8_t>(levels[static_cast<std::size_t>(level[1])]),
-                 static_cast<std::uint8_t>(levels[static_cast<std::size_t>(level[2])]));
+      return RGB(codes[static_cast<std::size_t>(level[0])], codes[static_cast<std::size_t>(level[1])],
+                 codes[static_cast<std::size_t>(level[2])]);
     }
     return colors[static_cast<std::size_t>(level[0])];
   }
@@ -59,14 +92,17 @@ struct Palette {
   }
 };
 
+// The palettes in the light the screen gives their colours: "64" the four
+// channel codes, "4" its four greys, "2" black and white.
 Palette PaletteOf(ColorMode colorMode) {
+  const std::array<int, 256>& l = LinearLight();
   switch (colorMode) {
     case ColorMode::k64:
-      return {3, {0x00, 0x55, 0xAA, 0xFF}, {}, 4};
+      return {3, {l[0x00], l[0x55], l[0xAA], l[0xFF]}, {0x00, 0x55, 0xAA, 0xFF}, {}, 4};
     case ColorMode::k4:
-      return {1, {0, 3 * 0x80, 3 * 0xC0, 3 * 0xFF}, {0x000000, 0x808080, 0xC0C0C0, 0xFFFFFF}, 4};
+      return {1, {l[0x00], l[0x80], l[0xC0], l[0xFF]}, {}, {0x000000, 0x808080, 0xC0C0C0, 0xFFFFFF}, 4};
     default:
-      return {1, {0, 3 * 0xFF, 0, 0}, {0x000000, 0xFFFFFF, 0, 0}, 2};
+      return {1, {l[0x00], l[0xFF], 0, 0}, {}, {0x000000, 0xFFFFFF, 0, 0}, 2};
   }
 }
 
@@ -118,8 +154,12 @@ struct Share {
 };
 
 constexpr std::array<Share, 4> kFloydSteinberg = {{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}};
-// Atkinson passes 1/8 to each of six neighbours and drops the other 2/8.
-constexpr std::array<Share, 6> kAtkinson = {{{1, 0, 2}, {2, 0, 2}, {-1, 1, 2}, {0, 1, 2}, {1, 1, 2}, {0, 2, 2}}};
+// Atkinson's six neighbours, two to the right, three below and one two
+// rows down. The classic split passes 1/8 to each and drops the other 2/8;
+// in linear light that drop would turn every area darker than 1/8 of full
+// light (L* 42, deep blue, most shadows) black, so the whole error is
+// passed on, the nearest neighbours taking a little more.
+constexpr std::array<Share, 6> kAtkinson = {{{1, 0, 3}, {2, 0, 2}, {-1, 1, 2}, {0, 1, 3}, {1, 1, 3}, {0, 2, 3}}};
 
 // Error diffusion, row by row from the left. Errors are kept in 1/16 of a
 // working value; each pixel's error is split by its shares, the last share

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <set>
@@ -25,8 +26,15 @@ TBitmap GreyRamp() {
   return ramp;
 }
 
-// The largest difference between the mean grey of a 16 × 16 block of the
-// dithered ramp and that of the ramp.
+// The light a screen gives an sRGB channel code, 0..1.
+double Light(int code) {
+  const double v = code / 255.0;
+  return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+// The largest difference between the mean light of a 16 × 16 block of the
+// dithered ramp and that of the ramp, in 1/255 of full light: a screen adds
+// light, not codes.
 double WorstBlockError(const TBitmap& dithered) {
   const TBitmap ramp = GreyRamp();
   double worst = 0;
@@ -36,11 +44,11 @@ double WorstBlockError(const TBitmap& dithered) {
       double want = 0;
       for (int y = by; y < by + 16; ++y) {
         for (int x = bx; x < bx + 16; ++x) {
-          got += GetRValue(dithered.Row(y)[x]);
-          want += GetRValue(ramp.Row(y)[x]);
+          got += Light(GetRValue(dithered.Row(y)[x]));
+          want += Light(GetRValue(ramp.Row(y)[x]));
         }
       }
-      worst = std::max(worst, std::abs(got - want) / 256.0);
+      worst = std::max(worst, 255 * std::abs(got - want) / 256.0);
     }
   }
   return worst;
@@ -165,8 +173,8 @@ TEST(ReduceBitmap, OrderedDependsOnlyOnThePixelAndItsPlace) {
 }
 
 TEST(ReduceBitmap, FloydSteinbergSpreadsAFlatGreyEvenly) {
-  // Grey 0x40 in two colours: a quarter of the pixels white, in every 8 × 8
-  // block near enough.
+  // Grey 0x40 in two colours gives 5.1 % of full light: so many of the
+  // pixels white.
   TBitmap picture(64, 64);
   for (int y = 0; y < 64; ++y) std::fill_n(picture.Row(y), 64, Grey(0x40));
   ReduceBitmap(picture, ColorMode::k2, DitherMode::kFloydSteinberg);
@@ -174,7 +182,35 @@ TEST(ReduceBitmap, FloydSteinbergSpreadsAFlatGreyEvenly) {
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) white += picture.Row(y)[x] == 0xFFFFFF ? 1 : 0;
   }
-  EXPECT_NEAR(white, 64 * 64 * 0x40 / 255, 24);
+  EXPECT_NEAR(white, 64 * 64 * Light(0x40), 24);
+}
+
+TEST(ReduceBitmap, PrimariesKeepTheirOwnLight) {
+  // Pure red, green and blue have the same channel sum but not the same
+  // light: in two colours each lights the share of white pixels that its
+  // relative luminance is (0.2126, 0.7152, 0.0722); in four colours the mean
+  // light of the greys is the same.
+  struct Primary {
+    TColor color;
+    double luminance;
+  };
+  const Primary primaries[] = {{0x0000FF, 0.2126}, {0x00FF00, 0.7152}, {0xFF0000, 0.0722}};
+  for (const DitherMode dither : {DitherMode::kOrdered, DitherMode::kFloydSteinberg, DitherMode::kAtkinson}) {
+    for (const ColorMode mode : {ColorMode::k2, ColorMode::k4}) {
+      for (const Primary& p : primaries) {
+        TBitmap picture(64, 64);
+        for (int y = 0; y < 64; ++y) std::fill_n(picture.Row(y), 64, p.color);
+        ReduceBitmap(picture, mode, dither);
+        double light = 0;
+        for (int y = 0; y < 64; ++y) {
+          for (int x = 0; x < 64; ++x) light += Light(GetRValue(picture.Row(y)[x]));
+        }
+        EXPECT_NEAR(light / (64 * 64), p.luminance, 0.01)
+            << "dither " << static_cast<int>(dither) << " mode " << static_cast<int>(mode) << " colour " << std::hex
+            << p.color;
+      }
+    }
+  }
 }
 
 }  // namespace
