@@ -33,7 +33,8 @@ void TFormM7Main::PBGifPaint(QObject* /*sender*/) { UpdatePreviewGeometry(0); }
 
 void TFormM7Main::SBXChange(QObject* /*sender*/) { UpdatePreviewGeometry(0); }
 
-void TFormM7Main::RGColorClick(QObject* /*sender*/) { UpdatePreviewGeometry(0); }
+// The colour mode decides the pixel groups that a fitted size keeps to.
+void TFormM7Main::RGColorClick(QObject* /*sender*/) { UpdatePreviewGeometry(1); }
 
 void TFormM7Main::CSESomeChange(QObject* /*sender*/) { UpdatePreviewGeometry(1); }
 
@@ -41,9 +42,10 @@ void TFormM7Main::UpdatePreviewGeometry(std::uint8_t flag) {
   if (flag == 1) {
     int height = Document().ScreenHeight() + CSEUp->Value() + CSEDown->Value();
     int width = Document().ScreenWidth() + CSELeft->Value() + CSERight->Value();
-    // The final size: scaled when "Размер…" says so.
+    // The final size as the export writes it: scaled when "Размер…" says
+    // so, a fitted width kept to whole pixel groups of the colour mode.
     if (width > 0 && height > 0) {
-      const ResultSize scaled = ScaledSize({width, height}, resultScale_);
+      const ResultSize scaled = ScaledSize({width, height}, resultScale_, PixelGroupOf(CurrentComposeSettings().colorMode));
       width = static_cast<int>(scaled.width);
       height = static_cast<int>(scaled.height);
     }

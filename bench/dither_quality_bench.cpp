@@ -236,7 +236,8 @@ const std::vector<Mode>& DitherModes() {
   static const std::vector<Mode> modes = {{DitherMode::kNone, "none"},
                                           {DitherMode::kOrdered, "ordered"},
                                           {DitherMode::kFloydSteinberg, "floyd-steinberg"},
-                                          {DitherMode::kAtkinson, "atkinson"}};
+                                          {DitherMode::kAtkinson, "atkinson"},
+                                          {DitherMode::kBlueNoise, "blue-noise"}};
   return modes;
 }
 

@@ -35,10 +35,11 @@ constexpr std::array<OptionValue<ColorMode>, 4> kColors = {
     {{"asis", ColorMode::kAsIs}, {"64", ColorMode::k64}, {"4", ColorMode::k4}, {"2", ColorMode::k2}}};
 
 // The option values of --dither.
-constexpr std::array<OptionValue<DitherMode>, 4> kDithers = {{{"none", DitherMode::kNone},
+constexpr std::array<OptionValue<DitherMode>, 5> kDithers = {{{"none", DitherMode::kNone},
                                                               {"ordered", DitherMode::kOrdered},
                                                               {"floyd-steinberg", DitherMode::kFloydSteinberg},
-                                                              {"atkinson", DitherMode::kAtkinson}}};
+                                                              {"atkinson", DitherMode::kAtkinson},
+                                                              {"blue-noise", DitherMode::kBlueNoise}}};
 
 constexpr int kMaxMargin = 30000;  // the range of the margin spin edits
 
@@ -185,8 +186,8 @@ void DeclareExportOptions(CLI::App& app, ExportOptions& o) {
     if (s.compose.scale.mode == ScaleMode::kFit) throw UsageError("--fit and --size exclude each other");
     s.compose.scale = ParseScale(v, "--size", ScaleMode::kExact);
   });
-  AddValue(app, "--dither", "DITHER", "none|ordered|floyd-steinberg|atkinson, spreads the colour error (default none)",
-           [&s](const std::string& v) { s.compose.dither = ValueOf(v, "--dither", kDithers); });
+  AddValue(app, "--dither", "DITHER",
+           "none|ordered|floyd-steinberg|atkinson|blue-noise, spreads the colour error (default none)", [&s](const std::string& v) { s.compose.dither = ValueOf(v, "--dither", kDithers); });
   app.add_flag_callback("--no-optimization", [&s] { s.compose.optimization = false; },
                         "draw each frame alone, not over the frames before it");
   app.add_flag_callback("--smooth-width", [&s] { s.smoothWidth = true; },

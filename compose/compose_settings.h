@@ -22,6 +22,21 @@ enum class ScaleMode : std::uint8_t {
   kExact = 2,  // exactly width × height
 };
 
+// Pixels that the phone formats pack together in the colour mode: 4 for
+// "64" and "4", 8 for "2", 0 for "Как есть" (no packing). The export widens
+// results to whole groups; "fit" keeps to them where the box allows.
+constexpr int PixelGroupOf(ColorMode colorMode) {
+  switch (colorMode) {
+    case ColorMode::k64:
+    case ColorMode::k4:
+      return 4;
+    case ColorMode::k2:
+      return 8;
+    default:
+      return 0;
+  }
+}
+
 // The largest side that "fit" and "exact" accept.
 inline constexpr int kMaxScaleSide = 4096;
 
@@ -40,6 +55,7 @@ enum class DitherMode : std::uint8_t {
   kOrdered = 1,         // 8 × 8 Bayer matrix, fixed to the result's pixel positions
   kFloydSteinberg = 2,  // error diffusion to four neighbours
   kAtkinson = 3,        // error diffusion to six neighbours, two of them two pixels away
+  kBlueNoise = 4,       // a 64 × 64 blue-noise threshold mask, fixed to the result's pixel positions
 };
 
 struct ComposeSettings {

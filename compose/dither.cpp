@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "compose/blue_noise.h"
 #include "compose/pixel_reducer.h"
 
 namespace vestrin {
@@ -118,31 +119,48 @@ constexpr std::array<std::array<int, 8>, 8> kBayer = {{{0, 32, 8, 40, 2, 34, 10,
                                                         {63, 31, 55, 23, 61, 29, 53, 21}}};
 
 // Between the two levels around the value, the upper one when the value's
-// place between them passes the threshold (t + 1/2) / 64.
-int OrderedLevel(const Palette& palette, int value, int threshold) {
+// place between them passes the threshold (t + 1/2) / cells.
+int OrderedLevel(const Palette& palette, int value, int threshold, int cells) {
   int lower = 0;
   while (lower + 1 < palette.count && palette.levels[static_cast<std::size_t>(lower + 1)] <= value) ++lower;
   if (lower + 1 == palette.count) return lower;
-  const int from = palette.levels[static_cast<std::size_t>(lower)];
-  const int to = palette.levels[static_cast<std::size_t>(lower + 1)];
-  return (value - from) * 128 > (2 * threshold + 1) * (to - from) ? lower + 1 : lower;
+  const std::int64_t from = palette.levels[static_cast<std::size_t>(lower)];
+  const std::int64_t to = palette.levels[static_cast<std::size_t>(lower + 1)];
+  return (value - from) * 2 * cells > (2 * std::int64_t{threshold} + 1) * (to - from) ? lower + 1 : lower;
 }
 
-void DitherOrdered(TBitmap& bitmap, const Palette& palette) {
+// Threshold dithering with a square mask of side × side thresholds
+// 0..side²-1, tiled from the result's top left corner: each pixel depends on
+// its own value and place alone.
+template <typename Threshold>
+void DitherThreshold(TBitmap& bitmap, const Palette& palette, int cells, Threshold thresholdAt) {
   std::array<int, 3> values{};
   std::array<int, 3> level{};
   for (int y = 0; y < bitmap.Height(); ++y) {
     TColor* row = bitmap.Row(y);
-    const std::array<int, 8>& thresholds = kBayer[static_cast<std::size_t>(y % 8)];
     for (int x = 0; x < bitmap.Width(); ++x) {
       palette.Split(row[x], values);
-      const int threshold = thresholds[static_cast<std::size_t>(x % 8)];
+      const int threshold = thresholdAt(x, y);
       for (int c = 0; c < palette.channels; ++c) {
-        level[static_cast<std::size_t>(c)] = OrderedLevel(palette, values[static_cast<std::size_t>(c)], threshold);
+        level[static_cast<std::size_t>(c)] =
+            OrderedLevel(palette, values[static_cast<std::size_t>(c)], threshold, cells);
       }
       row[x] = palette.Join(level);
     }
   }
+}
+
+void DitherOrdered(TBitmap& bitmap, const Palette& palette) {
+  DitherThreshold(bitmap, palette, 64, [](int x, int y) {
+    return kBayer[static_cast<std::size_t>(y % 8)][static_cast<std::size_t>(x % 8)];
+  });
+}
+
+void DitherBlueNoise(TBitmap& bitmap, const Palette& palette) {
+  const std::vector<std::uint16_t>& mask = BlueNoiseMask();
+  DitherThreshold(bitmap, palette, kBlueNoiseSide * kBlueNoiseSide, [&](int x, int y) {
+    return static_cast<int>(mask[static_cast<std::size_t>((y % kBlueNoiseSide) * kBlueNoiseSide + x % kBlueNoiseSide)]);
+  });
 }
 
 // One neighbour that receives part of a pixel's error: its offset and its
@@ -282,6 +300,9 @@ void ReduceBitmap(TBitmap& bitmap, ColorMode colorMode, DitherMode dither) {
       return;
     case DitherMode::kAtkinson:
       DitherDiffusing<kAtkinson>(bitmap, palette);
+      return;
+    case DitherMode::kBlueNoise:
+      DitherBlueNoise(bitmap, palette);
       return;
     case DitherMode::kNone:
     default:

@@ -18,7 +18,8 @@ namespace vestrin {
 // colours of equal code sum keep their different greys.
 // "Ordered" compares each pixel's place between the two levels around it
 // with the 8 × 8 Bayer threshold of its position, so equal areas give equal
-// pixels wherever they are redrawn; "Floyd–Steinberg" and "Atkinson" send
+// pixels wherever they are redrawn; "Голубой шум" does the same with a
+// 64 × 64 blue-noise mask (evenly spread dots, no cross-hatch); "Floyd–Steinberg" and "Atkinson" send
 // each pixel to the nearest level and pass the difference in light on to the
 // pixels right and below.
 // "Как есть" leaves the bitmap as it is.

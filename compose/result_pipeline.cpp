@@ -16,7 +16,7 @@ ResultSize ComposedSize(int screenWidth, int screenHeight, const ComposeSettings
 ResultSize FinalResultSize(int screenWidth, int screenHeight, const ComposeSettings& settings) {
   const ResultSize composed = ComposedSize(screenWidth, screenHeight, settings);
   if (composed.width <= 0 || composed.height <= 0) return composed;
-  return ScaledSize(composed, settings.scale);
+  return ScaledSize(composed, settings.scale, PixelGroupOf(settings.colorMode));
 }
 
 bool NeedsResultPasses(const ComposeSettings& settings) {
@@ -39,7 +39,8 @@ std::unique_ptr<TBitmap> ResultPipeline::ComposeResultFrame(int frameIndex, std:
   composed_ = compositor_.ComposeResultFrame(frameIndex, std::move(composed_), unreduced, debugLine);
   if (!composed_) return bitmap;
 
-  const ResultSize size = ScaledSize({composed_->Width(), composed_->Height()}, settings.scale);
+  const ResultSize size =
+      ScaledSize({composed_->Width(), composed_->Height()}, settings.scale, PixelGroupOf(settings.colorMode));
   if (!bitmap) bitmap = std::make_unique<TBitmap>();
   if (size.width == composed_->Width() && size.height == composed_->Height()) {
     bitmap->Assign(*composed_);

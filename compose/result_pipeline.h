@@ -16,7 +16,8 @@ namespace vestrin {
 // The size of the screen with the margins.
 [[nodiscard]] ResultSize ComposedSize(int screenWidth, int screenHeight, const ComposeSettings& settings);
 
-// The size of the result: the composed size brought to the scale setting;
+// The size of the result: the composed size brought to the scale setting
+// ("fit" to whole pixel groups of the colour mode where the box allows);
 // the composed size itself when that leaves nothing.
 [[nodiscard]] ResultSize FinalResultSize(int screenWidth, int screenHeight, const ComposeSettings& settings);
 

@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 
+#include "compose/blue_noise.h"
 #include "compose/color_reduction.h"
 
 namespace vestrin::test {
@@ -95,7 +96,7 @@ TEST(ReduceBitmap, GivesOnlyThePaletteOfTheColourMode) {
   std::mt19937 rng(7);
   const std::set<TColor> fourGreys = {0x000000, 0x808080, 0xC0C0C0, 0xFFFFFF};
   const std::set<int> levels64 = {0x00, 0x55, 0xAA, 0xFF};
-  for (const DitherMode dither : {DitherMode::kOrdered, DitherMode::kFloydSteinberg, DitherMode::kAtkinson}) {
+  for (const DitherMode dither : {DitherMode::kOrdered, DitherMode::kFloydSteinberg, DitherMode::kAtkinson, DitherMode::kBlueNoise}) {
     for (const ColorMode mode : {ColorMode::k64, ColorMode::k4, ColorMode::k2}) {
       TBitmap picture = RandomPicture(rng, 37, 23);
       ReduceBitmap(picture, mode, dither);
@@ -136,7 +137,7 @@ TEST(ReduceBitmap, WithoutDitheringIsTheColourReductionOfEveryPixel) {
 TEST(ReduceBitmap, AsIsIgnoresDithering) {
   std::mt19937 rng(9);
   const TBitmap source = RandomPicture(rng, 9, 9);
-  for (const DitherMode dither : {DitherMode::kOrdered, DitherMode::kFloydSteinberg, DitherMode::kAtkinson}) {
+  for (const DitherMode dither : {DitherMode::kOrdered, DitherMode::kFloydSteinberg, DitherMode::kAtkinson, DitherMode::kBlueNoise}) {
     TBitmap picture = source;
     ReduceBitmap(picture, ColorMode::kAsIs, dither);
     EXPECT_TRUE(picture.Pixels() == source.Pixels());
@@ -145,7 +146,7 @@ TEST(ReduceBitmap, AsIsIgnoresDithering) {
 
 TEST(ReduceBitmap, PaletteColoursStayAsTheyAre) {
   // A picture already in the palette has no error to spread.
-  for (const DitherMode dither : {DitherMode::kOrdered, DitherMode::kFloydSteinberg, DitherMode::kAtkinson}) {
+  for (const DitherMode dither : {DitherMode::kOrdered, DitherMode::kFloydSteinberg, DitherMode::kAtkinson, DitherMode::kBlueNoise}) {
     TBitmap picture(8, 8);
     for (int y = 0; y < 8; ++y) {
       for (int x = 0; x < 8; ++x) picture.Row(y)[x] = ((x + y) % 3 == 0) ? 0xC0C0C0 : ((x * y) % 2 ? 0x808080 : 0);
@@ -165,11 +166,42 @@ TEST(ReduceBitmap, OrderedDependsOnlyOnThePixelAndItsPlace) {
   for (int y = 8; y < 16; ++y) {
     for (int x = 8; x < 16; ++x) second.Row(y)[x] = first.Row(y)[x];
   }
-  ReduceBitmap(first, ColorMode::k2, DitherMode::kOrdered);
-  ReduceBitmap(second, ColorMode::k2, DitherMode::kOrdered);
-  for (int y = 8; y < 16; ++y) {
-    for (int x = 8; x < 16; ++x) ASSERT_EQ(first.Row(y)[x], second.Row(y)[x]) << x << "," << y;
+  for (const DitherMode dither : {DitherMode::kOrdered, DitherMode::kBlueNoise}) {
+    TBitmap a = first;
+    TBitmap b = second;
+    ReduceBitmap(a, ColorMode::k2, dither);
+    ReduceBitmap(b, ColorMode::k2, dither);
+    for (int y = 8; y < 16; ++y) {
+      for (int x = 8; x < 16; ++x) ASSERT_EQ(a.Row(y)[x], b.Row(y)[x]) << x << "," << y;
+    }
   }
+}
+
+TEST(BlueNoise, MaskRanksEveryPlaceOnceAndSpreadsTheFirstRanks) {
+  const std::vector<std::uint16_t>& mask = BlueNoiseMask();
+  ASSERT_EQ(mask.size(), static_cast<std::size_t>(kBlueNoiseSide * kBlueNoiseSide));
+  std::vector<bool> seen(mask.size(), false);
+  for (const std::uint16_t rank : mask) {
+    ASSERT_LT(rank, mask.size());
+    ASSERT_FALSE(seen[rank]) << rank;
+    seen[rank] = true;
+  }
+  // The first eighth of the ranks (the dots of a dark grey) lie apart: no
+  // two of them side by side, the mask read as a torus, as it is tiled.
+  const auto at = [&](int x, int y) {
+    return mask[static_cast<std::size_t>(((y + kBlueNoiseSide) % kBlueNoiseSide) * kBlueNoiseSide +
+                                         (x + kBlueNoiseSide) % kBlueNoiseSide)];
+  };
+  const int eighth = kBlueNoiseSide * kBlueNoiseSide / 8;
+  for (int y = 0; y < kBlueNoiseSide; ++y) {
+    for (int x = 0; x < kBlueNoiseSide; ++x) {
+      if (at(x, y) >= eighth) continue;
+      EXPECT_GE(at(x + 1, y), eighth) << x << "," << y;
+      EXPECT_GE(at(x, y + 1), eighth) << x << "," << y;
+    }
+  }
+  // Made again, the same mask.
+  EXPECT_TRUE(VoidAndClusterMask(kBlueNoiseSide) == mask);
 }
 
 TEST(ReduceBitmap, FloydSteinbergSpreadsAFlatGreyEvenly) {
@@ -195,7 +227,7 @@ TEST(ReduceBitmap, PrimariesKeepTheirOwnLight) {
     double luminance;
   };
   const Primary primaries[] = {{0x0000FF, 0.2126}, {0x00FF00, 0.7152}, {0xFF0000, 0.0722}};
-  for (const DitherMode dither : {DitherMode::kOrdered, DitherMode::kFloydSteinberg, DitherMode::kAtkinson}) {
+  for (const DitherMode dither : {DitherMode::kOrdered, DitherMode::kFloydSteinberg, DitherMode::kAtkinson, DitherMode::kBlueNoise}) {
     for (const ColorMode mode : {ColorMode::k2, ColorMode::k4}) {
       for (const Primary& p : primaries) {
         TBitmap picture(64, 64);

@@ -112,7 +112,7 @@ TEST_F(ResultPipelineTest, ScaledResultsAreTheCompositionResampledThenReduced) {
     animation.build(twin);
     ComposeSettings s = RandomSettings();
     s.scale = {gen_.Chance(50) ? ScaleMode::kFit : ScaleMode::kExact, gen_.Int(1, 20), gen_.Int(1, 20)};
-    s.dither = static_cast<DitherMode>(gen_.Int(0, 3));
+    s.dither = static_cast<DitherMode>(gen_.Int(0, 4));
     ComposeSettings unreduced = s;
     unreduced.colorMode = ColorMode::kAsIs;
     unreduced.scale = {};
@@ -126,7 +126,9 @@ TEST_F(ResultPipelineTest, ScaledResultsAreTheCompositionResampledThenReduced) {
       composed = compositor.ComposeResultFrame(i, std::move(composed), unreduced, nullptr);
       ASSERT_EQ(mine == nullptr, composed == nullptr);
       if (!composed) continue;
-      const ResultSize size = ScaledSize({composed->Width(), composed->Height()}, s.scale);
+      // A fitted width keeps to the colour mode's pixel groups.
+      const ResultSize size =
+          ScaledSize({composed->Width(), composed->Height()}, s.scale, PixelGroupOf(s.colorMode));
       TBitmap expected;
       ScaleBitmap(*composed, expected, static_cast<int>(size.width), static_cast<int>(size.height));
       ReduceBitmap(expected, s.colorMode, s.dither);
@@ -176,8 +178,9 @@ TEST(ResultPipeline, OrderedDitheringGivesIdenticalFramesForIdenticalPictures) {
   std::vector<PixelBuffer> frames;
   for (int i = 0; i < 3; ++i) {
     work = pipeline.ComposeResultFrame(i, std::move(work), s, nullptr);
-    ASSERT_EQ(work->Width(), 25);
-    ASSERT_EQ(work->Height(), 19);
+    // Fitted to whole groups of 8 pixels: 24 × 18.
+    ASSERT_EQ(work->Width(), 24);
+    ASSERT_EQ(work->Height(), 18);
     frames.push_back(work->Pixels());
   }
   EXPECT_TRUE(frames[0] == frames[2]);
