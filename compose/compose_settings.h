@@ -74,6 +74,7 @@ struct ComposeSettings {
   // Both off by default: the result is the composed frame reduced as above.
   ScaleSetting scale;
   DitherMode dither = DitherMode::kNone;
+  friend bool operator==(const ComposeSettings&, const ComposeSettings&) = default;
 };
 
 }  // namespace vestrin

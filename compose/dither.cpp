@@ -79,6 +79,26 @@ struct Palette {
     return colors[static_cast<std::size_t>(level[0])];
   }
 
+  // The levels of a colour of the palette, as Join made it; false for a
+  // colour that is none of the palette's.
+  bool LevelsOf(TColor c, std::array<int, 3>& level) const {
+    if (channels == 3) {
+      const std::array<int, 3> channelCodes = {GetRValue(c), GetGValue(c), GetBValue(c)};
+      for (std::size_t i = 0; i < 3; ++i) {
+        if (channelCodes[i] % 0x55 != 0 || (c >> 24) != 0) return false;
+        level[i] = channelCodes[i] / 0x55;
+      }
+      return true;
+    }
+    for (int i = 0; i < count; ++i) {
+      if (colors[static_cast<std::size_t>(i)] == c) {
+        level[0] = i;
+        return true;
+      }
+    }
+    return false;
+  }
+
   // The level nearest to a value counted in 1/scale (ties go up): the
   // number of midpoints between neighbouring levels that the value reaches.
   // The levels ascend, so the midpoints do too; counting them takes no
@@ -187,7 +207,7 @@ constexpr std::array<Share, 6> kAtkinson = {{{1, 0, 3}, {2, 0, 2}, {-1, 1, 2}, {
 // them unroll; the shares that stay in the row (at most two pixels ahead)
 // are carried along in variables rather than through the pending row.
 template <std::size_t kChannels, const auto& kShares>
-void DitherDiffusing(TBitmap& bitmap, const Palette& palette) {
+void DitherDiffusing(TBitmap& bitmap, const Palette& palette, const EarlierFrame* earlier) {
   constexpr int kScale = 16;
   constexpr int kPad = 2;  // columns beyond each edge that take the errors leaving it
   constexpr std::size_t kShareCount = std::tuple_size_v<std::remove_cvref_t<decltype(kShares)>>;
@@ -229,6 +249,8 @@ void DitherDiffusing(TBitmap& bitmap, const Palette& palette) {
   std::array<int, 3> level{};
   for (int y = 0; y < bitmap.Height(); ++y) {
     TColor* row = bitmap.Row(y);
+    const TColor* earlierSource = earlier != nullptr ? earlier->source->Row(y) : nullptr;
+    const TColor* earlierResult = earlier != nullptr ? earlier->result->Row(y) : nullptr;
     // The pending errors of rows y, y + 1 and y + 2.
     const std::array<int*, 3> rows = {pending[static_cast<std::size_t>(y % 3)].data(),
                                       pending[static_cast<std::size_t>((y + 1) % 3)].data(),
@@ -238,11 +260,14 @@ void DitherDiffusing(TBitmap& bitmap, const Palette& palette) {
     std::array<int, kChannels> next{};
     std::array<int, kChannels> afterNext{};
     for (int x = 0; x < width; ++x) {
+      // A pixel as it was in the earlier frame keeps its levels there.
+      const bool kept = earlierSource != nullptr && (row[x] & 0xFFFFFF) == (earlierSource[x] & 0xFFFFFF) &&
+                        palette.LevelsOf(earlierResult[x], level);
       palette.Split(row[x], values);
       for (std::size_t c = 0; c < kChannels; ++c) {
         const auto at = static_cast<std::size_t>(x + kPad) * kChannels + c;
         const int wanted = std::clamp(values[c] * kScale + here[at] + next[c], 0, top);
-        const int chosen = palette.Nearest(wanted, kScale);
+        const int chosen = kept ? level[c] : palette.Nearest(wanted, kScale);
         level[c] = chosen;
         const int error = wanted - palette.levels[static_cast<std::size_t>(chosen)] * kScale;
         next[c] = afterNext[c];
@@ -270,11 +295,11 @@ void DitherDiffusing(TBitmap& bitmap, const Palette& palette) {
 }
 
 template <const auto& kShares>
-void DitherDiffusing(TBitmap& bitmap, const Palette& palette) {
+void DitherDiffusing(TBitmap& bitmap, const Palette& palette, const EarlierFrame* earlier) {
   if (palette.channels == 3) {
-    DitherDiffusing<3, kShares>(bitmap, palette);
+    DitherDiffusing<3, kShares>(bitmap, palette, earlier);
   } else {
-    DitherDiffusing<1, kShares>(bitmap, palette);
+    DitherDiffusing<1, kShares>(bitmap, palette, earlier);
   }
 }
 
@@ -288,18 +313,24 @@ void ReducePlain(TBitmap& bitmap, ColorMode colorMode) {
 
 }  // namespace
 
-void ReduceBitmap(TBitmap& bitmap, ColorMode colorMode, DitherMode dither) {
+void ReduceBitmap(TBitmap& bitmap, ColorMode colorMode, DitherMode dither, const EarlierFrame* earlier) {
   if (colorMode != ColorMode::k64 && colorMode != ColorMode::k4 && colorMode != ColorMode::k2) return;
   const Palette palette = PaletteOf(colorMode);
+  if (earlier != nullptr &&
+      (earlier->source == nullptr || earlier->result == nullptr || earlier->source->Width() != bitmap.Width() ||
+       earlier->source->Height() != bitmap.Height() || earlier->result->Width() != bitmap.Width() ||
+       earlier->result->Height() != bitmap.Height())) {
+    earlier = nullptr;
+  }
   switch (dither) {
     case DitherMode::kOrdered:
       DitherOrdered(bitmap, palette);
       return;
     case DitherMode::kFloydSteinberg:
-      DitherDiffusing<kFloydSteinberg>(bitmap, palette);
+      DitherDiffusing<kFloydSteinberg>(bitmap, palette, earlier);
       return;
     case DitherMode::kAtkinson:
-      DitherDiffusing<kAtkinson>(bitmap, palette);
+      DitherDiffusing<kAtkinson>(bitmap, palette, earlier);
       return;
     case DitherMode::kBlueNoise:
       DitherBlueNoise(bitmap, palette);

@@ -23,6 +23,17 @@ namespace vestrin {
 // each pixel to the nearest level and pass the difference in light on to the
 // pixels right and below.
 // "Как есть" leaves the bitmap as it is.
-void ReduceBitmap(TBitmap& bitmap, ColorMode colorMode, DitherMode dither);
+//
+// `earlier` (when given, of the same size) is the frame before in an
+// animation: its bitmap before reduction and its result. Error diffusion
+// then keeps the result of every pixel whose colour is the same as there
+// (its error, against the kept colour, still passes on), so that what
+// stays still in an animation keeps exactly its pixels and only what
+// changed is dithered anew; the threshold modes need no earlier frame.
+struct EarlierFrame {
+  const TBitmap* source = nullptr;
+  const TBitmap* result = nullptr;
+};
+void ReduceBitmap(TBitmap& bitmap, ColorMode colorMode, DitherMode dither, const EarlierFrame* earlier = nullptr);
 
 }  // namespace vestrin

@@ -26,12 +26,52 @@ bool NeedsResultPasses(const ComposeSettings& settings) {
 
 ResultPipeline::ResultPipeline(TGIFImage& image) : compositor_(image) {}
 
+namespace {
+
+// Error diffusion, whose results depend on the frame before.
+bool DiffusesErrors(const ComposeSettings& settings) {
+  return settings.colorMode != ColorMode::kAsIs &&
+         (settings.dither == DitherMode::kFloydSteinberg || settings.dither == DitherMode::kAtkinson);
+}
+
+}  // namespace
+
 std::unique_ptr<TBitmap> ResultPipeline::ComposeResultFrame(int frameIndex, std::unique_ptr<TBitmap> bitmap,
                                                             const ComposeSettings& settings,
                                                             std::string* debugLine) {
   if (!NeedsResultPasses(settings)) {
     return compositor_.ComposeResultFrame(frameIndex, std::move(bitmap), settings, debugLine);
   }
+  if (DiffusesErrors(settings)) {
+    const bool kept = earlierResult_ && earlierSettings_ == settings && earlierFrame_ <= frameIndex;
+    if (kept && earlierFrame_ == frameIndex) {
+      // The same frame again: the result already made.
+      if (!bitmap) bitmap = std::make_unique<TBitmap>();
+      bitmap->Assign(*earlierResult_);
+      bitmap->Canvas().Brush.Color = earlierResult_->Canvas().Brush.Color;
+      return bitmap;
+    }
+    // Every result follows from the one before, from frame 0 on: the
+    // frames between the last one made (or the start) and this one are
+    // made first, so that any frame asked for alone is the frame of a run
+    // in order.
+    int next = kept ? earlierFrame_ + 1 : 0;
+    if (!kept) ForgetEarlierFrame();
+    for (; next < frameIndex; ++next) {
+      if (!ResultOf(next, nullptr, settings, nullptr)) ForgetEarlierFrame();
+    }
+  }
+  return ResultOf(frameIndex, std::move(bitmap), settings, debugLine);
+}
+
+void ResultPipeline::ForgetEarlierFrame() {
+  earlierSource_.reset();
+  earlierResult_.reset();
+  earlierFrame_ = -1;
+}
+
+std::unique_ptr<TBitmap> ResultPipeline::ResultOf(int frameIndex, std::unique_ptr<TBitmap> bitmap,
+                                                  const ComposeSettings& settings, std::string* debugLine) {
   ComposeSettings unreduced = settings;
   unreduced.colorMode = ColorMode::kAsIs;
   unreduced.scale = {};
@@ -47,9 +87,23 @@ std::unique_ptr<TBitmap> ResultPipeline::ComposeResultFrame(int frameIndex, std:
   } else {
     ScaleBitmap(*composed_, *bitmap, static_cast<int>(size.width), static_cast<int>(size.height));
   }
+  const TColor brush = ReduceColor(settings.background, settings.colorMode, clNone, settings.background);
+  if (DiffusesErrors(settings)) {
+    auto source = std::make_unique<TBitmap>(*bitmap);
+    const bool follows = earlierResult_ && earlierFrame_ + 1 == frameIndex && earlierSettings_ == settings;
+    const EarlierFrame earlier{earlierSource_.get(), earlierResult_.get()};
+    ReduceBitmap(*bitmap, settings.colorMode, settings.dither, follows ? &earlier : nullptr);
+    bitmap->Canvas().Brush.Color = brush;
+    earlierSource_ = std::move(source);
+    if (!earlierResult_) earlierResult_ = std::make_unique<TBitmap>();
+    earlierResult_->Assign(*bitmap);
+    earlierResult_->Canvas().Brush.Color = brush;
+    earlierFrame_ = frameIndex;
+    earlierSettings_ = settings;
+    return bitmap;
+  }
   ReduceBitmap(*bitmap, settings.colorMode, settings.dither);
-  bitmap->Canvas().Brush.Color =
-      ReduceColor(settings.background, settings.colorMode, clNone, settings.background);
+  bitmap->Canvas().Brush.Color = brush;
   return bitmap;
 }
 

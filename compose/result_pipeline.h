@@ -34,6 +34,12 @@ namespace vestrin {
 // whose brush colour is left the background colour reduced. Use one
 // pipeline for a run of calls over a document that does not change
 // meanwhile.
+// With error diffusion ("Floyd–Steinberg", "Atkinson") each frame is
+// reduced after the frame before it (see ReduceBitmap's earlier frame), so
+// that still parts of an animation keep their pixels: a frame asked for out
+// of order is made after the frames from 0 up to it (or from the last frame
+// made, when that comes before it), and gives the same result as in a run
+// in order.
 class ResultPipeline {
  public:
   explicit ResultPipeline(TGIFImage& image);
@@ -49,8 +55,19 @@ class ResultPipeline {
                                                const TRect& visible, std::string* debugLine);
 
  private:
+  // The frame composed, scaled and reduced, after the earlier frame kept.
+  std::unique_ptr<TBitmap> ResultOf(int frameIndex, std::unique_ptr<TBitmap> bitmap, const ComposeSettings& settings,
+                                    std::string* debugLine);
+  void ForgetEarlierFrame();
+
   ResultCompositor compositor_;
   std::unique_ptr<TBitmap> composed_;  // the unreduced composition of the last call
+  // With error diffusion: the last frame made, before reduction and after,
+  // its index and settings.
+  std::unique_ptr<TBitmap> earlierSource_;
+  std::unique_ptr<TBitmap> earlierResult_;
+  int earlierFrame_ = -1;
+  ComposeSettings earlierSettings_;
 };
 
 }  // namespace vestrin
