@@ -675,6 +675,10 @@ Correct it?</translation>
         <translation>Atkinson</translation>
     </message>
     <message>
+        <source>Голубой шум</source>
+        <translation>Blue noise</translation>
+    </message>
+    <message>
         <source>Все поддерживаемые</source>
         <translation>All supported</translation>
     </message>

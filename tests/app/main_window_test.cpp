@@ -1427,8 +1427,10 @@ void MainWindowTest::resultMenuHasSizeAndDithering() {
   QStringList captions;
   for (QAction* item : w.MMRDither->actions()) captions << item->text();
   QCOMPARE(captions, QStringList({QStringLiteral("Нет"), QStringLiteral("Упорядоченное"),
-                                  QStringLiteral("Флойд — Стейнберг"), QStringLiteral("Аткинсон")}));
-  for (const char* name : {"MMRDitherNone", "MMRDitherOrdered", "MMRDitherFloyd", "MMRDitherAtkinson"}) {
+                                  QStringLiteral("Флойд — Стейнберг"), QStringLiteral("Аткинсон"),
+                                  QStringLiteral("Голубой шум")}));
+  for (const char* name :
+       {"MMRDitherNone", "MMRDitherOrdered", "MMRDitherFloyd", "MMRDitherAtkinson", "MMRDitherBlueNoise"}) {
     QVERIFY2(w.findChild<QAction*>(QString::fromLatin1(name)) != nullptr, name);
   }
   // "Нет" at start, and one checked item at a time.
@@ -1442,6 +1444,9 @@ void MainWindowTest::resultMenuHasSizeAndDithering() {
   w.MMRDitherFloyd->trigger();
   QVERIFY(!w.MMRDitherAtkinson->isChecked());
   QCOMPARE(w.CurrentExportSettings().compose.dither, DitherMode::kFloydSteinberg);
+  w.MMRDitherBlueNoise->trigger();
+  QVERIFY(!w.MMRDitherFloyd->isChecked());
+  QCOMPARE(w.CurrentExportSettings().compose.dither, DitherMode::kBlueNoise);
 }
 
 void MainWindowTest::sizeDialogScalesThePreviewAndTheExport() {
@@ -1492,6 +1497,17 @@ void MainWindowTest::sizeDialogScalesThePreviewAndTheExport() {
   w.MMRSize->trigger();
   QCOMPARE(w.EPropsR->text(), QStringLiteral("200x100"));
   QVERIFY(w.SBW->isEnabled());
+
+  // A fit shows the size the export writes: in "2" whole groups of 8
+  // within the box (101 × 51 would be widened to 104), in "Как есть" the
+  // plain fit; the colour mode changes it at once.
+  dialogs_->scaleAnswer = ScaleSetting{ScaleMode::kFit, 101, 80};
+  w.MMRSize->trigger();
+  QCOMPARE(w.EPropsR->text(), QStringLiteral("101x51"));
+  w.RGColor->Button(3)->click();
+  QCOMPARE(w.EPropsR->text(), QStringLiteral("96x48"));
+  w.RGColor->Button(0)->click();
+  QCOMPARE(w.EPropsR->text(), QStringLiteral("101x51"));
 }
 
 void MainWindowTest::ditheringShowsInThePreview() {
