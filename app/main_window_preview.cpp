@@ -33,8 +33,11 @@ void TFormM7Main::PBGifPaint(QObject* /*sender*/) { UpdatePreviewGeometry(0); }
 
 void TFormM7Main::SBXChange(QObject* /*sender*/) { UpdatePreviewGeometry(0); }
 
-// The colour mode decides the pixel groups that a fitted size keeps to.
-void TFormM7Main::RGColorClick(QObject* /*sender*/) { UpdatePreviewGeometry(1); }
+// With "fit" the colour mode decides the pixel groups that the size keeps
+// to: the size and its ranges follow; otherwise only the picture changes.
+void TFormM7Main::RGColorClick(QObject* /*sender*/) {
+  UpdatePreviewGeometry(resultScale_.mode == ScaleMode::kFit ? 1 : 0);
+}
 
 void TFormM7Main::CSESomeChange(QObject* /*sender*/) { UpdatePreviewGeometry(1); }
 

@@ -1525,9 +1525,9 @@ void MainWindowTest::ditheringShowsInThePreview() {
   };
   QCOMPARE(count(kWhite), 0);
   w.MMRDitherOrdered->trigger();
-  // A third of the area white, as 85 is a third of 255.
+  // Red gives 0.2126 of white's light: so much of the area white.
   const int white = count(kWhite);
-  QVERIFY2(white > 3000 && white < 3700, qPrintable(QString::number(white)));
+  QVERIFY2(white > 1950 && white < 2300, qPrintable(QString::number(white)));
   QCOMPARE(white + count(kBlack), 100 * 100);
   QCOMPARE(w.EPropsR->text(), QStringLiteral("100x100"));
   w.MMRDitherNone->trigger();

@@ -340,8 +340,9 @@ TEST_F(CliExport, BadScaleAndDitherOptionsAreRefused) {
       {"--size 10x4097", "each side of --size must be a whole number from 1 to 4096"},
       {"--fit 10x10 --size 10x10", "--fit and --size exclude each other"},
       {"--dither bayer", "--dither must be one of none|ordered|floyd-steinberg|atkinson"},
-      // The width question judges the scaled width.
-      {"--fit 20x20 --width-correction no", "the result is 20 pixels wide, not a multiple of 8"},
+      // The width question judges the scaled width; a fit keeps to whole
+      // groups and asks nothing.
+      {"--size 20x20 --width-correction no", "the result is 20 pixels wide, not a multiple of 8"},
       {"--format ems-m --size 300x10", "Изображение 304x10 слишком велико для формата EMS (M)"},
   };
   for (const Case& c : cases) {
