@@ -188,6 +188,13 @@ void DeclareExportOptions(CLI::App& app, ExportOptions& o) {
   });
   AddValue(app, "--dither", "DITHER",
            "none|ordered|floyd-steinberg|atkinson|blue-noise, spreads the colour error (default none)", [&s](const std::string& v) { s.compose.dither = ValueOf(v, "--dither", kDithers); });
+  AddValue(app, "--brightness", "N", "lighten (1..100) or darken (-100..-1) before the reduction (default 0)",
+           [&s](const std::string& v) { s.compose.tone.brightness = ParseInt(v, "--brightness", -100, 100); });
+  AddValue(app, "--contrast", "N", "more (1..100) or less (-100..-1) contrast before the reduction (default 0)",
+           [&s](const std::string& v) { s.compose.tone.contrast = ParseInt(v, "--contrast", -100, 100); });
+  app.add_flag_callback("--auto-levels", [&s] { s.compose.tone.autoLevels = true; },
+                        "stretch the darkest and lightest 0.5 % of all frames to black and white");
+  app.add_flag_callback("--invert", [&s] { s.compose.tone.invert = true; }, "invert the colours");
   app.add_flag_callback("--no-optimization", [&s] { s.compose.optimization = false; },
                         "draw each frame alone, not over the frames before it");
   app.add_flag_callback("--smooth-width", [&s] { s.smoothWidth = true; },

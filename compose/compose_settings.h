@@ -58,6 +58,19 @@ enum class DitherMode : std::uint8_t {
   kBlueNoise = 4,       // a 64 × 64 blue-noise threshold mask, fixed to the result's pixel positions
 };
 
+// Tone controls applied to the composed picture before it is reduced; all
+// off by default.
+struct ToneSetting {
+  int brightness = 0;  // -100..100: the share of full scale added
+  int contrast = 0;    // -100..100: the slope around the middle grey
+  // The darkest and lightest 0.5 % of all the channel values of the whole
+  // animation map to black and white, one mapping for every frame.
+  bool autoLevels = false;
+  bool invert = false;
+  [[nodiscard]] bool Off() const { return brightness == 0 && contrast == 0 && !autoLevels && !invert; }
+  friend bool operator==(const ToneSetting&, const ToneSetting&) = default;
+};
+
 struct ComposeSettings {
   // Columns added at the left, rows added at the top, columns added at the
   // right, rows added at the bottom; negative values cut. -30000..30000.
@@ -74,6 +87,7 @@ struct ComposeSettings {
   // Both off by default: the result is the composed frame reduced as above.
   ScaleSetting scale;
   DitherMode dither = DitherMode::kNone;
+  ToneSetting tone;
   friend bool operator==(const ComposeSettings&, const ComposeSettings&) = default;
 };
 

@@ -5,6 +5,7 @@
 #include "compose/color_reduction.h"
 #include "compose/dither.h"
 #include "compose/result_area.h"
+#include "compose/tone.h"
 
 namespace vestrin {
 
@@ -20,11 +21,11 @@ ResultSize FinalResultSize(int screenWidth, int screenHeight, const ComposeSetti
 }
 
 bool NeedsResultPasses(const ComposeSettings& settings) {
-  return settings.scale.mode != ScaleMode::kNone ||
+  return settings.scale.mode != ScaleMode::kNone || !settings.tone.Off() ||
          (settings.dither != DitherMode::kNone && settings.colorMode != ColorMode::kAsIs);
 }
 
-ResultPipeline::ResultPipeline(TGIFImage& image) : compositor_(image) {}
+ResultPipeline::ResultPipeline(TGIFImage& image) : image_(image), compositor_(image) {}
 
 namespace {
 
@@ -64,6 +65,26 @@ std::unique_ptr<TBitmap> ResultPipeline::ComposeResultFrame(int frameIndex, std:
   return ResultOf(frameIndex, std::move(bitmap), settings, debugLine);
 }
 
+LevelBounds ResultPipeline::AnimationLevels(const ComposeSettings& settings) {
+  ComposeSettings unreduced = settings;
+  unreduced.colorMode = ColorMode::kAsIs;
+  unreduced.scale = {};
+  unreduced.dither = DitherMode::kNone;
+  unreduced.tone = {};
+  if (levels_ && levelsSettings_ == unreduced) return *levels_;
+  // Every frame composed once, its channel values counted.
+  ResultCompositor counter(image_);
+  CodeHistogram histogram{};
+  std::unique_ptr<TBitmap> frame;
+  for (int i = 0; i < image_.Count(); ++i) {
+    frame = counter.ComposeResultFrame(i, std::move(frame), unreduced, nullptr);
+    if (frame) CountCodes(*frame, histogram);
+  }
+  levels_ = AutoLevelBounds(histogram);
+  levelsSettings_ = unreduced;
+  return *levels_;
+}
+
 void ResultPipeline::ForgetEarlierFrame() {
   earlierSource_.reset();
   earlierResult_.reset();
@@ -86,6 +107,9 @@ std::unique_ptr<TBitmap> ResultPipeline::ResultOf(int frameIndex, std::unique_pt
     bitmap->Assign(*composed_);
   } else {
     ScaleBitmap(*composed_, *bitmap, static_cast<int>(size.width), static_cast<int>(size.height));
+  }
+  if (!settings.tone.Off()) {
+    ToneCurve(settings.tone, settings.tone.autoLevels ? AnimationLevels(settings) : LevelBounds{}).Apply(*bitmap);
   }
   const TColor brush = ReduceColor(settings.background, settings.colorMode, clNone, settings.background);
   if (DiffusesErrors(settings)) {

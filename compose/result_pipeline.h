@@ -3,11 +3,13 @@
 // composed, then brought to its final size, then reduced to the colour mode.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "compose/compose_settings.h"
 #include "compose/result_compositor.h"
 #include "compose/scale.h"
+#include "compose/tone.h"
 #include "gif/gif_image.h"
 #include "imaging/bitmap.h"
 
@@ -30,7 +32,8 @@ namespace vestrin {
 // composed without reduction (margins in source pixels, transparent pixels
 // as the background colour) into a bitmap that the pipeline keeps from call
 // to call, as the compositor keeps a handed-in bitmap; that is resampled to
-// the final size and reduced, dithered or not, into the caller's bitmap,
+// the final size, given the tone controls (ToneCurve; the automatic levels
+// counted once over all frames) and reduced, dithered or not, into the caller's bitmap,
 // whose brush colour is left the background colour reduced. Use one
 // pipeline for a run of calls over a document that does not change
 // meanwhile.
@@ -59,7 +62,10 @@ class ResultPipeline {
   std::unique_ptr<TBitmap> ResultOf(int frameIndex, std::unique_ptr<TBitmap> bitmap, const ComposeSettings& settings,
                                     std::string* debugLine);
   void ForgetEarlierFrame();
+  // The automatic levels of the whole animation under these settings.
+  LevelBounds AnimationLevels(const ComposeSettings& settings);
 
+  TGIFImage& image_;
   ResultCompositor compositor_;
   std::unique_ptr<TBitmap> composed_;  // the unreduced composition of the last call
   // With error diffusion: the last frame made, before reduction and after,
@@ -68,6 +74,10 @@ class ResultPipeline {
   std::unique_ptr<TBitmap> earlierResult_;
   int earlierFrame_ = -1;
   ComposeSettings earlierSettings_;
+  // The automatic levels, once counted, and the settings they were counted
+  // under.
+  std::optional<LevelBounds> levels_;
+  ComposeSettings levelsSettings_;
 };
 
 }  // namespace vestrin

@@ -5,18 +5,10 @@
 #include <array>
 #include <cstdint>
 
+#include "compose/compose_settings.h"
 #include "imaging/bitmap.h"
 
 namespace vestrin {
-
-struct ToneSetting {
-  int brightness = 0;  // -100..100: the share of full scale added
-  int contrast = 0;    // -100..100: the slope around the middle grey
-  bool autoLevels = false;
-  bool invert = false;
-  [[nodiscard]] bool Off() const { return brightness == 0 && contrast == 0 && !autoLevels && !invert; }
-  friend bool operator==(const ToneSetting&, const ToneSetting&) = default;
-};
 
 // The counts of each channel code (all three channels of every pixel).
 using CodeHistogram = std::array<std::uint64_t, 256>;

@@ -268,5 +268,37 @@ TEST(ResultPipeline, DiffusedFramesKeepStillPartsAndAnyOrderGivesTheSameResult) 
   }
 }
 
+TEST(ResultPipeline, ToneControlsActBeforeReductionWithOneLevelMappingForAllFrames) {
+  // Frame 0 holds greys 40 and 100, frame 1 greys 100 and 180: the levels
+  // of the whole animation run from 40 to 180, and grey 100 comes out the
+  // same in both frames.
+  GifBuilder gif;
+  gif.Screen(20, 20, {{40, 40, 40}, {100, 100, 100}, {180, 180, 180}, {0, 0, 0}});
+  std::vector<std::uint8_t> first(400, 0);
+  std::vector<std::uint8_t> second(400, 2);
+  for (std::size_t i = 0; i < 200; ++i) first[i] = second[i] = 1;
+  gif.GraphicControl(1, 10, -1).Image(20, 20, first, {});
+  gif.GraphicControl(1, 10, -1).Image(20, 20, second, {});
+  TGIFImage image;
+  LoadGif(image, gif.Trailer().Result());
+  ComposeSettings s;
+  s.colorMode = ColorMode::kAsIs;
+  s.tone.autoLevels = true;
+  ResultPipeline pipeline(image);
+  const auto f0 = pipeline.ComposeResultFrame(0, nullptr, s, nullptr);
+  const auto f1 = pipeline.ComposeResultFrame(1, nullptr, s, nullptr);
+  EXPECT_EQ(f0->Row(0)[0], f1->Row(0)[0]);
+  EXPECT_EQ(f0->Row(0)[0], RGB(109, 109, 109));  // (100 - 40) × 255 / 140, rounded
+  EXPECT_EQ(f0->Row(19)[0], RGB(0, 0, 0));
+  EXPECT_EQ(f1->Row(19)[0], RGB(255, 255, 255));
+  // Invert, and invert off again: the plain result.
+  s.tone = {};
+  s.tone.invert = true;
+  EXPECT_EQ(ResultPipeline(image).ComposeResultFrame(0, nullptr, s, nullptr)->Row(0)[0], RGB(155, 155, 155));
+  s.tone = {};
+  EXPECT_FALSE(NeedsResultPasses(s));
+  EXPECT_EQ(ResultPipeline(image).ComposeResultFrame(0, nullptr, s, nullptr)->Row(0)[0], RGB(100, 100, 100));
+}
+
 }  // namespace
 }  // namespace vestrin::test
