@@ -258,6 +258,7 @@ void TFormM7Main::CreateMenu() {
   MMRDitherOrdered = ditherItem(tr("Упорядоченное"), "MMRDitherOrdered", DitherMode::kOrdered);
   MMRDitherFloyd = ditherItem(tr("Флойд — Стейнберг"), "MMRDitherFloyd", DitherMode::kFloydSteinberg);
   MMRDitherAtkinson = ditherItem(tr("Аткинсон"), "MMRDitherAtkinson", DitherMode::kAtkinson);
+  MMRDitherBlueNoise = ditherItem(tr("Голубой шум"), "MMRDitherBlueNoise", DitherMode::kBlueNoise);
   MMRDitherNone->setChecked(true);
   MMRPreview = MMResult->addAction(tr("&Просмотр…"));
   MMRPreview->setObjectName(QStringLiteral("MMRPreview"));
@@ -331,7 +332,7 @@ void TFormM7Main::ConnectHandlers() {
   onTrigger(MMMExit, &TFormM7Main::MMMExitClick);
   onTrigger(MMRColorB, &TFormM7Main::MMRColorBClick);
   onTrigger(MMRSize, &TFormM7Main::MMRSizeClick);
-  for (QAction* dither : {MMRDitherNone, MMRDitherOrdered, MMRDitherFloyd, MMRDitherAtkinson}) {
+  for (QAction* dither : {MMRDitherNone, MMRDitherOrdered, MMRDitherFloyd, MMRDitherAtkinson, MMRDitherBlueNoise}) {
     onTrigger(dither, &TFormM7Main::MMRDitherClick);
   }
   onTrigger(MMRPreview, &TFormM7Main::MMRPreviewClick);

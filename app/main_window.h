@@ -138,6 +138,7 @@ class TFormM7Main : public QMainWindow {
   QAction* MMRDitherOrdered;  // "Упорядоченное"
   QAction* MMRDitherFloyd;    // "Флойд — Стейнберг"
   QAction* MMRDitherAtkinson; // "Аткинсон"
+  QAction* MMRDitherBlueNoise;  // "Голубой шум"
   QAction* MMRPreview;
   // Dialogs
   TOpenDialog* DlgOpen;

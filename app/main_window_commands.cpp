@@ -159,7 +159,7 @@ ComposeSettings TFormM7Main::CurrentComposeSettings() {
   settings.colorMode = SettingOfItem(kColorItems, RGColor->ItemIndex());
   settings.background = DlgColor->Color;
   settings.scale = resultScale_;
-  for (QAction* dither : {MMRDitherNone, MMRDitherOrdered, MMRDitherFloyd, MMRDitherAtkinson}) {
+  for (QAction* dither : {MMRDitherNone, MMRDitherOrdered, MMRDitherFloyd, MMRDitherAtkinson, MMRDitherBlueNoise}) {
     if (dither->isChecked()) settings.dither = static_cast<DitherMode>(dither->data().toInt());
   }
   return settings;

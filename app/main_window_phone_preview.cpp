@@ -37,7 +37,8 @@ void TFormM7Main::ConnectPhonePreview() {
   connect(BColor, &QPushButton::clicked, preview, changed);
   connect(MMRColorB, &QAction::triggered, preview, changed);
   // The scale and dithering settings live in "Результат" alone.
-  for (QAction* item : {MMRSize, MMRDitherNone, MMRDitherOrdered, MMRDitherFloyd, MMRDitherAtkinson}) {
+  for (QAction* item : {MMRSize, MMRDitherNone, MMRDitherOrdered, MMRDitherFloyd, MMRDitherAtkinson,
+                        MMRDitherBlueNoise}) {
     connect(item, &QAction::triggered, preview, changed);
   }
 }

@@ -33,7 +33,11 @@ void TFormM7Main::PBGifPaint(QObject* /*sender*/) { UpdatePreviewGeometry(0); }
 
 void TFormM7Main::SBXChange(QObject* /*sender*/) { UpdatePreviewGeometry(0); }
 
-void TFormM7Main::RGColorClick(QObject* /*sender*/) { UpdatePreviewGeometry(0); }
+// With "fit" the colour mode decides the pixel groups that the size keeps
+// to: the size and its ranges follow; otherwise only the picture changes.
+void TFormM7Main::RGColorClick(QObject* /*sender*/) {
+  UpdatePreviewGeometry(resultScale_.mode == ScaleMode::kFit ? 1 : 0);
+}
 
 void TFormM7Main::CSESomeChange(QObject* /*sender*/) { UpdatePreviewGeometry(1); }
 
@@ -47,9 +51,10 @@ void TFormM7Main::UpdatePreviewGeometry(std::uint8_t flag) {
   if (flag == 1) {
     int height = Image().ScreenHeight() + CSEUp->Value() + CSEDown->Value();
     int width = Image().ScreenWidth() + CSELeft->Value() + CSERight->Value();
-    // The final size: scaled when "Размер…" says so.
+    // The final size as the export writes it: scaled when "Размер…" says
+    // so, a fitted width kept to whole pixel groups of the colour mode.
     if (width > 0 && height > 0) {
-      const ResultSize scaled = ScaledSize({width, height}, resultScale_);
+      const ResultSize scaled = ScaledSize({width, height}, resultScale_, PixelGroupOf(CurrentComposeSettings().colorMode));
       width = static_cast<int>(scaled.width);
       height = static_cast<int>(scaled.height);
     }

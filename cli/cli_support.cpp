@@ -225,6 +225,9 @@ std::string HexColor(TColor color) {
   return text;
 }
 
+// How messages name standard input.
+const char* StandardInputName() { return CliText("стандартный ввод"); }
+
 std::string LoadInputFile(TGIFImage& image, const std::string& fileName) {
   ImportProgramReader pictures;
   // The program's own tolerance and limits, handed to the read.
@@ -237,8 +240,8 @@ std::string LoadInputFile(TGIFImage& image, const std::string& fileName) {
     // tells which one failed.
     const std::string message = CoreMessage(error);
     if (message.find(fileName) != std::string::npos) throw;
-    const std::string name = fileName == "-" ? std::string(CliText("стандартный ввод")) : fileName;
-    throw Error(name + ": " + message);
+    const char* name = fileName == "-" ? StandardInputName() : fileName.c_str();
+    throw Error(name + (": " + message));
   }
 }
 

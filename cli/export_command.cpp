@@ -40,10 +40,11 @@ constexpr std::array<OptionValue<ColorMode>, 4> kColors = {
     {{"asis", ColorMode::kAsIs}, {"64", ColorMode::k64}, {"4", ColorMode::k4}, {"2", ColorMode::k2}}};
 
 // The option values of --dither.
-constexpr std::array<OptionValue<DitherMode>, 4> kDithers = {{{"none", DitherMode::kNone},
+constexpr std::array<OptionValue<DitherMode>, 5> kDithers = {{{"none", DitherMode::kNone},
                                                               {"ordered", DitherMode::kOrdered},
                                                               {"floyd-steinberg", DitherMode::kFloydSteinberg},
-                                                              {"atkinson", DitherMode::kAtkinson}}};
+                                                              {"atkinson", DitherMode::kAtkinson},
+                                                              {"blue-noise", DitherMode::kBlueNoise}}};
 
 constexpr int kMaxMargin = 30000;  // the range of the margin spin edits
 
@@ -205,8 +206,16 @@ void DeclareExportOptions(CLI::App& app, ExportOptions& o) {
     if (s.compose.scale.mode == ScaleMode::kFit) throw UsageError(CliText("--fit и --size исключают друг друга"));
     s.compose.scale = ParseScale(v, "--size", ScaleMode::kExact);
   });
-  AddValue(app, "--dither", CliText("РАССЕИВАНИЕ"), CliText("none|ordered|floyd-steinberg|atkinson, рассеивает ошибку цвета (по умолчанию none)"),
+  AddValue(app, "--dither", CliText("РАССЕИВАНИЕ"),
+           CliText("none|ordered|floyd-steinberg|atkinson|blue-noise, рассеивает ошибку цвета (по умолчанию none)"),
            [&s](const std::string& v) { s.compose.dither = ValueOf(v, "--dither", kDithers); });
+  AddValue(app, "--brightness", "N", CliText("осветлить (1..100) или затемнить (-100..-1) перед сокращением цветов (по умолчанию 0)"),
+           [&s](const std::string& v) { s.compose.tone.brightness = ParseInt(v, "--brightness", -100, 100); });
+  AddValue(app, "--contrast", "N", CliText("больше (1..100) или меньше (-100..-1) контраста перед сокращением цветов (по умолчанию 0)"),
+           [&s](const std::string& v) { s.compose.tone.contrast = ParseInt(v, "--contrast", -100, 100); });
+  app.add_flag_callback("--auto-levels", [&s] { s.compose.tone.autoLevels = true; },
+                        CliText("растянуть самые тёмные и самые светлые 0,5 % точек всех кадров до чёрного и белого"));
+  app.add_flag_callback("--invert", [&s] { s.compose.tone.invert = true; }, CliText("обратить цвета"));
   app.add_flag_callback("--no-optimization", [&s] { s.compose.optimization = false; },
                         CliText("рисовать каждый кадр отдельно, не поверх предыдущих кадров"));
   app.add_flag_callback("--smooth-width", [&s] { s.smoothWidth = true; },

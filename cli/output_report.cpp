@@ -39,7 +39,7 @@ OutputReport OutputReport::ForProcess(Verbosity verbosity) {
 
 void OutputReport::Begin(const std::string& input) {
   ClearProgress();
-  input_ = input == "-" ? std::string(CliText("стандартный ввод")) : Printable(input);
+  input_ = input == "-" ? CliText("стандартный ввод") : Printable(input);
   start_ = now_();
 }
 

@@ -22,6 +22,21 @@ enum class ScaleMode : std::uint8_t {
   kExact = 2,  // exactly width × height
 };
 
+// Pixels that the phone formats pack together in the colour mode: 4 for
+// "64" and "4", 8 for "2", 0 for "Как есть" (no packing). The export widens
+// results to whole groups; "fit" keeps to them where the box allows.
+constexpr int PixelGroupOf(ColorMode colorMode) {
+  switch (colorMode) {
+    case ColorMode::k64:
+    case ColorMode::k4:
+      return 4;
+    case ColorMode::k2:
+      return 8;
+    default:
+      return 0;
+  }
+}
+
 // The largest side that "fit" and "exact" accept.
 inline constexpr int kMaxScaleSide = 4096;
 
@@ -39,7 +54,21 @@ enum class DitherMode : std::uint8_t {
   kNone = 0,            // the plain reduction of the colour mode
   kOrdered = 1,         // 8 × 8 Bayer matrix, fixed to the result's pixel positions
   kFloydSteinberg = 2,  // error diffusion to four neighbours
-  kAtkinson = 3,        // error diffusion of three quarters of the error to six neighbours
+  kAtkinson = 3,        // error diffusion to six neighbours, two of them two pixels away
+  kBlueNoise = 4,       // a 64 × 64 blue-noise threshold mask, fixed to the result's pixel positions
+};
+
+// Tone controls applied to the composed picture before it is reduced; all
+// off by default.
+struct ToneSetting {
+  int brightness = 0;  // -100..100: the share of full scale added
+  int contrast = 0;    // -100..100: the slope around the middle grey
+  // The darkest and lightest 0.5 % of all the channel values of the whole
+  // animation map to black and white, one mapping for every frame.
+  bool autoLevels = false;
+  bool invert = false;
+  [[nodiscard]] bool Off() const { return brightness == 0 && contrast == 0 && !autoLevels && !invert; }
+  friend bool operator==(const ToneSetting&, const ToneSetting&) = default;
 };
 
 struct ComposeSettings {
@@ -58,6 +87,8 @@ struct ComposeSettings {
   // Both off by default: the result is the composed frame reduced as above.
   ScaleSetting scale;
   DitherMode dither = DitherMode::kNone;
+  ToneSetting tone;
+  friend bool operator==(const ComposeSettings&, const ComposeSettings&) = default;
 };
 
 }  // namespace vestrin

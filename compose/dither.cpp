@@ -1,6 +1,8 @@
 #include "compose/dither.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <array>
 #include <cstddef>
 #include <cstdlib>
@@ -9,40 +11,92 @@
 #include <utility>
 #include <vector>
 
+#include "compose/blue_noise.h"
 #include "compose/pixel_reducer.h"
 
 namespace vestrin {
 
 namespace {
 
-// The palette of a colour mode in working values: the levels of one
-// channel ("64") or of the channel sum ("4" and "2"), ascending, and the
-// colour each level stands for.
+// Light in linear units of 1/65535 (sRGB decoded): what a screen adds up
+// when it shows neighbouring pixels, so that patterns keep the light of the
+// colours they stand for.
+constexpr int kFullLight = 65535;
+
+// The linear light of each sRGB channel code, made once.
+const std::array<int, 256>& LinearLight() {
+  static const std::array<int, 256> table = [] {
+    std::array<int, 256> t{};
+    for (std::size_t code = 0; code < t.size(); ++code) {
+      const double v = static_cast<double>(code) / 255.0;
+      const double linear = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+      t[code] = static_cast<int>(std::lround(linear * kFullLight));
+    }
+    return t;
+  }();
+  return table;
+}
+
+// Rec. 709 weights of red, green and blue in 1/32768; they add up to
+// exactly 32768, so that a grey's luminance is its own light.
+constexpr std::uint32_t kRedWeight = 6966;
+constexpr std::uint32_t kGreenWeight = 23436;
+constexpr std::uint32_t kBlueWeight = 2366;
+static_assert(kRedWeight + kGreenWeight + kBlueWeight == 32768);
+
+// The palette of a colour mode in working values, all linear light: the
+// levels of one channel ("64") or of the relative luminance ("4" and "2"),
+// ascending, and the colour each level stands for.
 struct Palette {
-  int channels = 1;  // working values a pixel has: 3 per channel, or 1 sum
+  int channels = 1;  // working values a pixel has: 3 per channel, or 1 luminance
   std::array<int, 4> levels{};
-  std::array<TColor, 4> colors{};  // for the sum palettes
+  std::array<std::uint8_t, 4> codes{};  // the channel code of each level ("64")
+  std::array<TColor, 4> colors{};       // the colour of each level ("4" and "2")
   int count = 0;
+  const std::array<int, 256>* light = &LinearLight();
 
   int Top() const { return levels[static_cast<std::size_t>(count - 1)]; }
 
   // The pixel's working values.
   void Split(TColor c, std::array<int, 3>& values) const {
+    const std::array<int, 256>& l = *light;
     if (channels == 3) {
-      values = {GetRValue(c), GetGValue(c), GetBValue(c)};
+      values = {l[GetRValue(c)], l[GetGValue(c)], l[GetBValue(c)]};
     } else {
-      values[0] = GetRValue(c) + GetGValue(c) + GetBValue(c);
+      const std::uint32_t weighted = kRedWeight * static_cast<std::uint32_t>(l[GetRValue(c)]) +
+                                     kGreenWeight * static_cast<std::uint32_t>(l[GetGValue(c)]) +
+                                     kBlueWeight * static_cast<std::uint32_t>(l[GetBValue(c)]);
+      values[0] = static_cast<int>((weighted + 16384) >> 15);
     }
   }
 
   // The colour of the chosen levels, one per working value.
   TColor Join(const std::array<int, 3>& level) const {
     if (channels == 3) {
-      return RGB(static_cast<std::uint8_t>(levels[static_cast<std::size_t>(level[0])]),
-                 static_cast<std::uint8_t>(levels[static_cast<std::size_t>(level[1])]),
-                 static_cast<std::uint8_t>(levels[static_cast<std::size_t>(level[2])]));
+      return RGB(codes[static_cast<std::size_t>(level[0])], codes[static_cast<std::size_t>(level[1])],
+                 codes[static_cast<std::size_t>(level[2])]);
     }
     return colors[static_cast<std::size_t>(level[0])];
+  }
+
+  // The levels of a colour of the palette, as Join made it; false for a
+  // colour that is none of the palette's.
+  bool LevelsOf(TColor c, std::array<int, 3>& level) const {
+    if (channels == 3) {
+      const std::array<int, 3> channelCodes = {GetRValue(c), GetGValue(c), GetBValue(c)};
+      for (std::size_t i = 0; i < 3; ++i) {
+        if (channelCodes[i] % 0x55 != 0 || (c >> 24) != 0) return false;
+        level[i] = channelCodes[i] / 0x55;
+      }
+      return true;
+    }
+    for (int i = 0; i < count; ++i) {
+      if (colors[static_cast<std::size_t>(i)] == c) {
+        level[0] = i;
+        return true;
+      }
+    }
+    return false;
   }
 
   // The level nearest to a value counted in 1/scale (ties go up): the
@@ -59,14 +113,17 @@ struct Palette {
   }
 };
 
+// The palettes in the light the screen gives their colours: "64" the four
+// channel codes, "4" its four greys, "2" black and white.
 Palette PaletteOf(ColorMode colorMode) {
+  const std::array<int, 256>& l = LinearLight();
   switch (colorMode) {
     case ColorMode::k64:
-      return {3, {0x00, 0x55, 0xAA, 0xFF}, {}, 4};
+      return {3, {l[0x00], l[0x55], l[0xAA], l[0xFF]}, {0x00, 0x55, 0xAA, 0xFF}, {}, 4};
     case ColorMode::k4:
-      return {1, {0, 3 * 0x80, 3 * 0xC0, 3 * 0xFF}, {0x000000, 0x808080, 0xC0C0C0, 0xFFFFFF}, 4};
+      return {1, {l[0x00], l[0x80], l[0xC0], l[0xFF]}, {}, {0x000000, 0x808080, 0xC0C0C0, 0xFFFFFF}, 4};
     default:
-      return {1, {0, 3 * 0xFF, 0, 0}, {0x000000, 0xFFFFFF, 0, 0}, 2};
+      return {1, {l[0x00], l[0xFF], 0, 0}, {}, {0x000000, 0xFFFFFF, 0, 0}, 2};
   }
 }
 
@@ -82,31 +139,48 @@ constexpr std::array<std::array<int, 8>, 8> kBayer = {{{0, 32, 8, 40, 2, 34, 10,
                                                         {63, 31, 55, 23, 61, 29, 53, 21}}};
 
 // Between the two levels around the value, the upper one when the value's
-// place between them passes the threshold (t + 1/2) / 64.
-int OrderedLevel(const Palette& palette, int value, int threshold) {
+// place between them passes the threshold (t + 1/2) / cells.
+int OrderedLevel(const Palette& palette, int value, int threshold, int cells) {
   int lower = 0;
   while (lower + 1 < palette.count && palette.levels[static_cast<std::size_t>(lower + 1)] <= value) ++lower;
   if (lower + 1 == palette.count) return lower;
-  const int from = palette.levels[static_cast<std::size_t>(lower)];
-  const int to = palette.levels[static_cast<std::size_t>(lower + 1)];
-  return (value - from) * 128 > (2 * threshold + 1) * (to - from) ? lower + 1 : lower;
+  const std::int64_t from = palette.levels[static_cast<std::size_t>(lower)];
+  const std::int64_t to = palette.levels[static_cast<std::size_t>(lower + 1)];
+  return (value - from) * 2 * cells > (2 * std::int64_t{threshold} + 1) * (to - from) ? lower + 1 : lower;
 }
 
-void DitherOrdered(TBitmap& bitmap, const Palette& palette) {
+// Threshold dithering with a square mask of side × side thresholds
+// 0..side²-1, tiled from the result's top left corner: each pixel depends on
+// its own value and place alone.
+template <typename Threshold>
+void DitherThreshold(TBitmap& bitmap, const Palette& palette, int cells, Threshold thresholdAt) {
   std::array<int, 3> values{};
   std::array<int, 3> level{};
   for (int y = 0; y < bitmap.Height(); ++y) {
     TColor* row = bitmap.Row(y);
-    const std::array<int, 8>& thresholds = kBayer[static_cast<std::size_t>(y % 8)];
     for (int x = 0; x < bitmap.Width(); ++x) {
       palette.Split(row[x], values);
-      const int threshold = thresholds[static_cast<std::size_t>(x % 8)];
+      const int threshold = thresholdAt(x, y);
       for (int c = 0; c < palette.channels; ++c) {
-        level[static_cast<std::size_t>(c)] = OrderedLevel(palette, values[static_cast<std::size_t>(c)], threshold);
+        level[static_cast<std::size_t>(c)] =
+            OrderedLevel(palette, values[static_cast<std::size_t>(c)], threshold, cells);
       }
       row[x] = palette.Join(level);
     }
   }
+}
+
+void DitherOrdered(TBitmap& bitmap, const Palette& palette) {
+  DitherThreshold(bitmap, palette, 64, [](int x, int y) {
+    return kBayer[static_cast<std::size_t>(y % 8)][static_cast<std::size_t>(x % 8)];
+  });
+}
+
+void DitherBlueNoise(TBitmap& bitmap, const Palette& palette) {
+  const std::vector<std::uint16_t>& mask = BlueNoiseMask();
+  DitherThreshold(bitmap, palette, kBlueNoiseSide * kBlueNoiseSide, [&](int x, int y) {
+    return static_cast<int>(mask[static_cast<std::size_t>((y % kBlueNoiseSide) * kBlueNoiseSide + x % kBlueNoiseSide)]);
+  });
 }
 
 // One neighbour that receives part of a pixel's error: its offset and its
@@ -118,8 +192,12 @@ struct Share {
 };
 
 constexpr std::array<Share, 4> kFloydSteinberg = {{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}};
-// Atkinson passes 1/8 to each of six neighbours and drops the other 2/8.
-constexpr std::array<Share, 6> kAtkinson = {{{1, 0, 2}, {2, 0, 2}, {-1, 1, 2}, {0, 1, 2}, {1, 1, 2}, {0, 2, 2}}};
+// Atkinson's six neighbours, two to the right, three below and one two
+// rows down. The classic split passes 1/8 to each and drops the other 2/8;
+// in linear light that drop would turn every area darker than 1/8 of full
+// light (L* 42, deep blue, most shadows) black, so the whole error is
+// passed on, the nearest neighbours taking a little more.
+constexpr std::array<Share, 6> kAtkinson = {{{1, 0, 3}, {2, 0, 2}, {-1, 1, 2}, {0, 1, 3}, {1, 1, 3}, {0, 2, 3}}};
 
 // Error diffusion, row by row from the left. Errors are kept in 1/16 of a
 // working value; each pixel's error is split by its shares, the last share
@@ -129,7 +207,7 @@ constexpr std::array<Share, 6> kAtkinson = {{{1, 0, 2}, {2, 0, 2}, {-1, 1, 2}, {
 // them unroll; the shares that stay in the row (at most two pixels ahead)
 // are carried along in variables rather than through the pending row.
 template <std::size_t kChannels, const auto& kShares>
-void DitherDiffusing(TBitmap& bitmap, const Palette& palette) {
+void DitherDiffusing(TBitmap& bitmap, const Palette& palette, const EarlierFrame* earlier) {
   constexpr int kScale = 16;
   constexpr int kPad = 2;  // columns beyond each edge that take the errors leaving it
   constexpr std::size_t kShareCount = std::tuple_size_v<std::remove_cvref_t<decltype(kShares)>>;
@@ -171,6 +249,8 @@ void DitherDiffusing(TBitmap& bitmap, const Palette& palette) {
   std::array<int, 3> level{};
   for (int y = 0; y < bitmap.Height(); ++y) {
     TColor* row = bitmap.Row(y);
+    const TColor* earlierSource = earlier != nullptr ? earlier->source->Row(y) : nullptr;
+    const TColor* earlierResult = earlier != nullptr ? earlier->result->Row(y) : nullptr;
     // The pending errors of rows y, y + 1 and y + 2.
     const std::array<int*, 3> rows = {pending[static_cast<std::size_t>(y % 3)].data(),
                                       pending[static_cast<std::size_t>((y + 1) % 3)].data(),
@@ -180,11 +260,14 @@ void DitherDiffusing(TBitmap& bitmap, const Palette& palette) {
     std::array<int, kChannels> next{};
     std::array<int, kChannels> afterNext{};
     for (int x = 0; x < width; ++x) {
+      // A pixel as it was in the earlier frame keeps its levels there.
+      const bool kept = earlierSource != nullptr && (row[x] & 0xFFFFFF) == (earlierSource[x] & 0xFFFFFF) &&
+                        palette.LevelsOf(earlierResult[x], level);
       palette.Split(row[x], values);
       for (std::size_t c = 0; c < kChannels; ++c) {
         const auto at = static_cast<std::size_t>(x + kPad) * kChannels + c;
         const int wanted = std::clamp(values[c] * kScale + here[at] + next[c], 0, top);
-        const int chosen = palette.Nearest(wanted, kScale);
+        const int chosen = kept ? level[c] : palette.Nearest(wanted, kScale);
         level[c] = chosen;
         const int error = wanted - palette.levels[static_cast<std::size_t>(chosen)] * kScale;
         next[c] = afterNext[c];
@@ -212,11 +295,11 @@ void DitherDiffusing(TBitmap& bitmap, const Palette& palette) {
 }
 
 template <const auto& kShares>
-void DitherDiffusing(TBitmap& bitmap, const Palette& palette) {
+void DitherDiffusing(TBitmap& bitmap, const Palette& palette, const EarlierFrame* earlier) {
   if (palette.channels == 3) {
-    DitherDiffusing<3, kShares>(bitmap, palette);
+    DitherDiffusing<3, kShares>(bitmap, palette, earlier);
   } else {
-    DitherDiffusing<1, kShares>(bitmap, palette);
+    DitherDiffusing<1, kShares>(bitmap, palette, earlier);
   }
 }
 
@@ -230,18 +313,27 @@ void ReducePlain(TBitmap& bitmap, ColorMode colorMode) {
 
 }  // namespace
 
-void ReduceBitmap(TBitmap& bitmap, ColorMode colorMode, DitherMode dither) {
+void ReduceBitmap(TBitmap& bitmap, ColorMode colorMode, DitherMode dither, const EarlierFrame* earlier) {
   if (colorMode != ColorMode::k64 && colorMode != ColorMode::k4 && colorMode != ColorMode::k2) return;
   const Palette palette = PaletteOf(colorMode);
+  if (earlier != nullptr &&
+      (earlier->source == nullptr || earlier->result == nullptr || earlier->source->Width() != bitmap.Width() ||
+       earlier->source->Height() != bitmap.Height() || earlier->result->Width() != bitmap.Width() ||
+       earlier->result->Height() != bitmap.Height())) {
+    earlier = nullptr;
+  }
   switch (dither) {
     case DitherMode::kOrdered:
       DitherOrdered(bitmap, palette);
       return;
     case DitherMode::kFloydSteinberg:
-      DitherDiffusing<kFloydSteinberg>(bitmap, palette);
+      DitherDiffusing<kFloydSteinberg>(bitmap, palette, earlier);
       return;
     case DitherMode::kAtkinson:
-      DitherDiffusing<kAtkinson>(bitmap, palette);
+      DitherDiffusing<kAtkinson>(bitmap, palette, earlier);
+      return;
+    case DitherMode::kBlueNoise:
+      DitherBlueNoise(bitmap, palette);
       return;
     case DitherMode::kNone:
     default:

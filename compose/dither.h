@@ -10,14 +10,30 @@ namespace vestrin {
 // Every pixel of `bitmap` (its low 24 bits) brought to the palette of the
 // colour mode: with kNone exactly as ReduceColor reduces an opaque pixel;
 // otherwise dithered onto the same palette ("64": each channel 0x00, 0x55,
-// 0xAA or 0xFF; "4": black, 0x808080, 0xC0C0C0, white; "2": black, white),
-// working on the channel values as stored ("64" each channel, "4" and "2"
-// the sum of the three, whose nearest grey is the nearest palette colour).
-// "Ordered" compares each pixel with the 8 × 8 Bayer threshold of its
-// position, so equal areas give equal pixels wherever they are redrawn;
-// "Floyd–Steinberg" and "Atkinson" send each pixel to the nearest palette
-// colour and pass the difference on to the pixels right and below.
+// 0xAA or 0xFF; "4": black, 0x808080, 0xC0C0C0, white; "2": black, white).
+// Dithering works in linear light, as a screen adds the light of
+// neighbouring pixels: "64" on the light of each channel, "4" and "2" on the
+// relative luminance (Rec. 709 weights of the decoded channels), each against
+// the light of the palette's levels, so that an area keeps its light and
+// colours of equal code sum keep their different greys.
+// "Ordered" compares each pixel's place between the two levels around it
+// with the 8 × 8 Bayer threshold of its position, so equal areas give equal
+// pixels wherever they are redrawn; "Голубой шум" does the same with a
+// 64 × 64 blue-noise mask (evenly spread dots, no cross-hatch); "Floyd–Steinberg" and "Atkinson" send
+// each pixel to the nearest level and pass the difference in light on to the
+// pixels right and below.
 // "Как есть" leaves the bitmap as it is.
-void ReduceBitmap(TBitmap& bitmap, ColorMode colorMode, DitherMode dither);
+//
+// `earlier` (when given, of the same size) is the frame before in an
+// animation: its bitmap before reduction and its result. Error diffusion
+// then keeps the result of every pixel whose colour is the same as there
+// (its error, against the kept colour, still passes on), so that what
+// stays still in an animation keeps exactly its pixels and only what
+// changed is dithered anew; the threshold modes need no earlier frame.
+struct EarlierFrame {
+  const TBitmap* source = nullptr;
+  const TBitmap* result = nullptr;
+};
+void ReduceBitmap(TBitmap& bitmap, ColorMode colorMode, DitherMode dither, const EarlierFrame* earlier = nullptr);
 
 }  // namespace vestrin

@@ -5,6 +5,7 @@
 #include "compose/color_reduction.h"
 #include "compose/dither.h"
 #include "compose/result_area.h"
+#include "compose/tone.h"
 
 namespace vestrin {
 
@@ -16,15 +17,25 @@ ResultSize ComposedSize(int screenWidth, int screenHeight, const ComposeSettings
 ResultSize FinalResultSize(int screenWidth, int screenHeight, const ComposeSettings& settings) {
   const ResultSize composed = ComposedSize(screenWidth, screenHeight, settings);
   if (composed.width <= 0 || composed.height <= 0) return composed;
-  return ScaledSize(composed, settings.scale);
+  return ScaledSize(composed, settings.scale, PixelGroupOf(settings.colorMode));
 }
 
 bool NeedsResultPasses(const ComposeSettings& settings) {
-  return settings.scale.mode != ScaleMode::kNone ||
+  return settings.scale.mode != ScaleMode::kNone || !settings.tone.Off() ||
          (settings.dither != DitherMode::kNone && settings.colorMode != ColorMode::kAsIs);
 }
 
-ResultPipeline::ResultPipeline(TGIFImage& image) : compositor_(image) {}
+ResultPipeline::ResultPipeline(TGIFImage& image) : image_(image), compositor_(image) {}
+
+namespace {
+
+// Error diffusion, whose results depend on the frame before.
+bool DiffusesErrors(const ComposeSettings& settings) {
+  return settings.colorMode != ColorMode::kAsIs &&
+         (settings.dither == DitherMode::kFloydSteinberg || settings.dither == DitherMode::kAtkinson);
+}
+
+}  // namespace
 
 std::unique_ptr<TBitmap> ResultPipeline::ComposeResultFrame(int frameIndex, std::unique_ptr<TBitmap> bitmap,
                                                             const ComposeSettings& settings,
@@ -32,6 +43,56 @@ std::unique_ptr<TBitmap> ResultPipeline::ComposeResultFrame(int frameIndex, std:
   if (!NeedsResultPasses(settings)) {
     return compositor_.ComposeResultFrame(frameIndex, std::move(bitmap), settings, debugLine);
   }
+  if (DiffusesErrors(settings)) {
+    const bool kept = earlierResult_ && earlierSettings_ == settings && earlierFrame_ <= frameIndex;
+    if (kept && earlierFrame_ == frameIndex) {
+      // The same frame again: the result already made.
+      if (!bitmap) bitmap = std::make_unique<TBitmap>();
+      bitmap->Assign(*earlierResult_);
+      bitmap->Canvas().Brush.Color = earlierResult_->Canvas().Brush.Color;
+      return bitmap;
+    }
+    // Every result follows from the one before, from frame 0 on: the
+    // frames between the last one made (or the start) and this one are
+    // made first, so that any frame asked for alone is the frame of a run
+    // in order.
+    int next = kept ? earlierFrame_ + 1 : 0;
+    if (!kept) ForgetEarlierFrame();
+    for (; next < frameIndex; ++next) {
+      if (!ResultOf(next, nullptr, settings, nullptr)) ForgetEarlierFrame();
+    }
+  }
+  return ResultOf(frameIndex, std::move(bitmap), settings, debugLine);
+}
+
+LevelBounds ResultPipeline::AnimationLevels(const ComposeSettings& settings) {
+  ComposeSettings unreduced = settings;
+  unreduced.colorMode = ColorMode::kAsIs;
+  unreduced.scale = {};
+  unreduced.dither = DitherMode::kNone;
+  unreduced.tone = {};
+  if (levels_ && levelsSettings_ == unreduced) return *levels_;
+  // Every frame composed once, its channel values counted.
+  ResultCompositor counter(image_);
+  CodeHistogram histogram{};
+  std::unique_ptr<TBitmap> frame;
+  for (int i = 0; i < image_.Count(); ++i) {
+    frame = counter.ComposeResultFrame(i, std::move(frame), unreduced, nullptr);
+    if (frame) CountCodes(*frame, histogram);
+  }
+  levels_ = AutoLevelBounds(histogram);
+  levelsSettings_ = unreduced;
+  return *levels_;
+}
+
+void ResultPipeline::ForgetEarlierFrame() {
+  earlierSource_.reset();
+  earlierResult_.reset();
+  earlierFrame_ = -1;
+}
+
+std::unique_ptr<TBitmap> ResultPipeline::ResultOf(int frameIndex, std::unique_ptr<TBitmap> bitmap,
+                                                  const ComposeSettings& settings, std::string* debugLine) {
   ComposeSettings unreduced = settings;
   unreduced.colorMode = ColorMode::kAsIs;
   unreduced.scale = {};
@@ -39,16 +100,34 @@ std::unique_ptr<TBitmap> ResultPipeline::ComposeResultFrame(int frameIndex, std:
   composed_ = compositor_.ComposeResultFrame(frameIndex, std::move(composed_), unreduced, debugLine);
   if (!composed_) return bitmap;
 
-  const ResultSize size = ScaledSize({composed_->Width(), composed_->Height()}, settings.scale);
+  const ResultSize size =
+      ScaledSize({composed_->Width(), composed_->Height()}, settings.scale, PixelGroupOf(settings.colorMode));
   if (!bitmap) bitmap = std::make_unique<TBitmap>();
   if (size.width == composed_->Width() && size.height == composed_->Height()) {
     bitmap->Assign(*composed_);
   } else {
     ScaleBitmap(*composed_, *bitmap, static_cast<int>(size.width), static_cast<int>(size.height));
   }
+  if (!settings.tone.Off()) {
+    ToneCurve(settings.tone, settings.tone.autoLevels ? AnimationLevels(settings) : LevelBounds{}).Apply(*bitmap);
+  }
+  const TColor brush = ReduceColor(settings.background, settings.colorMode, clNone, settings.background);
+  if (DiffusesErrors(settings)) {
+    auto source = std::make_unique<TBitmap>(*bitmap);
+    const bool follows = earlierResult_ && earlierFrame_ + 1 == frameIndex && earlierSettings_ == settings;
+    const EarlierFrame earlier{earlierSource_.get(), earlierResult_.get()};
+    ReduceBitmap(*bitmap, settings.colorMode, settings.dither, follows ? &earlier : nullptr);
+    bitmap->Canvas().Brush.Color = brush;
+    earlierSource_ = std::move(source);
+    if (!earlierResult_) earlierResult_ = std::make_unique<TBitmap>();
+    earlierResult_->Assign(*bitmap);
+    earlierResult_->Canvas().Brush.Color = brush;
+    earlierFrame_ = frameIndex;
+    earlierSettings_ = settings;
+    return bitmap;
+  }
   ReduceBitmap(*bitmap, settings.colorMode, settings.dither);
-  bitmap->Canvas().Brush.Color =
-      ReduceColor(settings.background, settings.colorMode, clNone, settings.background);
+  bitmap->Canvas().Brush.Color = brush;
   return bitmap;
 }
 

@@ -3,11 +3,13 @@
 // composed, then brought to its final size, then reduced to the colour mode.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "compose/compose_settings.h"
 #include "compose/result_compositor.h"
 #include "compose/scale.h"
+#include "compose/tone.h"
 #include "gif/gif_image.h"
 #include "imaging/bitmap.h"
 
@@ -16,7 +18,8 @@ namespace vestrin {
 // The size of the screen with the margins.
 [[nodiscard]] ResultSize ComposedSize(int screenWidth, int screenHeight, const ComposeSettings& settings);
 
-// The size of the result: the composed size brought to the scale setting;
+// The size of the result: the composed size brought to the scale setting
+// ("fit" to whole pixel groups of the colour mode where the box allows);
 // the composed size itself when that leaves nothing.
 [[nodiscard]] ResultSize FinalResultSize(int screenWidth, int screenHeight, const ComposeSettings& settings);
 
@@ -29,10 +32,17 @@ namespace vestrin {
 // composed without reduction (margins in source pixels, transparent pixels
 // as the background colour) into a bitmap that the pipeline keeps from call
 // to call, as the compositor keeps a handed-in bitmap; that is resampled to
-// the final size and reduced, dithered or not, into the caller's bitmap,
+// the final size, given the tone controls (ToneCurve; the automatic levels
+// counted once over all frames) and reduced, dithered or not, into the caller's bitmap,
 // whose brush colour is left the background colour reduced. Use one
 // pipeline for a run of calls over a document that does not change
 // meanwhile.
+// With error diffusion ("Floyd–Steinberg", "Atkinson") each frame is
+// reduced after the frame before it (see ReduceBitmap's earlier frame), so
+// that still parts of an animation keep their pixels: a frame asked for out
+// of order is made after the frames from 0 up to it (or from the last frame
+// made, when that comes before it), and gives the same result as in a run
+// in order.
 class ResultPipeline {
  public:
   explicit ResultPipeline(TGIFImage& image);
@@ -48,8 +58,26 @@ class ResultPipeline {
                                                const TRect& visible, std::string* debugLine);
 
  private:
+  // The frame composed, scaled and reduced, after the earlier frame kept.
+  std::unique_ptr<TBitmap> ResultOf(int frameIndex, std::unique_ptr<TBitmap> bitmap, const ComposeSettings& settings,
+                                    std::string* debugLine);
+  void ForgetEarlierFrame();
+  // The automatic levels of the whole animation under these settings.
+  LevelBounds AnimationLevels(const ComposeSettings& settings);
+
+  TGIFImage& image_;
   ResultCompositor compositor_;
   std::unique_ptr<TBitmap> composed_;  // the unreduced composition of the last call
+  // With error diffusion: the last frame made, before reduction and after,
+  // its index and settings.
+  std::unique_ptr<TBitmap> earlierSource_;
+  std::unique_ptr<TBitmap> earlierResult_;
+  int earlierFrame_ = -1;
+  ComposeSettings earlierSettings_;
+  // The automatic levels, once counted, and the settings they were counted
+  // under.
+  std::optional<LevelBounds> levels_;
+  ComposeSettings levelsSettings_;
 };
 
 }  // namespace vestrin

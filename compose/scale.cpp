@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -88,9 +89,8 @@ class RoundedQuotient {
   double reciprocal_;
 };
 
-}  // namespace
-
-ResultSize ScaledSize(ResultSize composed, const ScaleSetting& scale) {
+// The scaled size, whatever the pixel groups.
+ResultSize PlainScaledSize(ResultSize composed, const ScaleSetting& scale) {
   const std::int64_t width = std::clamp(scale.width, 1, kMaxScaleSide);
   const std::int64_t height = std::clamp(scale.height, 1, kMaxScaleSide);
   switch (scale.mode) {
@@ -108,6 +108,35 @@ ResultSize ScaledSize(ResultSize composed, const ScaleSetting& scale) {
     default:
       return composed;
   }
+}
+
+}  // namespace
+
+ResultSize ScaledSize(ResultSize composed, const ScaleSetting& scale, int group) {
+  const ResultSize scaled = PlainScaledSize(composed, scale);
+  if (scale.mode != ScaleMode::kFit || group <= 1 || composed.width <= 0 || composed.height <= 0 ||
+      scaled.width % group == 0) {
+    return scaled;
+  }
+  const std::int64_t boxWidth = std::clamp(scale.width, 1, kMaxScaleSide);
+  const std::int64_t boxHeight = std::clamp(scale.height, 1, kMaxScaleSide);
+  if (boxWidth < group) return scaled;
+  const std::int64_t below = scaled.width / group * group;
+  ResultSize best{};
+  double bestDistortion = 0;
+  for (const std::int64_t width : {below, below + group}) {
+    if (width < group || width > boxWidth) continue;
+    const std::int64_t height =
+        std::clamp<std::int64_t>(RoundedRatio(composed.height, width, composed.width), 1, boxHeight);
+    // How far the proportions are off, as a ratio of the wanted ones.
+    const double distortion =
+        std::abs(std::log(static_cast<double>(width * composed.height) / static_cast<double>(height * composed.width)));
+    if (best.width == 0 || distortion < bestDistortion) {
+      best = {width, height};
+      bestDistortion = distortion;
+    }
+  }
+  return best;
 }
 
 namespace {

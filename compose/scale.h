@@ -24,7 +24,13 @@ struct ResultSize {
 // fits into width × height, growing or shrinking, each side at least 1; for
 // "exact" width × height. Width and height of the setting outside
 // 1..kMaxScaleSide are taken as the nearest bound.
-[[nodiscard]] ResultSize ScaledSize(ResultSize composed, const ScaleSetting& scale);
+// With `group` above 1 (the pixels the colour mode packs together), "fit"
+// gives a width of whole groups whenever the box is at least one group
+// wide: of the two widths of whole groups around the fitted one that stay
+// within the box, the one whose size (height rounded and kept within
+// 1..box) is nearest the proportions, the narrower on a tie. So the export's
+// widening to whole groups leaves a fitted result as it is, within the box.
+[[nodiscard]] ResultSize ScaledSize(ResultSize composed, const ScaleSetting& scale, int group = 0);
 
 // Sets `target` to width × height pixels holding `source` resampled, each
 // direction on its own: a side that shrinks averages, per channel, the

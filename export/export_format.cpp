@@ -63,17 +63,7 @@ std::optional<PackingMode> ExportPackingMode(ExportFormat format, ColorMode colo
   }
 }
 
-int PixelGroupWidth(ColorMode colorMode) {
-  switch (colorMode) {
-    case ColorMode::k64:
-    case ColorMode::k4:
-      return 4;
-    case ColorMode::k2:
-      return 8;
-    default:
-      return 0;
-  }
-}
+int PixelGroupWidth(ColorMode colorMode) { return PixelGroupOf(colorMode); }
 
 const char* ColorModeName(ColorMode colorMode) {
   switch (colorMode) {

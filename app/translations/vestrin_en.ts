@@ -691,6 +691,10 @@ Correct it?</translation>
         <translation>Atkinson</translation>
     </message>
     <message>
+        <source>Голубой шум</source>
+        <translation>Blue noise</translation>
+    </message>
+    <message>
         <source>Все поддерживаемые</source>
         <translation>All supported</translation>
     </message>
@@ -982,10 +986,6 @@ Correct it?</translation>
     <message>
         <source>РАССЕИВАНИЕ</source>
         <translation>DITHER</translation>
-    </message>
-    <message>
-        <source>none|ordered|floyd-steinberg|atkinson, рассеивает ошибку цвета (по умолчанию none)</source>
-        <translation>none|ordered|floyd-steinberg|atkinson, spreads the colour error (default none)</translation>
     </message>
     <message>
         <source>рисовать каждый кадр отдельно, не поверх предыдущих кадров</source>
@@ -1356,6 +1356,30 @@ Examples:
 
 Exit status: 0 written; 1 a file could not be read or written (or a frame has more
 than 256 colours); 2 bad command line. With several files: the highest of their statuses.</translation>
+    </message>
+    <message>
+        <source>none|ordered|floyd-steinberg|atkinson|blue-noise, рассеивает ошибку цвета (по умолчанию none)</source>
+        <translation>none|ordered|floyd-steinberg|atkinson|blue-noise, spreads the colour error (default none)</translation>
+    </message>
+    <message>
+        <source>осветлить (1..100) или затемнить (-100..-1) перед сокращением цветов (по умолчанию 0)</source>
+        <translation>lighten (1..100) or darken (-100..-1) before the reduction (default 0)</translation>
+    </message>
+    <message>
+        <source>больше (1..100) или меньше (-100..-1) контраста перед сокращением цветов (по умолчанию 0)</source>
+        <translation>more (1..100) or less (-100..-1) contrast before the reduction (default 0)</translation>
+    </message>
+    <message>
+        <source>растянуть самые тёмные и самые светлые 0,5 % точек всех кадров до чёрного и белого</source>
+        <translation>stretch the darkest and lightest 0.5 % of all frames to black and white</translation>
+    </message>
+    <message>
+        <source>обратить цвета</source>
+        <translation>invert the colours</translation>
+    </message>
+    <message>
+        <source>стандартный ввод</source>
+        <translation>standard input</translation>
     </message>
 </context>
 <context>

@@ -1663,8 +1663,10 @@ void MainWindowTest::resultMenuHasSizeAndDithering() {
   QStringList captions;
   for (QAction* item : w.Menu("MMRDither")->actions()) captions << item->text();
   QCOMPARE(captions, QStringList({QStringLiteral("Нет"), QStringLiteral("Упорядоченное"),
-                                  QStringLiteral("Флойд — Стейнберг"), QStringLiteral("Аткинсон")}));
-  for (const char* name : {"MMRDitherNone", "MMRDitherOrdered", "MMRDitherFloyd", "MMRDitherAtkinson"}) {
+                                  QStringLiteral("Флойд — Стейнберг"), QStringLiteral("Аткинсон"),
+                                  QStringLiteral("Голубой шум")}));
+  for (const char* name :
+       {"MMRDitherNone", "MMRDitherOrdered", "MMRDitherFloyd", "MMRDitherAtkinson", "MMRDitherBlueNoise"}) {
     QVERIFY2(window_->findChild<QAction*>(QString::fromLatin1(name)) != nullptr, name);
   }
   // "Нет" at start, and one checked item at a time.
@@ -1678,6 +1680,9 @@ void MainWindowTest::resultMenuHasSizeAndDithering() {
   w.Item("MMRDitherFloyd")->trigger();
   QVERIFY(!w.Item("MMRDitherAtkinson")->isChecked());
   QCOMPARE(window_->CurrentExportSettings().compose.dither, DitherMode::kFloydSteinberg);
+  w.Item("MMRDitherBlueNoise")->trigger();
+  QVERIFY(!w.Item("MMRDitherFloyd")->isChecked());
+  QCOMPARE(window_->CurrentExportSettings().compose.dither, DitherMode::kBlueNoise);
 }
 
 void MainWindowTest::sizeDialogScalesThePreviewAndTheExport() {
@@ -1728,6 +1733,17 @@ void MainWindowTest::sizeDialogScalesThePreviewAndTheExport() {
   w.Item("MMRSize")->trigger();
   QCOMPARE(w.Edit("EPropsR")->text(), QStringLiteral("200x100"));
   QVERIFY(w.Bar("SBW")->isEnabled());
+
+  // A fit shows the size the export writes: in "2" whole groups of 8
+  // within the box (101 × 51 would be widened to 104), in "Как есть" the
+  // plain fit; the colour mode changes it at once.
+  dialogs_->scaleAnswer = ScaleSetting{ScaleMode::kFit, 101, 80};
+  w.Item("MMRSize")->trigger();
+  QCOMPARE(w.Edit("EPropsR")->text(), QStringLiteral("101x51"));
+  w.Radio("RGColor")->Button(3)->click();
+  QCOMPARE(w.Edit("EPropsR")->text(), QStringLiteral("96x48"));
+  w.Radio("RGColor")->Button(0)->click();
+  QCOMPARE(w.Edit("EPropsR")->text(), QStringLiteral("101x51"));
 }
 
 void MainWindowTest::ditheringShowsInThePreview() {
@@ -1745,9 +1761,9 @@ void MainWindowTest::ditheringShowsInThePreview() {
   };
   QCOMPARE(count(kWhite), 0);
   w.Item("MMRDitherOrdered")->trigger();
-  // A third of the area white, as 85 is a third of 255.
+  // Red gives 0.2126 of white's light: so much of the area white.
   const int white = count(kWhite);
-  QVERIFY2(white > 3000 && white < 3700, qPrintable(QString::number(white)));
+  QVERIFY2(white > 1950 && white < 2300, qPrintable(QString::number(white)));
   QCOMPARE(white + count(kBlack), 100 * 100);
   QCOMPARE(w.Edit("EPropsR")->text(), QStringLiteral("100x100"));
   w.Item("MMRDitherNone")->trigger();

@@ -341,7 +341,7 @@ TEST_F(Cli, HelpIsForTheCommandLine) {
                              "--quiet", "--output", "--fit", "--size", "--dither"}) {
     EXPECT_NE(exportHelp.out.find(option), std::string::npos) << option;
   }
-  for (const char* value : {"none", "ordered", "floyd-steinberg", "atkinson"}) {
+  for (const char* value : {"none", "ordered", "floyd-steinberg", "atkinson", "blue-noise"}) {
     EXPECT_NE(exportHelp.out.find(value), std::string::npos) << value;
   }
   // Inputs are not only GIFs, and every help says so.

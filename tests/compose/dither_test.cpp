@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <set>
 
+#include "compose/blue_noise.h"
 #include "compose/color_reduction.h"
 
 namespace vestrin::test {
@@ -25,8 +27,15 @@ TBitmap GreyRamp() {
   return ramp;
 }
 
-// The largest difference between the mean grey of a 16 × 16 block of the
-// dithered ramp and that of the ramp.
+// The light a screen gives an sRGB channel code, 0..1.
+double Light(int code) {
+  const double v = code / 255.0;
+  return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+// The largest difference between the mean light of a 16 × 16 block of the
+// dithered ramp and that of the ramp, in 1/255 of full light: a screen adds
+// light, not codes.
 double WorstBlockError(const TBitmap& dithered) {
   const TBitmap ramp = GreyRamp();
   double worst = 0;
@@ -36,11 +45,11 @@ double WorstBlockError(const TBitmap& dithered) {
       double want = 0;
       for (int y = by; y < by + 16; ++y) {
         for (int x = bx; x < bx + 16; ++x) {
-          got += GetRValue(dithered.Row(y)[x]);
-          want += GetRValue(ramp.Row(y)[x]);
+          got += Light(GetRValue(dithered.Row(y)[x]));
+          want += Light(GetRValue(ramp.Row(y)[x]));
         }
       }
-      worst = std::max(worst, std::abs(got - want) / 256.0);
+      worst = std::max(worst, 255 * std::abs(got - want) / 256.0);
     }
   }
   return worst;
@@ -87,7 +96,7 @@ TEST(ReduceBitmap, GivesOnlyThePaletteOfTheColourMode) {
   std::mt19937 rng(7);
   const std::set<TColor> fourGreys = {0x000000, 0x808080, 0xC0C0C0, 0xFFFFFF};
   const std::set<int> levels64 = {0x00, 0x55, 0xAA, 0xFF};
-  for (const DitherMode dither : {DitherMode::kOrdered, DitherMode::kFloydSteinberg, DitherMode::kAtkinson}) {
+  for (const DitherMode dither : {DitherMode::kOrdered, DitherMode::kFloydSteinberg, DitherMode::kAtkinson, DitherMode::kBlueNoise}) {
     for (const ColorMode mode : {ColorMode::k64, ColorMode::k4, ColorMode::k2}) {
       TBitmap picture = RandomPicture(rng, 37, 23);
       ReduceBitmap(picture, mode, dither);
@@ -128,7 +137,7 @@ TEST(ReduceBitmap, WithoutDitheringIsTheColourReductionOfEveryPixel) {
 TEST(ReduceBitmap, AsIsIgnoresDithering) {
   std::mt19937 rng(9);
   const TBitmap source = RandomPicture(rng, 9, 9);
-  for (const DitherMode dither : {DitherMode::kOrdered, DitherMode::kFloydSteinberg, DitherMode::kAtkinson}) {
+  for (const DitherMode dither : {DitherMode::kOrdered, DitherMode::kFloydSteinberg, DitherMode::kAtkinson, DitherMode::kBlueNoise}) {
     TBitmap picture = source;
     ReduceBitmap(picture, ColorMode::kAsIs, dither);
     EXPECT_TRUE(picture.Pixels() == source.Pixels());
@@ -137,7 +146,7 @@ TEST(ReduceBitmap, AsIsIgnoresDithering) {
 
 TEST(ReduceBitmap, PaletteColoursStayAsTheyAre) {
   // A picture already in the palette has no error to spread.
-  for (const DitherMode dither : {DitherMode::kOrdered, DitherMode::kFloydSteinberg, DitherMode::kAtkinson}) {
+  for (const DitherMode dither : {DitherMode::kOrdered, DitherMode::kFloydSteinberg, DitherMode::kAtkinson, DitherMode::kBlueNoise}) {
     TBitmap picture(8, 8);
     for (int y = 0; y < 8; ++y) {
       for (int x = 0; x < 8; ++x) picture.Row(y)[x] = ((x + y) % 3 == 0) ? 0xC0C0C0 : ((x * y) % 2 ? 0x808080 : 0);
@@ -157,16 +166,47 @@ TEST(ReduceBitmap, OrderedDependsOnlyOnThePixelAndItsPlace) {
   for (int y = 8; y < 16; ++y) {
     for (int x = 8; x < 16; ++x) second.Row(y)[x] = first.Row(y)[x];
   }
-  ReduceBitmap(first, ColorMode::k2, DitherMode::kOrdered);
-  ReduceBitmap(second, ColorMode::k2, DitherMode::kOrdered);
-  for (int y = 8; y < 16; ++y) {
-    for (int x = 8; x < 16; ++x) ASSERT_EQ(first.Row(y)[x], second.Row(y)[x]) << x << "," << y;
+  for (const DitherMode dither : {DitherMode::kOrdered, DitherMode::kBlueNoise}) {
+    TBitmap a = first;
+    TBitmap b = second;
+    ReduceBitmap(a, ColorMode::k2, dither);
+    ReduceBitmap(b, ColorMode::k2, dither);
+    for (int y = 8; y < 16; ++y) {
+      for (int x = 8; x < 16; ++x) ASSERT_EQ(a.Row(y)[x], b.Row(y)[x]) << x << "," << y;
+    }
   }
 }
 
+TEST(BlueNoise, MaskRanksEveryPlaceOnceAndSpreadsTheFirstRanks) {
+  const std::vector<std::uint16_t>& mask = BlueNoiseMask();
+  ASSERT_EQ(mask.size(), static_cast<std::size_t>(kBlueNoiseSide * kBlueNoiseSide));
+  std::vector<bool> seen(mask.size(), false);
+  for (const std::uint16_t rank : mask) {
+    ASSERT_LT(rank, mask.size());
+    ASSERT_FALSE(seen[rank]) << rank;
+    seen[rank] = true;
+  }
+  // The first eighth of the ranks (the dots of a dark grey) lie apart: no
+  // two of them side by side, the mask read as a torus, as it is tiled.
+  const auto at = [&](int x, int y) {
+    return mask[static_cast<std::size_t>(((y + kBlueNoiseSide) % kBlueNoiseSide) * kBlueNoiseSide +
+                                         (x + kBlueNoiseSide) % kBlueNoiseSide)];
+  };
+  const int eighth = kBlueNoiseSide * kBlueNoiseSide / 8;
+  for (int y = 0; y < kBlueNoiseSide; ++y) {
+    for (int x = 0; x < kBlueNoiseSide; ++x) {
+      if (at(x, y) >= eighth) continue;
+      EXPECT_GE(at(x + 1, y), eighth) << x << "," << y;
+      EXPECT_GE(at(x, y + 1), eighth) << x << "," << y;
+    }
+  }
+  // Made again, the same mask.
+  EXPECT_TRUE(VoidAndClusterMask(kBlueNoiseSide) == mask);
+}
+
 TEST(ReduceBitmap, FloydSteinbergSpreadsAFlatGreyEvenly) {
-  // Grey 0x40 in two colours: a quarter of the pixels white, in every 8 × 8
-  // block near enough.
+  // Grey 0x40 in two colours gives 5.1 % of full light: so many of the
+  // pixels white.
   TBitmap picture(64, 64);
   for (int y = 0; y < 64; ++y) std::fill_n(picture.Row(y), 64, Grey(0x40));
   ReduceBitmap(picture, ColorMode::k2, DitherMode::kFloydSteinberg);
@@ -174,7 +214,35 @@ TEST(ReduceBitmap, FloydSteinbergSpreadsAFlatGreyEvenly) {
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) white += picture.Row(y)[x] == 0xFFFFFF ? 1 : 0;
   }
-  EXPECT_NEAR(white, 64 * 64 * 0x40 / 255, 24);
+  EXPECT_NEAR(white, 64 * 64 * Light(0x40), 24);
+}
+
+TEST(ReduceBitmap, PrimariesKeepTheirOwnLight) {
+  // Pure red, green and blue have the same channel sum but not the same
+  // light: in two colours each lights the share of white pixels that its
+  // relative luminance is (0.2126, 0.7152, 0.0722); in four colours the mean
+  // light of the greys is the same.
+  struct Primary {
+    TColor color;
+    double luminance;
+  };
+  const Primary primaries[] = {{0x0000FF, 0.2126}, {0x00FF00, 0.7152}, {0xFF0000, 0.0722}};
+  for (const DitherMode dither : {DitherMode::kOrdered, DitherMode::kFloydSteinberg, DitherMode::kAtkinson, DitherMode::kBlueNoise}) {
+    for (const ColorMode mode : {ColorMode::k2, ColorMode::k4}) {
+      for (const Primary& p : primaries) {
+        TBitmap picture(64, 64);
+        for (int y = 0; y < 64; ++y) std::fill_n(picture.Row(y), 64, p.color);
+        ReduceBitmap(picture, mode, dither);
+        double light = 0;
+        for (int y = 0; y < 64; ++y) {
+          for (int x = 0; x < 64; ++x) light += Light(GetRValue(picture.Row(y)[x]));
+        }
+        EXPECT_NEAR(light / (64 * 64), p.luminance, 0.01)
+            << "dither " << static_cast<int>(dither) << " mode " << static_cast<int>(mode) << " colour " << std::hex
+            << p.color;
+      }
+    }
+  }
 }
 
 }  // namespace

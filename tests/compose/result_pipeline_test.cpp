@@ -112,7 +112,7 @@ TEST_F(ResultPipelineTest, ScaledResultsAreTheCompositionResampledThenReduced) {
     animation.build(twin);
     ComposeSettings s = RandomSettings();
     s.scale = {gen_.Chance(50) ? ScaleMode::kFit : ScaleMode::kExact, gen_.Int(1, 20), gen_.Int(1, 20)};
-    s.dither = static_cast<DitherMode>(gen_.Int(0, 3));
+    s.dither = static_cast<DitherMode>(gen_.Int(0, 4));
     ComposeSettings unreduced = s;
     unreduced.colorMode = ColorMode::kAsIs;
     unreduced.scale = {};
@@ -121,15 +121,25 @@ TEST_F(ResultPipelineTest, ScaledResultsAreTheCompositionResampledThenReduced) {
     ResultCompositor compositor(twin);
     std::unique_ptr<TBitmap> mine;
     std::unique_ptr<TBitmap> composed;
+    TBitmap earlierSource;
+    TBitmap earlierResult;
     for (int i = 0; i < image.Count(); ++i) {
       mine = pipeline.ComposeResultFrame(i, std::move(mine), s, nullptr);
       composed = compositor.ComposeResultFrame(i, std::move(composed), unreduced, nullptr);
       ASSERT_EQ(mine == nullptr, composed == nullptr);
-      if (!composed) continue;
-      const ResultSize size = ScaledSize({composed->Width(), composed->Height()}, s.scale);
+      if (!composed) break;
+      // A fitted width keeps to the colour mode's pixel groups.
+      const ResultSize size =
+          ScaledSize({composed->Width(), composed->Height()}, s.scale, PixelGroupOf(s.colorMode));
       TBitmap expected;
       ScaleBitmap(*composed, expected, static_cast<int>(size.width), static_cast<int>(size.height));
-      ReduceBitmap(expected, s.colorMode, s.dither);
+      // Error diffusion works after the frame before.
+      const TBitmap scaled = expected;
+      const bool diffusing = s.dither == DitherMode::kFloydSteinberg || s.dither == DitherMode::kAtkinson;
+      const EarlierFrame earlier{&earlierSource, &earlierResult};
+      ReduceBitmap(expected, s.colorMode, s.dither, diffusing && i > 0 ? &earlier : nullptr);
+      earlierSource = scaled;
+      earlierResult = expected;
       ASSERT_EQ(mine->Width(), expected.Width());
       ASSERT_EQ(mine->Height(), expected.Height());
       ASSERT_TRUE(mine->Pixels() == expected.Pixels()) << animation.description << ", frame " << i;
@@ -176,8 +186,9 @@ TEST(ResultPipeline, OrderedDitheringGivesIdenticalFramesForIdenticalPictures) {
   std::vector<PixelBuffer> frames;
   for (int i = 0; i < 3; ++i) {
     work = pipeline.ComposeResultFrame(i, std::move(work), s, nullptr);
-    ASSERT_EQ(work->Width(), 25);
-    ASSERT_EQ(work->Height(), 19);
+    // Fitted to whole groups of 8 pixels: 24 × 18.
+    ASSERT_EQ(work->Width(), 24);
+    ASSERT_EQ(work->Height(), 18);
     frames.push_back(work->Pixels());
   }
   EXPECT_TRUE(frames[0] == frames[2]);
@@ -193,6 +204,100 @@ TEST(ResultPipeline, FinalSizeFollowsTheScaleAndKeepsEmptyResultsEmpty) {
   EXPECT_EQ(FinalResultSize(320, 240, s), (ResultSize{128, 93}));
   s.left = -400;
   EXPECT_EQ(FinalResultSize(320, 240, s), (ResultSize{-80, 240}));
+}
+
+TEST(ResultPipeline, DiffusedFramesKeepStillPartsAndAnyOrderGivesTheSameResult) {
+  // A grey ramp with a small square moving across it: with error diffusion
+  // every pixel whose source stays the same keeps its result from frame to
+  // frame, and a frame asked for alone, or out of order, is the frame of
+  // the run in order.
+  constexpr int kWidth = 48;
+  constexpr int kHeight = 32;
+  constexpr int kFrames = 6;
+  GifBuilder gif;
+  std::vector<Rgb> palette;
+  for (int i = 0; i < 255; ++i) palette.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i / 2), 90});
+  palette.push_back({255, 0, 255});
+  gif.Screen(kWidth, kHeight, palette);
+  std::vector<std::vector<bool>> square(kFrames);
+  for (int f = 0; f < kFrames; ++f) {
+    std::vector<std::uint8_t> pixels(kWidth * kHeight);
+    square[static_cast<std::size_t>(f)].assign(pixels.size(), false);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const auto i = static_cast<std::size_t>(y * kWidth + x);
+        const bool inSquare = x >= 4 + 6 * f && x < 10 + 6 * f && y >= 10 && y < 16;
+        pixels[i] = inSquare ? 255 : static_cast<std::uint8_t>((x * 5 + y * 3) % 255);
+        square[static_cast<std::size_t>(f)][i] = inSquare;
+      }
+    }
+    gif.GraphicControl(1, 10, -1).Image(kWidth, kHeight, pixels, {});
+  }
+  TGIFImage image;
+  LoadGif(image, gif.Trailer().Result());
+  for (const DitherMode dither : {DitherMode::kFloydSteinberg, DitherMode::kAtkinson}) {
+    for (const ColorMode mode : {ColorMode::k2, ColorMode::k4, ColorMode::k64}) {
+      ComposeSettings s;
+      s.colorMode = mode;
+      s.dither = dither;
+      s.scale = {ScaleMode::kExact, kWidth, kHeight};
+      ResultPipeline inOrder(image);
+      std::vector<PixelBuffer> frames;
+      std::unique_ptr<TBitmap> work;
+      for (int f = 0; f < kFrames; ++f) {
+        work = inOrder.ComposeResultFrame(f, std::move(work), s, nullptr);
+        frames.push_back(work->Pixels());
+      }
+      for (int f = 1; f < kFrames; ++f) {
+        for (std::size_t i = 0; i < frames[0].size(); ++i) {
+          if (square[static_cast<std::size_t>(f)][i] || square[static_cast<std::size_t>(f - 1)][i]) continue;
+          ASSERT_EQ(frames[static_cast<std::size_t>(f)][i], frames[static_cast<std::size_t>(f - 1)][i])
+              << "frame " << f << " pixel " << i;
+        }
+      }
+      // Alone, backwards and again: the frames of the run in order.
+      ResultPipeline alone(image);
+      EXPECT_TRUE(alone.ComposeResultFrame(4, nullptr, s, nullptr)->Pixels() == frames[4]);
+      EXPECT_TRUE(alone.ComposeResultFrame(2, nullptr, s, nullptr)->Pixels() == frames[2]);
+      EXPECT_TRUE(alone.ComposeResultFrame(2, nullptr, s, nullptr)->Pixels() == frames[2]);
+      EXPECT_TRUE(alone.ComposeResultFrame(5, nullptr, s, nullptr)->Pixels() == frames[5]);
+      // The first frame is dithered afresh: the others differ from it where
+      // the square was.
+      EXPECT_FALSE(frames[0] == frames[1]);
+    }
+  }
+}
+
+TEST(ResultPipeline, ToneControlsActBeforeReductionWithOneLevelMappingForAllFrames) {
+  // Frame 0 holds greys 40 and 100, frame 1 greys 100 and 180: the levels
+  // of the whole animation run from 40 to 180, and grey 100 comes out the
+  // same in both frames.
+  GifBuilder gif;
+  gif.Screen(20, 20, {{40, 40, 40}, {100, 100, 100}, {180, 180, 180}, {0, 0, 0}});
+  std::vector<std::uint8_t> first(400, 0);
+  std::vector<std::uint8_t> second(400, 2);
+  for (std::size_t i = 0; i < 200; ++i) first[i] = second[i] = 1;
+  gif.GraphicControl(1, 10, -1).Image(20, 20, first, {});
+  gif.GraphicControl(1, 10, -1).Image(20, 20, second, {});
+  TGIFImage image;
+  LoadGif(image, gif.Trailer().Result());
+  ComposeSettings s;
+  s.colorMode = ColorMode::kAsIs;
+  s.tone.autoLevels = true;
+  ResultPipeline pipeline(image);
+  const auto f0 = pipeline.ComposeResultFrame(0, nullptr, s, nullptr);
+  const auto f1 = pipeline.ComposeResultFrame(1, nullptr, s, nullptr);
+  EXPECT_EQ(f0->Row(0)[0], f1->Row(0)[0]);
+  EXPECT_EQ(f0->Row(0)[0], RGB(109, 109, 109));  // (100 - 40) × 255 / 140, rounded
+  EXPECT_EQ(f0->Row(19)[0], RGB(0, 0, 0));
+  EXPECT_EQ(f1->Row(19)[0], RGB(255, 255, 255));
+  // Invert, and invert off again: the plain result.
+  s.tone = {};
+  s.tone.invert = true;
+  EXPECT_EQ(ResultPipeline(image).ComposeResultFrame(0, nullptr, s, nullptr)->Row(0)[0], RGB(155, 155, 155));
+  s.tone = {};
+  EXPECT_FALSE(NeedsResultPasses(s));
+  EXPECT_EQ(ResultPipeline(image).ComposeResultFrame(0, nullptr, s, nullptr)->Row(0)[0], RGB(100, 100, 100));
 }
 
 }  // namespace

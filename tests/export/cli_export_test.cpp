@@ -176,6 +176,29 @@ TEST_F(CliExport, BackgroundAndColoursReachThePixels) {
   EXPECT_EQ(p.frames[0].Canvas().Pixel(15, 1), RGB(0x55, 0xAA, 0xFF));  // added by the correction
 }
 
+// The tone controls act on the composed frame, margins included, before
+// the reduction; out of range they are refused.
+TEST_F(CliExport, ToneOptionsReachThePixels) {
+  CliResult result = Export("--format ems-m --colors 64 --frames 0 --margins 0,0,2,0 --background 55AAFF --invert");
+  ASSERT_EQ(result.status, 0) << result.err;
+  testing::PhonePicture p = testing::DecodeEmsM(ReadBytes(dir_.File("out0000.ems")));
+  ASSERT_EQ(p.frames.size(), 1u);
+  EXPECT_EQ(p.frames[0].Canvas().Pixel(0, 0), clWhite);
+  EXPECT_EQ(p.frames[0].Canvas().Pixel(13, 1), RGB(0xAA, 0x55, 0x00));
+  result = Export("--format ems-m --colors 64 --frames 0 --brightness -100");
+  ASSERT_EQ(result.status, 0) << result.err;
+  p = testing::DecodeEmsM(ReadBytes(dir_.File("out0000.ems")));
+  // All black (the columns the width correction adds take the background).
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < 13; ++x) ASSERT_EQ(p.frames[0].Canvas().Pixel(x, y), clBlack) << x << "," << y;
+  }
+  for (const char* args : {"--brightness 101", "--contrast -101", "--contrast x"}) {
+    result = Export(args);
+    EXPECT_NE(result.status, 0) << args;
+    EXPECT_NE(result.err.find("must be a whole number from -100 to 100"), std::string::npos) << result.err;
+  }
+}
+
 // Bad values and exports that would write nothing: a message, status 2, no
 // file.
 TEST_F(CliExport, RefusedCommandLinesWriteNothing) {
@@ -340,8 +363,9 @@ TEST_F(CliExport, BadScaleAndDitherOptionsAreRefused) {
       {"--size 10x4097", "each side of --size must be a whole number from 1 to 4096"},
       {"--fit 10x10 --size 10x10", "--fit and --size exclude each other"},
       {"--dither bayer", "--dither must be one of none|ordered|floyd-steinberg|atkinson"},
-      // The width question judges the scaled width.
-      {"--fit 20x20 --width-correction no", "the result is 20 pixels wide, not a multiple of 8"},
+      // The width question judges the scaled width; a fit keeps to whole
+      // groups and asks nothing.
+      {"--size 20x20 --width-correction no", "the result is 20 pixels wide, not a multiple of 8"},
       {"--format ems-m --size 300x10", "Изображение 304x10 слишком велико для формата EMS (M)"},
   };
   for (const Case& c : cases) {

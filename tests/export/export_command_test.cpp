@@ -5,9 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "compose/result_compositor.h"
+#include "export/export_sink.h"
 #include "export_test_support.h"
 #include "imaging/stream.h"
 #include "phone_picture_decoder.h"
@@ -606,16 +613,104 @@ TEST(ScaledExport, FitMakesALargePictureWritable) {
   EXPECT_EQ(ErrorMessageOf([&] { ExportFrames(*image, s, refused, nullptr); }),
             "Изображение 320x240 слишком велико для формата EMS (M): ширина и высота должны быть не больше 255!");
 
-  s.compose.scale = {ScaleMode::kFit, 101, 80};  // 101 × 76, 101 is no multiple of 8
+  // 101 × 76 would be no multiple of 8: the fit keeps to whole groups
+  // within the screen, 96 × 72, and nothing is asked.
+  s.compose.scale = {ScaleMode::kFit, 101, 80};
   s.compose.dither = DitherMode::kFloydSteinberg;
-  FakeExportDialogs dialogs(dir.File("pic"), true);
+  FakeExportDialogs dialogs(dir.File("pic"), false);
   ASSERT_EQ(ExportFrames(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
-  EXPECT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_TRUE(dialogs.questions.empty());
   for (const char* name : {"pic0000.ems", "pic0001.ems"}) {
     const auto picture = testing::DecodeEmsM(ReadBytes(dir.File(name)));
-    EXPECT_EQ(picture.headerWidth, 104);
-    EXPECT_EQ(picture.rowWidth, 104);
-    EXPECT_EQ(picture.height, 76);
+    EXPECT_EQ(picture.headerWidth, 96);
+    EXPECT_EQ(picture.rowWidth, 96);
+    EXPECT_EQ(picture.height, 72);
+  }
+}
+
+// The written size of a fitted export, header and rows, as the files give it.
+struct WrittenSize {
+  int width = 0;  // the widest of header and rows
+  int height = 0;
+};
+
+WrittenSize FirstFileSize(const MemoryExportSink& sink, ExportFormat format) {
+  const std::vector<std::uint8_t>& bytes = sink.Files().front().bytes;
+  switch (format) {
+    case ExportFormat::kEmsM:
+    case ExportFormat::kEmaM:
+    case ExportFormat::kEmsSe: {
+      const testing::PhonePicture p = format == ExportFormat::kEmsM   ? testing::DecodeEmsM(bytes)
+                                      : format == ExportFormat::kEmaM ? testing::DecodeEmaM(bytes)
+                                                                      : testing::DecodeEmsSe(bytes);
+      return {std::max(p.headerWidth, p.rowWidth), p.height};
+    }
+    case ExportFormat::kWbmp:
+      // Type 0, fixed header 0, then width and height as WBMP integers
+      // (one byte each below 128, two otherwise).
+      {
+        std::size_t at = 2;
+        const auto next = [&] {
+          int value = 0;
+          while (bytes[at] & 0x80) value = (value << 7) | (bytes[at++] & 0x7F);
+          return (value << 7) | bytes[at++];
+        };
+        const int width = next();
+        return {(width + 7) / 8 * 8, next()};
+      }
+    default: {
+      // BMP: width and height at 18 and 22, little-endian.
+      const auto at = [&](std::size_t i) {
+        return static_cast<int>(bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16) | (bytes[i + 3] << 24));
+      };
+      return {at(18), std::abs(at(22))};
+    }
+  }
+}
+
+TEST(ScaledExport, FitNeverExceedsTheBox) {
+  // The phone screens of "Размер…" and random boxes, every format with every
+  // colour mode it takes, pictures of many proportions: the files, after
+  // any widening to whole pixel groups, lie within the box, nothing is
+  // asked, and the fitted size is near the proportions.
+  struct Box {
+    int width;
+    int height;
+  };
+  std::vector<Box> boxes = {{96, 65}, {101, 80}, {128, 128}, {128, 160}, {176, 208}};
+  std::mt19937 rng(20);
+  for (int i = 0; i < 15; ++i) {
+    boxes.push_back({std::uniform_int_distribution<int>(8, 250)(rng), std::uniform_int_distribution<int>(1, 250)(rng)});
+  }
+  const std::pair<int, int> pictures[] = {{320, 240}, {240, 320}, {33, 7}, {7, 33}, {250, 249}, {13, 200}};
+  for (const auto& [pw, ph] : pictures) {
+    auto image = Frames(1, pw, ph);
+    for (const Box& box : boxes) {
+      for (const ExportFormat format :
+           {ExportFormat::kEmsM, ExportFormat::kEmaM, ExportFormat::kBmp, ExportFormat::kWbmp, ExportFormat::kEmsSe}) {
+        for (const ColorMode mode : {ColorMode::kAsIs, ColorMode::k64, ColorMode::k4, ColorMode::k2}) {
+          if (!ExportFormatFits(format, mode)) continue;
+          ExportSettings s = Settings(format, static_cast<int>(mode));
+          s.allFrames = false;
+          s.compose.scale = {ScaleMode::kFit, box.width, box.height};
+          s.compose.dither = DitherMode::kFloydSteinberg;
+          const std::string what = std::to_string(pw) + "x" + std::to_string(ph) + " into " +
+                                   std::to_string(box.width) + "x" + std::to_string(box.height) + " format " +
+                                   std::to_string(static_cast<int>(format)) + " mode " +
+                                   std::to_string(static_cast<int>(mode));
+          MemoryExportSink sink;
+          FakeExportDialogs dialogs("pic", false);
+          ASSERT_EQ(WriteExportFiles(*image, s, "pic", sink, dialogs, nullptr), ExportOutcome::kWritten) << what;
+          ASSERT_TRUE(dialogs.questions.empty()) << what;
+          const WrittenSize size = FirstFileSize(sink, format);
+          EXPECT_LE(size.width, box.width) << what;
+          EXPECT_LE(size.height, box.height) << what;
+          // Within one group of the plain fit's width and its proportions.
+          const double plainWidth = std::min<double>(box.width, static_cast<double>(box.height) * pw / ph);
+          EXPECT_GE(size.width, plainWidth - 8.5) << what;
+        }
+      }
+    }
   }
 }
 

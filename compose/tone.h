@@ -1,0 +1,46 @@
+#pragma once
+// Tone controls applied to a picture before it is reduced: brightness,
+// contrast, levels and invert, as one table per channel code.
+
+#include <array>
+#include <cstdint>
+
+#include "compose/compose_settings.h"
+#include "imaging/bitmap.h"
+
+namespace vestrin {
+
+// The counts of each channel code (all three channels of every pixel).
+using CodeHistogram = std::array<std::uint64_t, 256>;
+
+// The codes that the darkest and the lightest 0.5 % of the counted values
+// reach: the automatic levels map them to black and white. {0, 255} when
+// nothing is counted or the two meet.
+struct LevelBounds {
+  int black = 0;
+  int white = 255;
+  friend bool operator==(const LevelBounds&, const LevelBounds&) = default;
+};
+[[nodiscard]] LevelBounds AutoLevelBounds(const CodeHistogram& histogram);
+
+// Adds the channel codes of the bitmap's pixels (low 24 bits) to the
+// histogram.
+void CountCodes(const TBitmap& bitmap, CodeHistogram& histogram);
+
+// The code each channel code becomes: levels (bounds to 0..255, with the
+// automatic levels only), then contrast (the slope (100 + c) / 100 below 0,
+// 100 / (100 - c) above, around 127.5; 100 a threshold), then brightness
+// (b × 255 / 100 added), then invert (255 - code); each step rounded and
+// kept within 0..255. With the setting off, every code stays itself.
+class ToneCurve {
+ public:
+  ToneCurve(const ToneSetting& setting, LevelBounds bounds);
+  [[nodiscard]] std::uint8_t operator()(int code) const { return table_[static_cast<std::size_t>(code & 0xFF)]; }
+  // Every pixel's three channels through the table; the high byte is kept.
+  void Apply(TBitmap& bitmap) const;
+
+ private:
+  std::array<std::uint8_t, 256> table_{};
+};
+
+}  // namespace vestrin
