@@ -214,7 +214,7 @@ void DeclareExportOptions(CLI::App& app, ExportOptions& o) {
   AddValue(app, "--contrast", "N", CliText("больше (1..100) или меньше (-100..-1) контраста перед сокращением цветов (по умолчанию 0)"),
            [&s](const std::string& v) { s.compose.tone.contrast = ParseInt(v, "--contrast", -100, 100); });
   app.add_flag_callback("--auto-levels", [&s] { s.compose.tone.autoLevels = true; },
-                        CliText("растянуть самые тёмные и самые светлые 0,5 % точек всех кадров до чёрного и белого"));
+                        CliText("растянуть самые тёмные и самые светлые полпроцента точек всех кадров до чёрного и белого"));
   app.add_flag_callback("--invert", [&s] { s.compose.tone.invert = true; }, CliText("обратить цвета"));
   app.add_flag_callback("--no-optimization", [&s] { s.compose.optimization = false; },
                         CliText("рисовать каждый кадр отдельно, не поверх предыдущих кадров"));

@@ -1370,8 +1370,8 @@ than 256 colours); 2 bad command line. With several files: the highest of their 
         <translation>more (1..100) or less (-100..-1) contrast before the reduction (default 0)</translation>
     </message>
     <message>
-        <source>растянуть самые тёмные и самые светлые 0,5 % точек всех кадров до чёрного и белого</source>
-        <translation>stretch the darkest and lightest 0.5 % of all frames to black and white</translation>
+        <source>растянуть самые тёмные и самые светлые полпроцента точек всех кадров до чёрного и белого</source>
+        <translation>stretch the darkest and lightest half per cent of all frames&apos; pixels to black and white</translation>
     </message>
     <message>
         <source>обратить цвета</source>

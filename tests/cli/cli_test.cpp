@@ -500,8 +500,8 @@ TEST_F(Cli, NamesArePrintedEscaped) {
   const std::string shown = dir_.string() + "/a\\nvestrin-cli: forged \\033[2J\\377.gif";
   const Result bad = Run("info '" + (dir_ / (name + ".gif")).string() + "'");
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.err, "vestrin-cli: Формат файла " + shown +
-                         " не распознан: это не GIF, не файл EMS, EMA или WBMP и не изображение известного формата\n");
+  // Named as a GIF and no GIF: the GIF reader's fault, after the name.
+  EXPECT_EQ(bad.err, "vestrin-cli: " + shown + ": Unknown GIF image version\n");
   Write(name + ".gif", TwoFrames());
   fs::create_directory(dir_ / "out");
   const Result good = Run("frames --verbose '" + (dir_ / (name + ".gif")).string() + "' -o '" + (dir_ / "out").string() + "/'");
@@ -609,8 +609,8 @@ TEST_F(CliHelper, AWholeReplyIsTakenWhateverHoldsThePipe) {
   Helper("head -c 20 reply.bin; exit 3");
   const Result cut = Info();
   EXPECT_EQ(cut.status, 1);
-  EXPECT_EQ(cut.err, "vestrin-cli: Программа чтения изображений " + (dir_ / "vestrin-qtimport").string() +
-                         " не прочитала файл " + (dir_ / "p.png").string() + "\n");
+  EXPECT_EQ(cut.err, "vestrin-cli: The picture reader " + (dir_ / "vestrin-qtimport").string() +
+                         " did not read the file " + (dir_ / "p.png").string() + "\n");
 }
 
 // The helper ends with vestrin-cli, whatever ends it.

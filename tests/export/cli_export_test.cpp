@@ -29,7 +29,7 @@ struct CliResult {
 // Runs vestrin-cli with the arguments (already quoted where needed).
 CliResult RunCli(const ScratchDir& dir, const std::string& args) {
   const std::string errFile = (dir.Path().parent_path() / (dir.Path().filename().string() + ".err")).string();
-  const testing::ShellResult shell = testing::RunShell("'" VESTRIN_CLI "' " + args + " 2>'" + errFile + "'");
+  const testing::ShellResult shell = testing::RunShell("LC_ALL=C LANGUAGE= '" VESTRIN_CLI "' " + args + " 2>'" + errFile + "'");
   CliResult result{shell.exitCode, {}};
   const Bytes err = ReadBytes(errFile);
   result.err.assign(err.begin(), err.end());
@@ -246,7 +246,7 @@ TEST_F(CliExport, NoFramesWritesNothing) {
   WriteBytes(gif_, GifBuilder().Screen(4, 4, kBlackWhite).Trailer().Result());
   const CliResult result = Export("");
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "vestrin-cli: Файл " + gif_ + " не содержит ни одного кадра\n");
+  EXPECT_EQ(result.err, "vestrin-cli: File " + gif_ + " holds no frame\n");
   EXPECT_TRUE(Written().empty());
 }
 
@@ -260,8 +260,8 @@ TEST_F(CliExport, EmaPauseBeyondItsRangeIsRefused) {
     SCOPED_TRACE(pause);
     const CliResult result = Export("--pause " + std::to_string(pause));
     EXPECT_EQ(result.status, 3);
-    EXPECT_EQ(result.err, "vestrin-cli: Пауза " + std::to_string(pause) +
-                              " не умещается в формат EMA (M): допустимо от 0 до 15!\n");
+    EXPECT_EQ(result.err, "vestrin-cli: Pause " + std::to_string(pause) +
+                              " does not fit the EMA (M) format: 0 to 15 allowed!\n");
     EXPECT_EQ(ReadBytes(dir_.File("out.ema")), (Bytes{1, 2, 3}));
   }
   EXPECT_EQ(Export("--format ems-se --pause 255").status, 0);
@@ -299,8 +299,7 @@ TEST_F(CliExport, PhoneFormatLimits) {
   const CliResult wide = Export("--margins 0,0,250,0");
   EXPECT_EQ(wide.status, 3);
   EXPECT_EQ(wide.err,
-            "vestrin-cli: Изображение 264x2 слишком велико для формата EMA (M): ширина и высота должны быть не больше "
-            "255!\n");
+            "vestrin-cli: Picture 264x2 too large for the EMA (M) format: width and height must be at most 255!\n");
   EXPECT_TRUE(Written().empty());
 
   const CliResult wbmp = Export("--format wbmp --frames 0 --margins 0,0,250,300");
@@ -314,7 +313,7 @@ TEST_F(CliExport, PhoneFormatLimits) {
   WriteBytes(gif_, many.Trailer().Result());
   const CliResult frames = Export("--format ems-se", "anim");
   EXPECT_EQ(frames.status, 3);
-  EXPECT_EQ(frames.err, "vestrin-cli: Слишком много кадров для одного файла EMS (SE): 256, допустимо не больше 255!\n");
+  EXPECT_EQ(frames.err, "vestrin-cli: Too many frames for one EMS (SE) file: 256, at most 255 allowed!\n");
   EXPECT_EQ(Written(), std::vector<std::string>{"out0000.wbmp"});
   EXPECT_EQ(Export("--format ems-se --frames 255", "anim").status, 0);
 }
@@ -366,7 +365,7 @@ TEST_F(CliExport, BadScaleAndDitherOptionsAreRefused) {
       // The width question judges the scaled width; a fit keeps to whole
       // groups and asks nothing.
       {"--size 20x20 --width-correction no", "the result is 20 pixels wide, not a multiple of 8"},
-      {"--format ems-m --size 300x10", "Изображение 304x10 слишком велико для формата EMS (M)"},
+      {"--format ems-m --size 300x10", "Picture 304x10 too large for the EMS (M) format"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

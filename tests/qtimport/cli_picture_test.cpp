@@ -46,7 +46,7 @@ class CliPictures : public ::testing::Test {
     const std::string out = dir_.File("stdout.txt");
     const std::string err = dir_.File("stderr.txt");
     const int raw =
-        std::system((before + "'" + program + "' " + args + " > '" + out + "' 2> '" + err + "'").c_str());
+        std::system((before + "LC_ALL=C LANGUAGE= '" + program + "' " + args + " > '" + out + "' 2> '" + err + "'").c_str());
     Result result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     const Bytes o = testing::ReadBytes(out);
@@ -146,7 +146,7 @@ TEST_F(CliPictures, APhoneFileExportsInAnotherFormat) {
   result = Run("export '" + ema + "' -o '" + dir_.File("anim") + "' --format ema-m");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
-            "vestrin-cli: Файл " + ema + " - это исходный файл GIF: экспорт записал бы поверх него!\n");
+            "vestrin-cli: File " + ema + " is the source GIF file: the export would write over it!\n");
   EXPECT_EQ(testing::ReadBytes(ema), kEmaM);
 }
 
@@ -167,14 +167,16 @@ TEST_F(CliPictures, DamagedFilesSayWhatIsWrong) {
   const std::string cut = Write("cut.png", png);
   Result result = Run("info '" + cut + "'");
   EXPECT_EQ(result.status, 1);
+  // The picture helper's own faults reach vestrin-cli as finished text, in
+  // the helper's language (Russian) whatever vestrin-cli speaks.
   EXPECT_EQ(result.err.rfind("vestrin-cli: Файл " + cut + " (png) не прочитан: ", 0), 0u) << result.err;
   EXPECT_EQ(result.out, "");
 
   const std::string ems = Write("long.ems", {0x02, 0x08, 0x02, 0xA1, 0x00, 0x00});
   result = Run("frames '" + ems + "' -o '" + dir_.File("x") + "'");
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "vestrin-cli: Файл " + ems +
-                            " (EMS (M)) повреждён: данных больше, чем обещает заголовок: 3 байт вместо 2\n");
+  EXPECT_EQ(result.err, "vestrin-cli: File " + ems +
+                            " (EMS (M)) is damaged: more data than the header promises: 3 bytes instead of 2\n");
 
   const std::string huge = Write("huge.png", testing::PngHeaderOnly(100000, 100000));
   result = Run("info '" + huge + "'");
@@ -193,9 +195,9 @@ TEST_F(CliPictures, WithoutTheImportProgram) {
   const std::string png = Write("p.png", testing::PictureBytes(testing::ColourfulPicture(3, 3), "png"));
   Result result = Run("info '" + png + "'", "", alone);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "vestrin-cli: Формат файла " + png +
-                            " не распознан: это не GIF и не файл EMS, EMA или WBMP, а программы чтения других "
-                            "изображений vestrin-qtimport нет\n");
+  EXPECT_EQ(result.err, "vestrin-cli: The format of file " + png +
+                            " is not recognised: it is not a GIF nor an EMS, EMA or WBMP file, and the reader of "
+                            "other pictures vestrin-qtimport is missing\n");
   result = Run("info '" + Write("a.ema", kEmaM) + "'", "", alone);
   EXPECT_EQ(result.status, 0) << result.err;
 }
