@@ -83,16 +83,37 @@ TColor ChooseTransparentColor(TBitmap& picture) {
 
 }  // namespace
 
+namespace {
+
+// The bytes of a file as Qt's image plugins read them, without a copy.
+class PluginReader {
+ public:
+  explicit PluginReader(std::span<const std::uint8_t> bytes) {
+    buffer_.setData(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+  }
+  // The reader, turned as the picture says, when a plugin takes the bytes;
+  // null otherwise.
+  QImageReader* Open() {
+    if (!buffer_.open(QIODevice::ReadOnly)) return nullptr;
+    reader_.setDevice(&buffer_);
+    reader_.setAutoTransform(true);
+    return reader_.canRead() ? &reader_ : nullptr;
+  }
+
+ private:
+  QBuffer buffer_;
+  QImageReader reader_;
+};
+
+}  // namespace
+
 std::optional<std::string> QtPictureReader::Read(std::span<const std::uint8_t> bytes, const std::string& fileName,
                                                  TGIFImage& image) {
-  const QByteArray data =
-      QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer;
-  buffer.setData(data);
-  if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
-  QImageReader reader(&buffer);
-  reader.setAutoTransform(true);
-  if (!reader.canRead()) return std::nullopt;
+  PluginReader source(bytes);
+  QImageReader* taken = source.Open();
+  if (taken == nullptr) return std::nullopt;
+  QImageReader& reader = *taken;
   const std::string format = reader.format().toLower().toStdString();
 
   ImportedDocument document(image, fileName);
@@ -132,14 +153,10 @@ std::optional<std::string> QtPictureReader::Read(std::span<const std::uint8_t> b
 
 std::optional<std::string> QtPictureReader::WriteReply(std::span<const std::uint8_t> bytes,
                                                        const std::string& fileName, const ReplySink& sink) {
-  const QByteArray data =
-      QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer;
-  buffer.setData(data);
-  if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
-  QImageReader reader(&buffer);
-  reader.setAutoTransform(true);
-  if (!reader.canRead()) return std::nullopt;
+  PluginReader source(bytes);
+  QImageReader* taken = source.Open();
+  if (taken == nullptr) return std::nullopt;
+  QImageReader& reader = *taken;
   if (reader.imageCount() != 1) {
     // An animation, or a picture whose plugin cannot tell: the frames as a
     // document, as Read() makes it.

@@ -232,7 +232,7 @@ QString TextOf(const QWidget* widget) {
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, private WindowTestBench {
   Q_OBJECT
 
  private Q_SLOTS:
@@ -291,32 +291,11 @@ class MainWindowTest : public QObject {
   // The tab stop that has the focus, named as in the tables.
   static QString FocusName();
   QStringList PressRepeatedly(Qt::Key key, int times);
-
-  std::unique_ptr<QTemporaryDir> dir_;
-  // The window remembers folders and files only here, empty for each test.
-  std::unique_ptr<TemporarySettings> settings_;
-  std::unique_ptr<ScriptedDialogs> dialogs_;
-  std::unique_ptr<TFormM7Main> window_;
-  std::unique_ptr<WindowControls> ui_;
 };
 
-void MainWindowTest::init() {
-  dir_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(dir_->isValid());
-  settings_ = std::make_unique<TemporarySettings>();
-  dialogs_ = std::make_unique<ScriptedDialogs>();
-  window_ = std::make_unique<TFormM7Main>(dialogs_.get());
-  ui_ = std::make_unique<WindowControls>(*window_);
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-}
+void MainWindowTest::init() { StartBench(); }
 
-void MainWindowTest::cleanup() {
-  ui_.reset();
-  window_.reset();
-  dialogs_.reset();
-  dir_.reset();
-}
+void MainWindowTest::cleanup() { StopBench(); }
 
 QString MainWindowTest::WriteGif(const QString& name, const test::Bytes& bytes) {
   return WriteTestFile(*dir_, name, bytes);

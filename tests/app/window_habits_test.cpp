@@ -46,7 +46,7 @@ test::Bytes SolidGif(int width, int height, int frames = 1) {
 
 }  // namespace
 
-class WindowHabitsTest : public QObject {
+class WindowHabitsTest : public QObject, private WindowTestBench {
   Q_OBJECT
 
  private Q_SLOTS:
@@ -93,32 +93,11 @@ class WindowHabitsTest : public QObject {
     QApplication::setActiveWindow(window_.get());
     return QTest::qWaitForWindowActive(window_.get());
   }
-
-  std::unique_ptr<QTemporaryDir> dir_;
-  // The window remembers folders and files only here, empty for each test.
-  std::unique_ptr<TemporarySettings> settings_;
-  std::unique_ptr<ScriptedDialogs> dialogs_;
-  std::unique_ptr<TFormM7Main> window_;
-  std::unique_ptr<WindowControls> ui_;
 };
 
-void WindowHabitsTest::init() {
-  dir_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(dir_->isValid());
-  settings_ = std::make_unique<TemporarySettings>();
-  dialogs_ = std::make_unique<ScriptedDialogs>();
-  window_ = std::make_unique<TFormM7Main>(dialogs_.get());
-  ui_ = std::make_unique<WindowControls>(*window_);
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-}
+void WindowHabitsTest::init() { StartBench(); }
 
-void WindowHabitsTest::cleanup() {
-  ui_.reset();
-  window_.reset();
-  dialogs_.reset();
-  dir_.reset();
-}
+void WindowHabitsTest::cleanup() { StopBench(); }
 
 void WindowHabitsTest::menuItemsShowTheStandardShortcuts() {
   const struct {

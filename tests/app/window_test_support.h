@@ -118,11 +118,13 @@ class WindowTestBench {
     dialogs_ = std::make_unique<ScriptedDialogs>();
     if (!withWindow) return;
     window_ = std::make_unique<TFormM7Main>(dialogs_.get());
+    ui_ = std::make_unique<WindowControls>(*window_);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   }
   // The window first, then the dialogs it uses, the settings, the folder.
   void StopBench() {
+    ui_.reset();
     window_.reset();
     dialogs_.reset();
     settings_.reset();
@@ -137,6 +139,7 @@ class WindowTestBench {
   std::unique_ptr<TemporarySettings> settings_;
   std::unique_ptr<ScriptedDialogs> dialogs_;
   std::unique_ptr<TFormM7Main> window_;
+  std::unique_ptr<WindowControls> ui_;
 };
 
 }  // namespace vestrin::app
