@@ -227,7 +227,7 @@ TEST(ResultPipeline, DiffusedFramesKeepStillPartsAndAnyOrderGivesTheSameResult) 
       for (int x = 0; x < kWidth; ++x) {
         const auto i = static_cast<std::size_t>(y * kWidth + x);
         const bool inSquare = x >= 4 + 6 * f && x < 10 + 6 * f && y >= 10 && y < 16;
-        pixels[i] = inSquare ? 255 : static_cast<std::uint8_t>((x * 5 + y * 3) % 255);
+        pixels[i] = static_cast<std::uint8_t>(inSquare ? 255 : (x * 5 + y * 3) % 255);
         square[static_cast<std::size_t>(f)][i] = inSquare;
       }
     }
