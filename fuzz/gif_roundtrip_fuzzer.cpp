@@ -21,8 +21,10 @@ namespace {
 
 using vestrin::TGIFImage;
 
-std::vector<std::vector<std::uint32_t>> Shown(TGIFImage& image) {
-  std::vector<std::vector<std::uint32_t>> frames;
+using ShownFrames = std::vector<std::vector<std::uint32_t>>;
+
+ShownFrames Shown(TGIFImage& image) {
+  ShownFrames frames;
   vestrin::AnimationCanvas canvas;
   for (int i = 0; i < image.Count(); ++i) {
     canvas.Show(image, i);
@@ -31,8 +33,8 @@ std::vector<std::vector<std::uint32_t>> Shown(TGIFImage& image) {
   return frames;
 }
 
-void ExpectRoundTrip(TGIFImage& image, const char* what) {
-  const auto expected = Shown(image);
+// `expected` is what the document shows, Shown(image).
+void ExpectRoundTrip(TGIFImage& image, const ShownFrames& expected, const char* what) {
   vestrin::TMemoryStream written;
   vestrin::WriteDocumentGif(image, written);
   if (written.Size() > vestrin::DocumentGifSizeBound(image)) {
@@ -73,16 +75,17 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   TGIFImage image;
+  ShownFrames shown;
   try {
     vestrin::TMemoryStream input(std::vector<std::uint8_t>(data, data + size));
     image.LoadFromStream(input);
     if (!Writable(image)) return 0;
-    Shown(image);  // every frame decodes
+    shown = Shown(image);  // every frame decodes
   } catch (const std::exception&) {
     return 0;
   }
   try {
-    ExpectRoundTrip(image, "as it stands");
+    ExpectRoundTrip(image, shown, "as it stands");
   } catch (const vestrin::Error&) {
     // A frame of more colours than a table holds, say.
   }
@@ -93,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   try {
-    ExpectRoundTrip(image, "unpacked, optimized");
+    ExpectRoundTrip(image, Shown(image), "unpacked, optimized");
   } catch (const vestrin::Error&) {
   }
   return 0;

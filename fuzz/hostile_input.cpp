@@ -123,7 +123,7 @@ struct RunSettings {
   std::uint8_t regionPlacement = 0;
 };
 
-constexpr std::size_t kSettingsBytes = 16;
+constexpr std::size_t kSettingsBytes = 18;
 
 // The settings bytes taken one after the other.
 class SettingsBytes {
@@ -149,7 +149,7 @@ class SettingsBytes {
 constexpr std::array kColorModes = {ColorMode::kAsIs, ColorMode::k64, ColorMode::k4, ColorMode::k2};
 constexpr std::array kScaleModes = {ScaleMode::kNone, ScaleMode::kFit, ScaleMode::kExact};
 constexpr std::array kDitherModes = {DitherMode::kNone, DitherMode::kOrdered, DitherMode::kFloydSteinberg,
-                                     DitherMode::kAtkinson};
+                                     DitherMode::kAtkinson, DitherMode::kBlueNoise};
 
 // A side of the scale box: small sides of every parity for most bytes, the
 // limits of the setting and beyond them for the last few (sides the result
@@ -172,6 +172,9 @@ RunSettings SettingsFrom(const std::uint8_t* data, std::size_t size) {
   run.exportSettings.smoothWidth = (flags & 0x04) != 0;
   run.answerYes = (flags & 0x08) != 0;
   run.unpackFirst = (flags & 0x10) != 0;
+  c.tone.autoLevels = (flags & 0x20) != 0;
+  c.tone.invert = (flags & 0x40) != 0;
+  const bool brightnessAndContrast = (flags & 0x80) != 0;
   c.colorMode = t.Pick(kColorModes);
   c.left = margin(t.Next());
   c.right = margin(t.Next());
@@ -191,8 +194,14 @@ RunSettings SettingsFrom(const std::uint8_t* data, std::size_t size) {
   c.scale.width = ScaleSide(t.Next());
   c.scale.height = ScaleSide(t.Next());
   c.dither = t.Pick(kDitherModes);
-  // Further result settings (tone and the like) take the next bytes, one
-  // line each (and kSettingsBytes one more).
+  // -100..100, the bounds included; zero when the flag is clear.
+  const auto toneStep = [brightnessAndContrast](std::uint8_t byte) {
+    return brightnessAndContrast ? byte % 201 - 100 : 0;
+  };
+  c.tone.brightness = toneStep(t.Next());
+  c.tone.contrast = toneStep(t.Next());
+  // Further result settings take the next bytes, one line each (and
+  // kSettingsBytes one more).
   return run;
 }
 
@@ -218,8 +227,12 @@ bool SameBitmaps(const TBitmap& a, const TBitmap& b) {
 
 // Every frame (and one past the last) composed the way the export does (at
 // the final size, reduced or dithered), into the bitmap of the frame before,
-// next to the same result composed afresh and as a region, which must agree
-// with it.
+// and for the first, the middle and the last frame the same result composed
+// as a region, which must agree with it. (Without optimization support the
+// reference is a pipeline of its own for the frame, which makes every frame
+// before it with error diffusion: checking every frame would make a run
+// quadratic in the frames. With it, the region pipeline replays the frames
+// skipped since its last call.)
 void ComposeEveryFrame(TGIFImage& image, const RunSettings& run) {
   const ComposeSettings& settings = run.exportSettings.compose;
   // The regions have a pipeline of their own, so that each keeps its replay
@@ -231,6 +244,7 @@ void ComposeEveryFrame(TGIFImage& image, const RunSettings& run) {
   for (int i = 0; i <= image.Count(); ++i) {
     try {
       work = compositor.ComposeResultFrame(i, std::move(work), settings, &line);
+      if (i != 0 && i != image.Count() / 2 && i != image.Count() - 1) continue;
       // With optimization support the result does not depend on the bitmap
       // handed in; without it, the frame is drawn over the previous result
       // (a pipeline keeps that from call to call), so the reference is the
