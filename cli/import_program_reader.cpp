@@ -15,8 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
+#include "cli/translation.h"
 #include "imaging/error.h"
 #include "imaging/file_commit.h"
 #include "import/import_reply.h"
@@ -105,7 +107,10 @@ class ImportRun final : public ReplySource {
     if (::fcntl(readEnd_->get(), F_SETFL, ::fcntl(readEnd_->get(), F_GETFL) | O_NONBLOCK) != 0) Failed();
     Descriptor null(::open("/dev/null", O_WRONLY | O_CLOEXEC));
     if (null.get() < 0) Failed();
-    std::vector<char*> argv = {program_.data(), fileName_.data(), nullptr};
+    // The program's messages in the language of ours.
+    std::string langOption = "--lang";
+    std::string language = CurrentLanguage() == Language::kRussian ? "ru" : "en";
+    std::vector<char*> argv = {program_.data(), langOption.data(), language.data(), fileName_.data(), nullptr};
     const pid_t parent = ::getpid();
 
     // No handler of ours may run in the child before the program does: every

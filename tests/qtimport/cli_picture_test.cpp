@@ -165,12 +165,15 @@ TEST_F(CliPictures, DamagedFilesSayWhatIsWrong) {
   Bytes png = testing::PictureBytes(testing::ColourfulPicture(40, 30), "png");
   png.resize(png.size() / 2);
   const std::string cut = Write("cut.png", png);
+  // The picture helper's own faults reach vestrin-cli as finished text, in
+  // the language vestrin-cli speaks (the reason is the image plugin's own).
   Result result = Run("info '" + cut + "'");
   EXPECT_EQ(result.status, 1);
-  // The picture helper's own faults reach vestrin-cli as finished text, in
-  // the helper's language (Russian) whatever vestrin-cli speaks.
-  EXPECT_EQ(result.err.rfind("vestrin-cli: Файл " + cut + " (png) не прочитан: ", 0), 0u) << result.err;
+  EXPECT_EQ(result.err.rfind("vestrin-cli: File " + cut + " (png) was not read: ", 0), 0u) << result.err;
   EXPECT_EQ(result.out, "");
+  result = Run("--lang ru info '" + cut + "'");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err.rfind("vestrin-cli: Файл " + cut + " (png) не прочитан: ", 0), 0u) << result.err;
 
   const std::string ems = Write("long.ems", {0x02, 0x08, 0x02, 0xA1, 0x00, 0x00});
   result = Run("frames '" + ems + "' -o '" + dir_.File("x") + "'");
@@ -181,6 +184,9 @@ TEST_F(CliPictures, DamagedFilesSayWhatIsWrong) {
   const std::string huge = Write("huge.png", testing::PngHeaderOnly(100000, 100000));
   result = Run("info '" + huge + "'");
   EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "vestrin-cli: The picture in file " + huge +
+                            " is too large: 100000 x 100000 pixels (at most 268435456 pixels allowed)\n");
+  result = Run("--lang ru info '" + huge + "'");
   EXPECT_EQ(result.err, "vestrin-cli: Изображение в файле " + huge +
                             " слишком велико: 100000 x 100000 точек (допустимо не более 268435456 точек)\n");
 }
