@@ -1,7 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that Vestrin needs to build, run and test, and
-# only those that are missing. Runs apt-get as root (through sudo otherwise).
+# Installs the Debian packages that Vestrin needs, and only those that are
+# missing. Runs apt-get as root (through sudo otherwise).
+#
+#   scripts/install-deps.sh          what building, running and testing need
+#   scripts/install-deps.sh --run    only what building and running the
+#                                    programs need (scripts/start.sh)
 set -euo pipefail
+
+run_only=false
+case "${1:-}" in
+  --run) run_only=true ;;
+  "") ;;
+  *) echo "usage: scripts/install-deps.sh [--run]" >&2; exit 2 ;;
+esac
 
 packages=(
   # build
@@ -12,13 +23,17 @@ packages=(
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # command line
   nlohmann-json3-dev libcli11-dev
+  # pictures of other formats (WebP, TIFF and the like), read with Qt's image plugins
+  qt6-image-formats-plugins
+  # libraries of the tests and benchmarks, which the configuration looks for
+  # even when only the programs are built
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libgif-dev
+)
+$run_only || packages+=(
   # the Debian package and its checks (cpack finds the programs for dpkg-shlibdeps with file)
   dpkg-dev file desktop-file-utils appstream lintian man-db
-  # tests and benchmarks
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  # independent readers and writers used as test oracles; Qt's image plugins
-  # are also what the program reads WebP, TIFF and the like with
-  libgif-dev gifsicle imagemagick netpbm qt6-image-formats-plugins
+  # independent readers and writers used as test oracles
+  gifsicle imagemagick netpbm
   # animated WebP files for the picture import tests (img2webp)
   webp
   # window tests and screenshots without a display

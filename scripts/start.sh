@@ -5,7 +5,7 @@
 # Without a display it says so and how to run it under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --run
 cmake --preset default
 cmake --build --preset default -j "$(nproc)" --target vestrin vestrin-cli vestrin-qtimport
 
@@ -13,7 +13,8 @@ sample=samples/vestrin-demo.gif
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   cat <<MSG
 Vestrin is built, but there is no display to show its window on.
-Run it on a virtual display (Xvfb, installed with the other packages):
+Run it on a virtual display (Xvfb: scripts/install-deps.sh installs it
+with the packages of the tests):
 
     xvfb-run -a build/default/app/vestrin $sample
 
