@@ -41,7 +41,7 @@ std::unique_ptr<TBitmap> ResultPipeline::ComposeResultFrame(int frameIndex, std:
                                                             const ComposeSettings& settings,
                                                             std::string* debugLine) {
   if (!NeedsResultPasses(settings)) {
-    return compositor_.ComposeResultFrame(frameIndex, std::move(bitmap), settings, debugLine);
+    return compositor_.ComposeResultFrame(Place(frameIndex), std::move(bitmap), settings, debugLine);
   }
   if (DiffusesErrors(settings)) {
     const bool kept = earlierResult_ && earlierSettings_ == settings && earlierFrame_ <= frameIndex;
@@ -76,13 +76,33 @@ LevelBounds ResultPipeline::AnimationLevels(const ComposeSettings& settings) {
   ResultCompositor counter(image_);
   CodeHistogram histogram{};
   std::unique_ptr<TBitmap> frame;
-  for (int i = 0; i < image_.Count(); ++i) {
-    frame = counter.ComposeResultFrame(i, std::move(frame), unreduced, nullptr);
+  const int count = fedCount_ >= 0 ? fedCount_ : image_.Count();
+  for (int i = 0; i < count; ++i) {
+    frame = counter.ComposeResultFrame(Place(i), std::move(frame), unreduced, nullptr);
     if (frame) CountCodes(*frame, histogram);
   }
   levels_ = AutoLevelBounds(histogram);
   levelsSettings_ = unreduced;
   return *levels_;
+}
+
+void ResultPipeline::FeedFrames(int count, FrameLoader load) {
+  fedCount_ = count;
+  load_ = std::move(load);
+  loaded_ = -1;
+  levels_.reset();
+  ForgetEarlierFrame();
+}
+
+int ResultPipeline::Place(int frameIndex) {
+  if (fedCount_ < 0) return frameIndex;
+  if (loaded_ != frameIndex) {
+    // Nothing is loaded while the loader fails.
+    loaded_ = -1;
+    load_(frameIndex);
+    loaded_ = frameIndex;
+  }
+  return frameIndex < fedCount_ ? 0 : image_.Count();
 }
 
 void ResultPipeline::ForgetEarlierFrame() {
@@ -97,7 +117,7 @@ std::unique_ptr<TBitmap> ResultPipeline::ResultOf(int frameIndex, std::unique_pt
   unreduced.colorMode = ColorMode::kAsIs;
   unreduced.scale = {};
   unreduced.dither = DitherMode::kNone;
-  composed_ = compositor_.ComposeResultFrame(frameIndex, std::move(composed_), unreduced, debugLine);
+  composed_ = compositor_.ComposeResultFrame(Place(frameIndex), std::move(composed_), unreduced, debugLine);
   if (!composed_) return bitmap;
 
   const ResultSize size =
@@ -134,7 +154,7 @@ std::unique_ptr<TBitmap> ResultPipeline::ResultOf(int frameIndex, std::unique_pt
 std::unique_ptr<TBitmap> ResultPipeline::ComposeResultRegion(int frameIndex, const ComposeSettings& settings,
                                                              const TRect& visible, std::string* debugLine) {
   if (!NeedsResultPasses(settings)) {
-    return compositor_.ComposeResultRegion(frameIndex, settings, visible, debugLine);
+    return compositor_.ComposeResultRegion(Place(frameIndex), settings, visible, debugLine);
   }
   std::unique_ptr<TBitmap> whole = ComposeResultFrame(frameIndex, nullptr, settings, debugLine);
   if (!whole) return nullptr;

@@ -2,6 +2,7 @@
 // The result of a frame as the preview shows it and the export writes it:
 // composed, then brought to its final size, then reduced to the colour mode.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,17 @@ class ResultPipeline {
   std::unique_ptr<TBitmap> ComposeResultFrame(int frameIndex, std::unique_ptr<TBitmap> bitmap,
                                               const ComposeSettings& settings, std::string* debugLine);
 
+  // Frames fed in turn: the document holds one frame of a longer run at a
+  // time, at index 0, which `load(i)` puts there for frame i of the run of
+  // `count` frames (for i = count, past the run, it leaves the document
+  // without that frame's picture, as it shows the screen alone). Frame i of
+  // ComposeResultFrame is then frame i of the run, as the pipeline gives it
+  // for a document that holds every frame: the frames that error diffusion
+  // makes first and the counting of the automatic levels load what they
+  // need, so `load` must go to any frame, backwards too.
+  using FrameLoader = std::function<void(int index)>;
+  void FeedFrames(int count, FrameLoader load);
+
   // The part `visible` (in final result coordinates) of the result, as
   // ResultCompositor::ComposeResultRegion gives it. With a scale or
   // dithering the whole result is made and the visible part cut from it.
@@ -62,6 +74,9 @@ class ResultPipeline {
   std::unique_ptr<TBitmap> ResultOf(int frameIndex, std::unique_ptr<TBitmap> bitmap, const ComposeSettings& settings,
                                     std::string* debugLine);
   void ForgetEarlierFrame();
+  // The document's index of frame `frameIndex`: itself, or with frames fed
+  // in turn the frame loaded into place.
+  int Place(int frameIndex);
   // The automatic levels of the whole animation under these settings.
   LevelBounds AnimationLevels(const ComposeSettings& settings);
 
@@ -78,6 +93,11 @@ class ResultPipeline {
   // under.
   std::optional<LevelBounds> levels_;
   ComposeSettings levelsSettings_;
+  // With frames fed in turn: the run's length, its loader and the frame
+  // loaded last.
+  int fedCount_ = -1;
+  FrameLoader load_;
+  int loaded_ = -1;
 };
 
 }  // namespace vestrin

@@ -398,34 +398,35 @@ ExportOutcome ExportUnpackedFrames(TGIFImage& image, const ExportSettings& setti
   if (frames.screenWidth == 0 || frames.screenHeight == 0) frames.screenWidth = frames.screenHeight = 0;
 
   // Each rebuilt picture goes into the one frame of a scratch document, as
-  // the rebuild would leave it in frame i, and is composed from there; the
-  // compositor reads nothing but that frame and the screen. The pixels move
-  // in and out of the frame without a copy.
-  UnpackWalk walk(image);
+  // the rebuild would leave it in frame i, and one pipeline composes the
+  // frames from there in turn; the compositor reads nothing but that frame
+  // and the screen. The pixels move in and out of the frame without a copy.
+  std::optional<UnpackWalk> walk;
   TGIFImage scratch;
   TGIFFrame& holder = scratch.AddFrame(nullptr);
   TBitmap picture;
-  return WriteExport(frames, image, unpacked, dialogs, [&](int index, std::unique_ptr<TBitmap> bitmap) {
+  const auto load = [&](int index) {
+    // The picture's pixels back for the next picture.
+    if (holder.CachedBitmap() != nullptr) picture.TakePixels(holder.Bitmap());
     if (index >= image.Count()) {
       // Past the last frame: the result without a frame, on the screen of
       // the rebuilt frames.
       TBitmap blank(frames.screenWidth, frames.screenHeight);
       holder.TakePicture(blank);
-      return ResultPipeline(scratch).ComposeResultFrame(scratch.Count(), std::move(bitmap), unpacked.compose,
-                                                          debugLine);
+      return;
     }
-    walk.SkipTo(index);
-    const TColor transparent = walk.Next(picture);
+    if (!walk || index < walk->NextFrame()) walk.emplace(image);
+    walk->SkipTo(index);
+    const TColor transparent = walk->Next(picture);
     holder.TakePicture(picture);
     holder.SetDisposalMethod(dmRestoreBackground);
     holder.SetTransparentColor(transparent);
     holder.SetAnimateInterval(image.Frames(index).AnimateInterval());
-    ResultPipeline compositor(scratch);
-    bitmap = compositor.ComposeResultFrame(0, std::move(bitmap), unpacked.compose, debugLine);
-    // The picture's pixels back for the next frame; the frame's next picture
-    // replaces the emptied one.
-    if (holder.CachedBitmap() != nullptr) picture.TakePixels(holder.Bitmap());
-    return bitmap;
+  };
+  ResultPipeline compositor(scratch);
+  compositor.FeedFrames(image.Count(), load);
+  return WriteExport(frames, image, unpacked, dialogs, [&](int index, std::unique_ptr<TBitmap> bitmap) {
+    return compositor.ComposeResultFrame(index, std::move(bitmap), unpacked.compose, debugLine);
   });
 }
 

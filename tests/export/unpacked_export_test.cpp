@@ -80,6 +80,20 @@ std::vector<std::pair<std::string, ExportSettings>> SettingsTable() {
   add("ema-m 64", ExportFormat::kEmaM, ColorMode::k64, 1, true);
   add("ems-se", ExportFormat::kEmsSe, ColorMode::k2, 0, true);
   add("frame 1 alone", ExportFormat::kBmp, ColorMode::kAsIs, 1, false);
+  // The result passes: each frame's error diffusion follows the frame
+  // before it (frame 1 alone too), the automatic levels are counted over
+  // the whole animation, the composed frames are drawn over each other.
+  add("ems-m 2 Floyd-Steinberg fitted", ExportFormat::kEmsM, ColorMode::k2, 1, true);
+  table.back().second.compose.dither = DitherMode::kFloydSteinberg;
+  table.back().second.compose.scale = {ScaleMode::kFit, 13, 5};
+  add("bmp 4 Atkinson, automatic levels", ExportFormat::kBmp, ColorMode::k4, 0, true);
+  table.back().second.compose.dither = DitherMode::kAtkinson;
+  table.back().second.compose.tone.autoLevels = true;
+  add("frame 1 alone, Floyd-Steinberg", ExportFormat::kBmp, ColorMode::k2, 0, false);
+  table.back().second.compose.dither = DitherMode::kFloydSteinberg;
+  add("bmp as is, scaled and brighter", ExportFormat::kBmp, ColorMode::kAsIs, 2, true);
+  table.back().second.compose.scale = {ScaleMode::kExact, 9, 7};
+  table.back().second.compose.tone.brightness = 20;
   return table;
 }
 
