@@ -388,6 +388,18 @@ void GifSaveTest::sixthFormatExportsOneAnimatedGif() {
   QCOMPARE(one.height, 6);
   QCOMPARE(ui_->Edit("EPropsR")->text(), QStringLiteral("15x6"));
   QCOMPARE(QDir(dir_->path()).entryList({QStringLiteral("one*")}, QDir::Files), QStringList{"one.gif"});
+
+  // The name the dialog proposes, taken as it is, leads to the opened file
+  // itself: refused, the file kept.
+  const QByteArray before = ContentOf(source);
+  dialogs_->saveAnswer.reset();
+  ui_->Button("BSavFrame")->click();
+  QCOMPARE(dialogs_->saveNames.last(), QStringLiteral("anim"));
+  dialogs_->saveAnswer = QFileInfo(source).absolutePath() + QLatin1Char('/') + dialogs_->saveNames.last();
+  ui_->Button("BSavFrame")->click();
+  QCOMPARE(dialogs_->errors.size(), 1);
+  QVERIFY2(dialogs_->errors.last().contains(QStringLiteral("исходный файл GIF")), qPrintable(dialogs_->errors.last()));
+  QCOMPARE(ContentOf(source), before);
 }
 
 void GifSaveTest::phonePreviewShowsTheGifFrames() {
