@@ -198,7 +198,7 @@ void TFormM7Main::CreateExportGroup(QWidget* client) {
   RGFmt->setTitle(tr("Формат"));
   RGFmt->SetColumns(3);
   RGFmt->SetItems({QStringLiteral("EMS (M)"), QStringLiteral("EMA (M)"), QStringLiteral("BMP"),
-                   QStringLiteral("WBMP"), QStringLiteral("EMS (SE)")});
+                   QStringLiteral("WBMP"), QStringLiteral("EMS (SE)"), QStringLiteral("GIF")});
   RGPack = Place(new TRadioGroup(g), "RGPack", 248, 16, 113, 33);
   RGPack->setTitle(tr("Кадры"));
   RGPack->SetColumns(2);
@@ -227,6 +227,10 @@ void TFormM7Main::CreateMenu() {
   MMMExport = MMMain->addAction(tr("&Экспорт"));
   MMMExport->setObjectName(QStringLiteral("MMMExport"));
   MMMExport->setShortcuts(StandardShortcuts(QKeySequence::Save, Qt::CTRL | Qt::Key_S));
+  MMMSaveGif = MMMain->addAction(tr("Сохранить как GIF…"));
+  MMMSaveGif->setObjectName(QStringLiteral("MMMSaveGif"));
+  MMMSaveGif->setShortcuts(StandardShortcuts(QKeySequence::SaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  MMMSaveGif->setEnabled(false);
   MMMRecent = MMMain->addMenu(tr("Недавние файлы"));
   MMMRecent->setObjectName(QStringLiteral("MMMRecent"));
   N1 = MMMain->addSeparator();
@@ -235,7 +239,7 @@ void TFormM7Main::CreateMenu() {
   MMMExit->setObjectName(QStringLiteral("MMMExit"));
   MMMExit->setShortcuts(StandardShortcuts(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
   // The shortcuts work wherever the focus is in the window, menus closed.
-  addActions({MMMLoad, MMMExport, MMMExit, MMISome});
+  addActions({MMMLoad, MMMExport, MMMSaveGif, MMMExit, MMISome});
   MMResult = MyMainMenu->addMenu(tr("&Результат"));
   MMResult->setObjectName(QStringLiteral("MMResult"));
   MMRColorB = MMResult->addAction(tr("&Цвет фона"));
@@ -297,6 +301,8 @@ void TFormM7Main::SetToolTips() {
   tip({RGFmt->Button(2)}, tr("Рисунок BMP на каждый кадр, при любой цветности"));
   tip({RGFmt->Button(3)}, tr("Двухцветный рисунок WBMP на каждый кадр; цветность 2"));
   tip({RGFmt->Button(4)}, tr("Чёрно-белая анимация для телефона: один файл .ems со всеми кадрами; цветность 2"));
+  tip({RGFmt->Button(5)}, tr("Анимация GIF: один файл .gif со всеми кадрами, с задержками и числом повторов "
+                             "исходной анимации; при любой цветности"));
   tip({RGPack->Button(0)}, tr("Сохранить только текущий кадр"));
   tip({RGPack->Button(1)}, tr("Сохранить все кадры"));
   tip({LCycles, CSECycles}, tr("Циклы анимации в заголовке файла: EMA (M) и EMS (SE), от 0 до 15. "
@@ -329,6 +335,8 @@ void TFormM7Main::ConnectHandlers() {
   onTrigger(MMISome, &TFormM7Main::MMISomeClick);
   onTrigger(MMMLoad, &TFormM7Main::MMMLoadClick);
   onTrigger(MMMExport, &TFormM7Main::MMMExportClick);
+  onTrigger(MMMSaveGif, &TFormM7Main::MMMSaveGifClick);
+  connect(document_.get(), &GifDocument::Changed, this, [this] { UpdateSaveGifItem(); });
   onTrigger(MMMExit, &TFormM7Main::MMMExitClick);
   onTrigger(MMRColorB, &TFormM7Main::MMRColorBClick);
   onTrigger(MMRSize, &TFormM7Main::MMRSizeClick);

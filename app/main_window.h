@@ -127,6 +127,7 @@ class TFormM7Main : public QMainWindow {
   QMenu* MMMain;
   QAction* MMMLoad;
   QAction* MMMExport;
+  QAction* MMMSaveGif;  // "Сохранить как GIF…": the document as it is now
   QMenu* MMMRecent;  // "Недавние файлы": an item MMMRecent1… for each file
   QAction* N1;
   QAction* MMMExit;
@@ -162,6 +163,10 @@ class TFormM7Main : public QMainWindow {
   void MMISomeClick(QObject* sender);
   void BSavFrameClick(QObject* sender);
   void MMMExportClick(QObject* sender);
+  // "Сохранить как GIF…": the document with its edits written as a GIF,
+  // safely; the item is enabled while the document holds a frame.
+  void MMMSaveGifClick(QObject* sender);
+  void UpdateSaveGifItem();
   // An item of "Недавние файлы": the file opened as "Загрузить" opens it; a
   // file that is gone leaves the list, with a message.
   void MMMRecentClick(QObject* sender);

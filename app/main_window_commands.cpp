@@ -108,9 +108,9 @@ class WindowReadProgress final : public GifReadProgress {
 // The items of "Цветность" (RGColor) in order: "Как есть", "64", "4", "2".
 constexpr std::array<ColorMode, 4> kColorItems = {ColorMode::kAsIs, ColorMode::k64, ColorMode::k4, ColorMode::k2};
 // The items of "Формат" (RGFmt) in order: "EMS (M)", "EMA (M)", "BMP",
-// "WBMP", "EMS (SE)".
-constexpr std::array<ExportFormat, 5> kFormatItems = {ExportFormat::kEmsM, ExportFormat::kEmaM, ExportFormat::kBmp,
-                                                      ExportFormat::kWbmp, ExportFormat::kEmsSe};
+// "WBMP", "EMS (SE)", "GIF".
+constexpr std::array<ExportFormat, 6> kFormatItems = {ExportFormat::kEmsM, ExportFormat::kEmaM, ExportFormat::kBmp,
+                                                      ExportFormat::kWbmp, ExportFormat::kEmsSe, ExportFormat::kGif};
 
 // The setting of a radio group's item; with no item selected, a value that
 // is no setting at all, for which the core does nothing.

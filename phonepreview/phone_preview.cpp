@@ -1,7 +1,11 @@
 #include "phonepreview/phone_preview.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
+#include "compose/animation_canvas.h"
 #include "export/export_command.h"
 #include "export/export_format.h"
 #include "export/export_sink.h"
@@ -54,6 +58,34 @@ void ReadBack(const ExportedFile& file, bool bitmapFile, int documentDelay, Phon
   }
 }
 
+// Reads the exported GIF back and appends what it shows frame by frame: the
+// frames drawn in turn as any GIF viewer draws them (the writer stores each
+// frame as the rectangle that changed), where nothing is drawn the result's
+// background. The frames play with the file's delays, as often as its loop
+// extension says: without one once, with a count of 0 endlessly, with n the
+// first run and n repeats.
+void ReadBackGif(const ExportedFile& file, TColor background, PhonePreview& preview) {
+  TGIFImage read;
+  ReadPictureBytes(read, file.bytes, file.name);
+  preview.cycles = !read.Looping() ? 1 : read.RepeatCount() == 0 ? 0 : read.RepeatCount() + 1;
+  AnimationCanvas canvas;
+  for (int i = 0; i < read.Count(); ++i) {
+    canvas.Show(read, i);
+    TBitmap picture(canvas.Width(), canvas.Height(), background);
+    const std::vector<std::uint32_t>& pixels = canvas.Pixels();
+    for (int y = 0; y < canvas.Height(); ++y) {
+      TColor* row = picture.Row(y);
+      const std::uint32_t* shown = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.Width());
+      for (int x = 0; x < canvas.Width(); ++x) {
+        const std::uint32_t argb = shown[x];
+        if ((argb >> 24) == 0) continue;
+        row[x] = ((argb & 0xFFu) << 16) | (argb & 0xFF00u) | ((argb >> 16) & 0xFFu);
+      }
+    }
+    preview.frames.push_back({std::move(picture), read.Frames(i).AnimateInterval()});
+  }
+}
+
 }  // namespace
 
 PhonePreview MakePhonePreview(TGIFImage& image, const ExportSettings& settings) {
@@ -79,6 +111,10 @@ PhonePreview MakePhonePreview(TGIFImage& image, const ExportSettings& settings) 
     const auto bytes = static_cast<std::int64_t>(file.bytes.size());
     preview.files.push_back({file.name, bytes});
     preview.totalBytes += bytes;
+    if (settings.format == ExportFormat::kGif) {
+      ReadBackGif(file, settings.compose.background, preview);
+      continue;
+    }
     ReadBack(file, settings.format == ExportFormat::kBmp, DocumentDelay(image, first + static_cast<int>(k)), preview);
   }
   return preview;

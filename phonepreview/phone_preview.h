@@ -44,15 +44,17 @@ struct PhonePreview {
   std::int64_t totalBytes = 0;
   std::vector<PreviewFrame> frames;
   // "EMA (M)" and "EMS (SE)": the frames play with the pause of the file and
-  // end after its cycles (0: endlessly). The per-frame formats hold no timing:
-  // their frames play with the delays of the document's frames, endlessly.
+  // end after its cycles (0: endlessly). "GIF": with the file's delays, its
+  // loop count made into runs. The per-frame formats hold no timing: their
+  // frames play with the delays of the document's frames, endlessly.
   bool fileTiming = false;
   int cycles = 0;
 };
 
 // Exports the frames of the range with these settings into memory and reads
 // every file back: the phone files through the readers of the phone formats
-// (told by content), "BMP" files through the bitmap's BMP reader. A refusal
+// (told by content), "BMP" files through the bitmap's BMP reader, the "GIF"
+// file through the GIF reader, its frames composed as a GIF viewer shows them. A refusal
 // of the export fills `refusal` only. Failures of composing or reading leave
 // as vestrin::Error.
 PhonePreview MakePhonePreview(TGIFImage& image, const ExportSettings& settings);

@@ -738,6 +738,14 @@ Correct it?</translation>
         <source>Файл %1 не найден; он убран из недавних файлов.</source>
         <translation>File %1 was not found; it has been removed from the recent files.</translation>
     </message>
+    <message>
+        <source>Сохранить как GIF…</source>
+        <translation>Save as &amp;GIF…</translation>
+    </message>
+    <message>
+        <source>Анимация GIF: один файл .gif со всеми кадрами, с задержками и числом повторов исходной анимации; при любой цветности</source>
+        <translation>GIF animation: one .gif file with every frame, with the source animation&apos;s delays and loop count; with any colours</translation>
+    </message>
 </context>
 <context>
     <name>vestrin::app::TFormPhonePreview</name>

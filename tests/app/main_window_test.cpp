@@ -177,7 +177,7 @@ const LayoutRow kLayout[] = {
      .tab = 13},
     // "Экспорт (WBMP)"
     {.name = "RGFmt", .parent = "GBSExport", .kind = Kind::kRadioGroup, .rect = {16, 16, 217, 65},
-     .caption = "Формат", .items = "EMS (M);EMA (M);BMP;WBMP;EMS (SE)", .columns = 3, .tab = 0},
+     .caption = "Формат", .items = "EMS (M);EMA (M);BMP;WBMP;EMS (SE);GIF", .columns = 3, .tab = 0},
     {.name = "RGPack", .parent = "GBSExport", .kind = Kind::kRadioGroup, .rect = {248, 16, 113, 33},
      .caption = "Кадры", .items = "Один;Все", .columns = 2, .tab = 1},
     {.name = "LCycles", .parent = "GBSExport", .kind = Kind::kLabel, .rect = {384, 8, 37, 13}, .caption = "Циклы:"},
@@ -652,7 +652,8 @@ void MainWindowTest::menuBarHasInformationAtTheRight() {
   QStringList items;
   for (QAction* action : ui_->Menu("MMMain")->actions()) items << (action->isSeparator() ? "-" : action->text());
   QCOMPARE(items, (QStringList{QStringLiteral("&Загрузить"), QStringLiteral("&Экспорт"),
-                               QStringLiteral("Недавние файлы"), QStringLiteral("-"), QStringLiteral("&Выход")}));
+                               QStringLiteral("Сохранить как GIF…"), QStringLiteral("Недавние файлы"),
+                               QStringLiteral("-"), QStringLiteral("&Выход")}));
   QCOMPARE(ui_->Item("MMRColorB")->text(), QStringLiteral("&Цвет фона"));
 }
 

@@ -109,6 +109,7 @@ void WindowHabitsTest::menuItemsShowTheStandardShortcuts() {
       {"MMMExport", QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)},
       {"MMMExit", QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
       {"MMISome", QKeySequence::HelpContents, QKeySequence(Qt::Key_F1)},
+      {"MMMSaveGif", QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
   };
   for (const auto& c : cases) {
     const QAction* item = ui_->Item(c.item);
@@ -117,9 +118,10 @@ void WindowHabitsTest::menuItemsShowTheStandardShortcuts() {
     // The menu shows the shortcut beside the item.
     QVERIFY2(item->isShortcutVisibleInContextMenu() || !item->shortcut().isEmpty(), c.item);
   }
-  // Ctrl+Shift+S stays free for a "save as" command; no item takes it.
+  // Ctrl+Shift+S belongs to "Сохранить как GIF…" alone.
   for (const QAction* action : window_->findChildren<QAction*>()) {
-    QVERIFY2(!action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
+    QVERIFY2(action == ui_->Item("MMMSaveGif") ||
+                 !action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
              qPrintable(action->objectName()));
   }
 }
@@ -145,6 +147,12 @@ void WindowHabitsTest::shortcutsRunTheirCommandsWhereverTheFocusIs() {
     dialogs_->saveAnswer.reset();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY2(dialogs_->saveFilters.size() == saved + 1, qPrintable(where));
+    QVERIFY(dialogs_->errors.isEmpty());
+
+    // Ctrl+Shift+S: the save dialog of "Сохранить как GIF…" (cancelled).
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY2(dialogs_->saveFilters.size() == saved + 2, qPrintable(where));
+    QCOMPARE(dialogs_->saveFilters.last(), QStringLiteral("GIF|*.gif"));
     QVERIFY(dialogs_->errors.isEmpty());
   }
 

@@ -143,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, PreviewAgainstExport, ::testing::ValuesIn(
 
 TEST(MemoryExportSink, HoldsTheBytesTheDiskExportWrites) {
   auto image = Animation();
-  for (const ExportFormat format : {ExportFormat::kEmsM, ExportFormat::kEmaM, ExportFormat::kBmp, ExportFormat::kWbmp, ExportFormat::kEmsSe}) {
+  for (const ExportFormat format : {ExportFormat::kEmsM, ExportFormat::kEmaM, ExportFormat::kBmp, ExportFormat::kWbmp,
+                                    ExportFormat::kEmsSe, ExportFormat::kGif}) {
     ExportSettings settings = SettingsOf({format, ColorMode::k2, true, false, ""});
     ScratchDir dir;
     FakeExportDialogs disk(dir.File("out"), true);
@@ -195,6 +196,59 @@ TEST(PhonePreviewTiming, AnimationFilesPlayWithTheirPauseAndCycles) {
     ASSERT_EQ(preview.frames.size(), 3u);
     for (const PreviewFrame& frame : preview.frames) EXPECT_EQ(frame.delayMs, 7 * kPhonePauseMilliseconds);
   }
+}
+
+// "GIF": one file, whose frames (each stored as the rectangle that changed)
+// are shown composed; they are the result frames the "BMP" export writes,
+// without the widening to whole pixel groups that the GIF does not need.
+TEST(PhonePreviewGif, ShowsTheComposedResultFramesOfOneFile) {
+  auto image = Animation();
+  for (const ColorMode mode : {ColorMode::kAsIs, ColorMode::k64, ColorMode::k4, ColorMode::k2}) {
+    SCOPED_TRACE(ColorModeName(mode));
+    const PhonePreview gif = MakePhonePreview(*image, SettingsOf({ExportFormat::kGif, mode, true, false, ""}));
+    const PhonePreview bmp = MakePhonePreview(*image, SettingsOf({ExportFormat::kBmp, mode, true, true, ""}));
+    ASSERT_FALSE(gif.refusal);
+    EXPECT_FALSE(gif.widthQuestion);
+    ASSERT_EQ(gif.files.size(), 1u);
+    EXPECT_EQ(gif.files[0].name, "preview.gif");
+    EXPECT_EQ(gif.totalBytes, gif.files[0].bytes);
+    ASSERT_EQ(gif.frames.size(), 3u);
+    ASSERT_EQ(bmp.frames.size(), 3u);
+    for (std::size_t i = 0; i < gif.frames.size(); ++i) {
+      const TBitmap& shown = gif.frames[i].picture;
+      const TBitmap& result = bmp.frames[i].picture;
+      ASSERT_EQ(shown.Width(), 14) << "13 and the left margin of 1, not widened";
+      ASSERT_EQ(shown.Height(), 7);
+      ASSERT_GE(result.Width(), shown.Width());
+      for (int y = 0; y < shown.Height(); ++y) {
+        for (int x = 0; x < shown.Width(); ++x) {
+          ASSERT_EQ(shown.Canvas().Pixel(x, y), result.Canvas().Pixel(x, y)) << "frame " << i << " at " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+TEST(PhonePreviewGif, PlaysWithTheDelaysAndLoopCountOfTheFile) {
+  auto image = Animation();
+  const ExportSettings settings = SettingsOf({ExportFormat::kGif, ColorMode::k4, true, false, ""});
+  const PhonePreview once = MakePhonePreview(*image, settings);
+  EXPECT_TRUE(once.fileTiming);
+  ASSERT_EQ(once.frames.size(), 3u);
+  EXPECT_EQ(once.frames[0].delayMs, 70);
+  EXPECT_EQ(once.frames[1].delayMs, 0);
+  EXPECT_EQ(once.frames[2].delayMs, 250);
+  EXPECT_EQ(once.cycles, 1) << "no loop extension: one run";
+  // "Циклы:" and "Пауза:" are the phone formats' own; the GIF keeps the
+  // document's timing.
+  image->SetLooping(true);
+  image->SetRepeatCount(0);
+  EXPECT_EQ(MakePhonePreview(*image, settings).cycles, 0) << "endlessly";
+  image->SetRepeatCount(2);
+  EXPECT_EQ(MakePhonePreview(*image, settings).cycles, 3) << "the first run and two repeats";
+  const PhonePreview one = MakePhonePreview(*image, SettingsOf({ExportFormat::kGif, ColorMode::k4, false, false, ""}));
+  ASSERT_EQ(one.frames.size(), 1u);
+  EXPECT_EQ(one.frames[0].delayMs, 0) << "the delay of frame 1, the frame in the frame spin";
 }
 
 TEST(PhonePreviewTiming, PerFrameFilesPlayWithTheDocumentsDelays) {

@@ -1,0 +1,46 @@
+// "&Главное" → "Сохранить как GIF…": the document as it stands (frames
+// deleted, rebuilt by "Разжать", or as opened) written as one GIF file.
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+#include <string>
+
+#include "app/gif_document.h"
+#include "app/main_window.h"
+#include "app/window_dialogs.h"
+#include "export/gif_save.h"
+#include "gif/gif_image.h"
+
+namespace vestrin::app {
+
+namespace {
+
+// The kind of save whose folder the settings keep for this command.
+const QString kGifSaveKind = QStringLiteral("gif");
+
+}  // namespace
+
+void TFormM7Main::UpdateSaveGifItem() { MMMSaveGif->setEnabled(Image().Count() > 0); }
+
+void TFormM7Main::MMMSaveGifClick(QObject* /*sender*/) {
+  // The folder of the last GIF saved, else that of the file shown; the name
+  // of the file shown with ".gif" in place of its extension.
+  QString folder = settings_.SaveFolder(kGifSaveKind);
+  if (folder.isEmpty() && !openedFile_.isEmpty()) folder = QFileInfo(openedFile_).absolutePath();
+  const QString proposed =
+      openedFile_.isEmpty() ? QString() : QFileInfo(openedFile_).completeBaseName() + QStringLiteral(".gif");
+  const std::optional<QString> chosen = dialogs_->SaveFileName(QStringLiteral("GIF|*.gif"), folder, proposed);
+  if (!chosen || chosen->isEmpty()) return;
+  // A name typed without an extension gets the format's.
+  QString fileName = *chosen;
+  if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".gif");
+
+  // Frames never changed go out as read; the file replaces an old one only
+  // once it is whole, and the file the document was read from is refused.
+  SaveDocumentGif(Image(), QFile::encodeName(fileName).toStdString());
+  settings_.FileSaved(kGifSaveKind, fileName);
+}
+
+}  // namespace vestrin::app
