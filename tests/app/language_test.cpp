@@ -283,7 +283,7 @@ void LanguageTest::englishWindowHasNoRussianText() {
                   QMessageBox::Yes | QMessageBox::No);
   QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
   // The menu's accelerators stay distinct within each menu.
-  for (QMenu* menu : {ui.Menu("MMMain"), ui.Menu("MMResult"), ui.Menu("MMInfo")}) {
+  for (QMenu* menu : {ui.Menu("MMMain"), ui.Menu("MMEdit"), ui.Menu("MMResult"), ui.Menu("MMInfo")}) {
     QSet<QChar> keys;
     for (const QAction* action : menu->actions()) {
       const qsizetype amp = action->text().indexOf(QLatin1Char('&'));
