@@ -738,6 +738,34 @@ Correct it?</translation>
         <source>Файл %1 не найден; он убран из недавних файлов.</source>
         <translation>File %1 was not found; it has been removed from the recent files.</translation>
     </message>
+    <message>
+        <source>&amp;Правка</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить %1</source>
+        <translation>&amp;Undo %1</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить %1</source>
+        <translation>&amp;Redo %1</translation>
+    </message>
+    <message>
+        <source>удаление кадра %1</source>
+        <translation>deletion of frame %1</translation>
+    </message>
+    <message>
+        <source>«Разжать»</source>
+        <translation>“Unpack”</translation>
+    </message>
 </context>
 <context>
     <name>vestrin::app::TFormPhonePreview</name>
