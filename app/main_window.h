@@ -26,7 +26,7 @@ namespace vestrin {
 class FrameDeletion;
 class FramePicturesRecord;
 class TGIFImage;
-}  // namespace vestrin
+}
 
 namespace vestrin::app {
 
