@@ -5,6 +5,8 @@
 // read the image when they need it.
 
 #include <QObject>
+#include <QUndoStack>
+#include <cstdint>
 #include <memory>
 
 namespace vestrin {
@@ -24,9 +26,17 @@ class GifDocument : public QObject {
   TGIFImage& Image() { return *image_; }
   const TGIFImage& Image() const { return *image_; }
 
-  // Takes `image` in place of the image held, which goes; a null image
-  // changes nothing.
+  // Takes `image` in place of the image held, which goes with the history
+  // of its edits; a null image changes nothing.
   void Replace(std::unique_ptr<TGIFImage> image);
+
+  // The edits of the image that can be undone and redone, one stack of
+  // DocumentCommand (app/document_commands.h). Every edit of the frames
+  // goes through it, so that undo and redo find the image as each command
+  // left it.
+  QUndoStack& History() { return history_; }
+  // Bytes of memory that the history keeps for its commands.
+  std::int64_t HistoryBytes() const;
 
  signals:
   // After every change notice of the image (its current frame moved, a
@@ -37,6 +47,9 @@ class GifDocument : public QObject {
   void Follow();
 
   std::unique_ptr<TGIFImage> image_;
+  // Goes before the image, which its commands' kept frames name as their
+  // owner.
+  QUndoStack history_;
 };
 
 }  // namespace vestrin::app

@@ -240,6 +240,7 @@ void TFormM7Main::CreateMenu() {
   MMMExit->setShortcuts(StandardShortcuts(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q));
   // The shortcuts work wherever the focus is in the window, menus closed.
   addActions({MMMLoad, MMMExport, MMMSaveGif, MMMExit, MMISome});
+  CreateEditMenu();
   MMResult = MyMainMenu->addMenu(tr("&Результат"));
   MMResult->setObjectName(QStringLiteral("MMResult"));
   MMRColorB = MMResult->addAction(tr("&Цвет фона"));

@@ -23,6 +23,8 @@ class QMenuBar;
 class QPushButton;
 
 namespace vestrin {
+class FrameDeletion;
+class FramePicturesRecord;
 class TGIFImage;
 }
 
@@ -131,6 +133,9 @@ class TFormM7Main : public QMainWindow {
   QMenu* MMMRecent;  // "Недавние файлы": an item MMMRecent1… for each file
   QAction* N1;
   QAction* MMMExit;
+  QMenu* MMEdit;     // "&Правка"
+  QAction* MMEUndo;  // "&Отменить", with what it undoes
+  QAction* MMERedo;  // "&Повторить", with what it redoes
   QMenu* MMResult;
   QAction* MMRColorB;
   QAction* MMRSize;           // "&Размер…": the scale dialog
@@ -171,6 +176,8 @@ class TFormM7Main : public QMainWindow {
   // file that is gone leaves the list, with a message.
   void MMMRecentClick(QObject* sender);
   void BUPackGifClick(QObject* sender);
+  void MMEUndoClick(QObject* sender);
+  void MMERedoClick(QObject* sender);
   void PBGifPaint(QObject* sender);
   void SBXChange(QObject* sender);
   void RGColorClick(QObject* sender);
@@ -189,6 +196,19 @@ class TFormM7Main : public QMainWindow {
   void CreateResultGroup(QWidget* client);
   void CreateExportGroup(QWidget* client);
   void CreateMenu();
+  // "&Правка", following the document's history (main_window_history.cpp).
+  void CreateEditMenu();
+  void UpdateHistoryItems();
+  // The history's commands of "X" and "Разжать", pushed once their handler
+  // has done the edit and set the controls.
+  void RecordDeletion(std::unique_ptr<FrameDeletion> deletion, int spinBefore);
+  void RecordUnpack(std::unique_ptr<FramePicturesRecord> before, bool unpackEnabled, bool optimization);
+  // The frame spin, the current frame and the preview after a deletion, or
+  // its undo or redo, the spin at `spinValue`.
+  void ShowFrameEdit(int spinValue);
+  // The unpack of the document with its progress: false when the user
+  // stopped it, the document then as it was.
+  bool RunUnpack();
   // Tooltips for the controls whose caption does not say what they do.
   void SetToolTips();
   void ConnectHandlers();

@@ -43,6 +43,7 @@
 #include "compose/unpack.h"
 #include "export/export_command.h"
 #include "export/export_format.h"
+#include "gif/edit_records.h"
 #include "gif/gif_image.h"
 #include "imaging/error.h"
 #include "imaging/messages.h"
@@ -281,9 +282,11 @@ void TFormM7Main::SpinEitChange(QObject* sender) {
 
 void TFormM7Main::BDelFrameClick(QObject* sender) {
   if (Image().Count() == 0) return;
-  Image().DeleteFrame(SpinEit->Value());
+  const int spinBefore = SpinEit->Value();
+  auto deletion = std::make_unique<FrameDeletion>(Image(), spinBefore);
   UpdateFrameSpin();
   SpinEitChange(sender);
+  RecordDeletion(std::move(deletion), spinBefore);
 }
 
 void TFormM7Main::RGMoveClick(QObject* /*sender*/) {
@@ -327,13 +330,22 @@ std::unique_ptr<WorkProgress> TFormM7Main::StartWork(const QString& label) {
 }
 
 void TFormM7Main::BUPackGifClick(QObject* /*sender*/) {
+  const bool unpackEnabled = BUPackGif->isEnabled();
+  const bool optimization = CBFull->isChecked();
+  auto before = std::make_unique<FramePicturesRecord>(Image());
+  // Cancelled: the document is as it was, and so are the button and the box.
+  if (!RunUnpack()) return;
+  BUPackGif->setEnabled(false);
+  CBFull->setChecked(false);
+  // Without frames there was nothing to unpack, and nothing to undo.
+  if (before->Count() > 0) RecordUnpack(std::move(before), unpackEnabled, optimization);
+}
+
+bool TFormM7Main::RunUnpack() {
   const std::unique_ptr<WorkProgress> work = StartWork(tr("Разжатие кадров…"));
   WindowUnpackProgress progress(*work);
   vestrin::UnpackAnimation(Image(), &progress);
-  // Cancelled: the document is as it was, and so are the button and the box.
-  if (work->Cancelled()) return;
-  BUPackGif->setEnabled(false);
-  CBFull->setChecked(false);
+  return !work->Cancelled();
 }
 
 void TFormM7Main::BSavFrameClick(QObject* /*sender*/) {

@@ -110,6 +110,7 @@ class TGIFFrame final : public TPersistent {
   friend class GifReader;
   friend class FrameDecoder;
   friend class FrameEditing;
+  friend class EditRecords;
   friend class PinnedPicture;
 
   // The steps of LoadFromStream, in order.
@@ -263,6 +264,7 @@ class TGIFImage final : public TGraphic {
   friend class GifReader;
   friend class FrameDecoder;
   friend class FrameEditing;
+  friend class EditRecords;
 
   void NotifyChange();
   void UniqueImage();

@@ -745,6 +745,32 @@ Correct it?</translation>
     <message>
         <source>Анимация GIF: один файл .gif со всеми кадрами, с задержками и числом повторов исходной анимации; при любой цветности</source>
         <translation>GIF animation: one .gif file with every frame, with the source animation&apos;s delays and loop count; with any colours</translation>
+        <source>&amp;Правка</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить %1</source>
+        <translation>&amp;Undo %1</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить %1</source>
+        <translation>&amp;Redo %1</translation>
+    </message>
+    <message>
+        <source>удаление кадра %1</source>
+        <translation>deletion of frame %1</translation>
+    </message>
+    <message>
+        <source>«Разжать»</source>
+        <translation>“Unpack”</translation>
     </message>
 </context>
 <context>

@@ -183,6 +183,7 @@ class LanguageTest : public QObject, private WindowTestBench {
   void faultyTranslationShowsTheOriginal();
   void translationsKeepEveryConversion();
   void progressInBothLanguages();
+  void editMenuTellsTheEditInBothLanguages();
 
  private:
   std::unique_ptr<TFormM7Main> MakeWindow(Language language);
@@ -283,7 +284,7 @@ void LanguageTest::englishWindowHasNoRussianText() {
                   QMessageBox::Yes | QMessageBox::No);
   QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
   // The menu's accelerators stay distinct within each menu.
-  for (QMenu* menu : {ui.Menu("MMMain"), ui.Menu("MMResult"), ui.Menu("MMInfo")}) {
+  for (QMenu* menu : {ui.Menu("MMMain"), ui.Menu("MMEdit"), ui.Menu("MMResult"), ui.Menu("MMInfo")}) {
     QSet<QChar> keys;
     for (const QAction* action : menu->actions()) {
       const qsizetype amp = action->text().indexOf(QLatin1Char('&'));
@@ -584,6 +585,41 @@ void LanguageTest::translationsKeepEveryConversion() {
 
 // The progress of an export and the message after its cancel speak the
 // window's language, Qt's cancel button too.
+void LanguageTest::editMenuTellsTheEditInBothLanguages() {
+  const struct {
+    Language language;
+    QStringList deletion;  // undo and redo of deleting frame 1
+    QStringList unpack;    // undo and redo of the unpack
+  } cases[] = {
+      {Language::kRussian,
+       {QStringLiteral("&Отменить удаление кадра 1"), QStringLiteral("&Повторить удаление кадра 1")},
+       {QStringLiteral("&Отменить «Разжать»"), QStringLiteral("&Повторить «Разжать»")}},
+      {Language::kEnglish,
+       {QStringLiteral("&Undo deletion of frame 1"), QStringLiteral("&Redo deletion of frame 1")},
+       {QStringLiteral("&Undo “Unpack”"), QStringLiteral("&Redo “Unpack”")}},
+  };
+  test::GifBuilder gif;
+  gif.Screen(4, 4, {{0, 0, 0}, {255, 255, 255}});
+  for (int i = 0; i < 3; ++i) gif.Image(4, 4, std::vector<std::uint8_t>(16, static_cast<std::uint8_t>(i % 2)));
+  const QString path = WriteGif(QStringLiteral("three.gif"), gif.Trailer().Result());
+  for (const auto& c : cases) {
+    const auto window = MakeWindow(c.language);
+    const WindowControls ui(*window);
+    window->LoadGifFile(path);
+    QAction* undo = ui.Item("MMEUndo");
+    QAction* redo = ui.Item("MMERedo");
+    ui.Spin("SpinEit")->SetValue(1);
+    ui.Button("BDelFrame")->click();
+    QCOMPARE(undo->text(), c.deletion.at(0));
+    undo->trigger();
+    QCOMPARE(redo->text(), c.deletion.at(1));
+    ui.Button("BUPackGif")->click();
+    QCOMPARE(undo->text(), c.unpack.at(0));
+    undo->trigger();
+    QCOMPARE(redo->text(), c.unpack.at(1));
+  }
+}
+
 void LanguageTest::progressInBothLanguages() {
   struct Case {
     Language language;

@@ -641,7 +641,7 @@ void MainWindowTest::startupErrorIsShownAndPrinted() {
 void MainWindowTest::menuBarHasInformationAtTheRight() {
   QStringList titles;
   for (QAction* action : ui_->MenuBar("MyMainMenu")->actions()) titles << action->text();
-  QCOMPARE(titles, (QStringList{QStringLiteral("&Главное"), QStringLiteral("&Результат")}));
+  QCOMPARE(titles, (QStringList{QStringLiteral("&Главное"), QStringLiteral("&Правка"), QStringLiteral("&Результат")}));
   auto* corner = qobject_cast<QMenuBar*>(ui_->MenuBar("MyMainMenu")->cornerWidget(Qt::TopRightCorner));
   QVERIFY(corner != nullptr);
   QCOMPARE(corner->actions().size(), 1);
