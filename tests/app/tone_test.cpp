@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "app/app_setup.h"
 #include "app/controls/radio_group.h"
 #include "app/controls/spin_edit.h"
+#include "app/language.h"
 #include "app/main_window.h"
 #include "app/phone_preview_window.h"
 #include "app/preview_box.h"
@@ -84,6 +86,7 @@ class ToneTest : public QObject, public WindowTestBench {
   void phonePreviewFollowsTheDialog();
   void exportWithToneAndWithout();
   void autoLevelsOneMappingForAllFrames();
+  void dialogInEnglish();
 
  private:
   void Load(const test::Bytes& bytes, const QString& name);
@@ -376,6 +379,21 @@ void ToneTest::autoLevelsOneMappingForAllFrames() {
       QCOMPARE(second.pixel(x, y), kBlack);
     }
   }
+}
+
+void ToneTest::dialogInEnglish() {
+  const WindowTranslations english(Language::kEnglish);
+  const TFormM7Main window(dialogs_.get());
+  QCOMPARE(WindowControls(window).Item("MMRTone")->text(), QStringLiteral("&Tone…"));
+  TFormTone form(ToneSetting{});
+  QCOMPARE(form.windowTitle(), QStringLiteral("Result tone"));
+  QCOMPARE(form.LBright->text(), QStringLiteral("Brightness:"));
+  QCOMPARE(form.LContrast->text(), QStringLiteral("Contrast:"));
+  QCOMPARE(form.CBAutoLevels->text(), QStringLiteral("Auto levels"));
+  QCOMPARE(form.CBInvert->text(), QStringLiteral("Invert"));
+  QCOMPARE(form.BToneReset->text(), QStringLiteral("Reset"));
+  QCOMPARE(form.BBTone->button(QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
+  QCOMPARE(form.BBTone->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
 }
 
 }  // namespace vestrin::app
