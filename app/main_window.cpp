@@ -247,6 +247,8 @@ void TFormM7Main::CreateMenu() {
   MMRColorB->setObjectName(QStringLiteral("MMRColorB"));
   MMRSize = MMResult->addAction(tr("&Размер…"));
   MMRSize->setObjectName(QStringLiteral("MMRSize"));
+  MMRTone = MMResult->addAction(tr("&Тон…"));
+  MMRTone->setObjectName(QStringLiteral("MMRTone"));
   MMRDither = MMResult->addMenu(tr("&Смешение цветов"));
   MMRDither->setObjectName(QStringLiteral("MMRDither"));
   auto* dithers = new QActionGroup(MMRDither);
@@ -341,6 +343,7 @@ void TFormM7Main::ConnectHandlers() {
   onTrigger(MMMExit, &TFormM7Main::MMMExitClick);
   onTrigger(MMRColorB, &TFormM7Main::MMRColorBClick);
   onTrigger(MMRSize, &TFormM7Main::MMRSizeClick);
+  onTrigger(MMRTone, &TFormM7Main::MMRToneClick);
   for (QAction* dither : {MMRDitherNone, MMRDitherOrdered, MMRDitherFloyd, MMRDitherAtkinson, MMRDitherBlueNoise}) {
     onTrigger(dither, &TFormM7Main::MMRDitherClick);
   }

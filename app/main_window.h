@@ -139,6 +139,7 @@ class TFormM7Main : public QMainWindow {
   QMenu* MMResult;
   QAction* MMRColorB;
   QAction* MMRSize;           // "&Размер…": the scale dialog
+  QAction* MMRTone;           // "&Тон…": the tone dialog
   QMenu* MMRDither;           // "&Смешение цветов": one checked item
   QAction* MMRDitherNone;     // "Нет"
   QAction* MMRDitherOrdered;  // "Упорядоченное"
@@ -162,6 +163,7 @@ class TFormM7Main : public QMainWindow {
   void BColorClick(QObject* sender);
   void MMRColorBClick(QObject* sender);
   void MMRSizeClick(QObject* sender);
+  void MMRToneClick(QObject* sender);
   void MMRDitherClick(QObject* sender);
   void MMRPreviewClick(QObject* sender);
   void MMMExitClick(QObject* sender);
@@ -191,6 +193,8 @@ class TFormM7Main : public QMainWindow {
   // nothing of it in the box. (The margins keep the box's rule: what lies
   // outside the result stays unless "Чистить экран" is on.)
   void ClearPreviewIfResized();
+  // The result given `tone`: the preview and the phone preview follow.
+  void ShowTone(const ToneSetting& tone);
 
   void CreateOriginalGroup(QWidget* client);
   void CreateResultGroup(QWidget* client);
@@ -249,6 +253,8 @@ class TFormM7Main : public QMainWindow {
   std::string lastPaintFailure_;
   // The setting of "Размер…", which has no control of its own in the window.
   ScaleSetting resultScale_;
+  // The setting of "Тон…", likewise.
+  ToneSetting resultTone_;
   // The folders and recent files kept between runs, and the file shown.
   WindowSettings settings_;
   QString openedFile_;

@@ -37,6 +37,7 @@
 #include "app/gif_document.h"
 #include "app/main_window.h"
 #include "app/openable_files.h"
+#include "app/phone_preview_window.h"
 #include "app/preview_box.h"
 #include "app/window_dialogs.h"
 #include "app/work_progress.h"
@@ -148,8 +149,8 @@ void TFormM7Main::MoveInfoMenuRight() {
 }
 
 // The composition settings as the controls hold them at this moment: the
-// margin spins, "Поддерживать оптимизацию", "Цветность" and the colour of
-// "&Цвет фона".
+// margin spins, "Поддерживать оптимизацию", "Цветность", the colour of
+// "&Цвет фона" and the settings of "Результат"'s dialogs and dithering.
 ComposeSettings TFormM7Main::CurrentComposeSettings() {
   ComposeSettings settings;
   settings.left = CSELeft->Value();
@@ -160,6 +161,7 @@ ComposeSettings TFormM7Main::CurrentComposeSettings() {
   settings.colorMode = SettingOfItem(kColorItems, RGColor->ItemIndex());
   settings.background = DlgColor->Color;
   settings.scale = resultScale_;
+  settings.tone = resultTone_;
   for (QAction* dither : {MMRDitherNone, MMRDitherOrdered, MMRDitherFloyd, MMRDitherAtkinson, MMRDitherBlueNoise}) {
     if (dither->isChecked()) settings.dither = static_cast<DitherMode>(dither->data().toInt());
   }
@@ -311,6 +313,24 @@ void TFormM7Main::MMRSizeClick(QObject* /*sender*/) {
   resultScale_ = *chosen;
   ClearPreviewIfResized();
   UpdatePreviewGeometry(1);
+}
+
+// "Тон…": the previews follow the dialog's controls while it is open;
+// Cancel puts back the setting it opened with.
+void TFormM7Main::MMRToneClick(QObject* /*sender*/) {
+  const ToneSetting before = resultTone_;
+  const std::optional<ToneSetting> chosen =
+      dialogs_->ChooseTone(resultTone_, [this](const ToneSetting& shown) { ShowTone(shown); });
+  ShowTone(chosen ? *chosen : before);
+}
+
+void TFormM7Main::ShowTone(const ToneSetting& tone) {
+  if (tone == resultTone_) return;
+  resultTone_ = tone;
+  // The tone keeps the size; the rule holds all the same.
+  ClearPreviewIfResized();
+  UpdatePreviewGeometry(0);
+  if (formPhonePreview_ != nullptr) formPhonePreview_->SettingsChanged();
 }
 
 // An item of "Смешение цветов": the size stays, the preview repaints.

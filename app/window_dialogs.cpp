@@ -8,6 +8,7 @@
 
 #include "app/event_guard.h"
 #include "app/scale_form.h"
+#include "app/tone_form.h"
 
 namespace vestrin::app {
 
@@ -56,6 +57,14 @@ std::optional<TColor> QtWindowDialogs::ChooseColor(TColor current) {
 
 std::optional<ScaleSetting> QtWindowDialogs::ChooseScale(const ScaleSetting& current) {
   TFormScale form(current, parent_);
+  if (form.exec() != QDialog::Accepted) return std::nullopt;
+  return form.Setting();
+}
+
+std::optional<ToneSetting> QtWindowDialogs::ChooseTone(const ToneSetting& current,
+                                                       const std::function<void(const ToneSetting&)>& changed) {
+  TFormTone form(current, parent_);
+  form.OnChange = changed;
   if (form.exec() != QDialog::Accepted) return std::nullopt;
   return form.Setting();
 }

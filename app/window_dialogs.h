@@ -3,6 +3,7 @@
 // interface: the program shows Qt's own, tests answer them directly.
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,11 @@ class WindowDialogs {
   // The dialog of "Размер…" opened with `current`; the confirmed setting or
   // none.
   virtual std::optional<ScaleSetting> ChooseScale(const ScaleSetting& current) = 0;
+  // The dialog of "Тон…" opened with `current`; `changed` runs with the
+  // setting its controls show after each change, while it is open. The
+  // confirmed setting or none.
+  virtual std::optional<ToneSetting> ChooseTone(const ToneSetting& current,
+                                                const std::function<void(const ToneSetting&)>& changed) = 0;
   // A Yes/No message box without icon; true for Yes.
   virtual bool AskYesNo(const QString& caption, const QString& text) = 0;
   // A message box with the error icon.
@@ -45,6 +51,8 @@ class QtWindowDialogs final : public WindowDialogs {
                                       const QString& proposedName) override;
   std::optional<TColor> ChooseColor(TColor current) override;
   std::optional<ScaleSetting> ChooseScale(const ScaleSetting& current) override;
+  std::optional<ToneSetting> ChooseTone(const ToneSetting& current,
+                                        const std::function<void(const ToneSetting&)>& changed) override;
   bool AskYesNo(const QString& caption, const QString& text) override;
   void ShowError(const QString& caption, const QString& text) override;
   void ShowInformation(const QString& caption, const QString& text) override;

@@ -128,10 +128,15 @@ std::unique_ptr<TBitmap> ResultPipeline::ResultOf(int frameIndex, std::unique_pt
   } else {
     ScaleBitmap(*composed_, *bitmap, static_cast<int>(size.width), static_cast<int>(size.height));
   }
+  // The background as the tone leaves the margins, for whatever the caller
+  // adds around the result (the width correction's columns).
+  TColor background = settings.background;
   if (!settings.tone.Off()) {
-    ToneCurve(settings.tone, settings.tone.autoLevels ? AnimationLevels(settings) : LevelBounds{}).Apply(*bitmap);
+    const ToneCurve curve(settings.tone, settings.tone.autoLevels ? AnimationLevels(settings) : LevelBounds{});
+    curve.Apply(*bitmap);
+    background = curve.Color(background);
   }
-  const TColor brush = ReduceColor(settings.background, settings.colorMode, clNone, settings.background);
+  const TColor brush = ReduceColor(background, settings.colorMode, clNone, background);
   if (DiffusesErrors(settings)) {
     auto source = std::make_unique<TBitmap>(*bitmap);
     const bool follows = earlierResult_ && earlierFrame_ + 1 == frameIndex && earlierSettings_ == settings;

@@ -35,7 +35,7 @@ namespace vestrin {
 // to call, as the compositor keeps a handed-in bitmap; that is resampled to
 // the final size, given the tone controls (ToneCurve; the automatic levels
 // counted once over all frames) and reduced, dithered or not, into the caller's bitmap,
-// whose brush colour is left the background colour reduced. Use one
+// whose brush colour is left the background colour toned and reduced. Use one
 // pipeline for a run of calls over a document that does not change
 // meanwhile.
 // With error diffusion ("Floyd–Steinberg", "Atkinson") each frame is

@@ -72,8 +72,7 @@ void ToneCurve::Apply(TBitmap& bitmap) const {
   for (int y = 0; y < bitmap.Height(); ++y) {
     TColor* row = bitmap.Row(y);
     for (int x = 0; x < bitmap.Width(); ++x) {
-      const TColor c = row[x];
-      row[x] = (c & 0xFF000000U) | RGB((*this)(GetRValue(c)), (*this)(GetGValue(c)), (*this)(GetBValue(c)));
+      row[x] = Color(row[x]);
     }
   }
 }

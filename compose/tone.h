@@ -36,7 +36,11 @@ class ToneCurve {
  public:
   ToneCurve(const ToneSetting& setting, LevelBounds bounds);
   [[nodiscard]] std::uint8_t operator()(int code) const { return table_[static_cast<std::size_t>(code & 0xFF)]; }
-  // Every pixel's three channels through the table; the high byte is kept.
+  // A colour's three channels through the table; the high byte is kept.
+  [[nodiscard]] TColor Color(TColor color) const {
+    return (color & 0xFF000000U) | RGB((*this)(GetRValue(color)), (*this)(GetGValue(color)), (*this)(GetBValue(color)));
+  }
+  // Every pixel through Color.
   void Apply(TBitmap& bitmap) const;
 
  private:

@@ -298,8 +298,10 @@ ExportOutcome WriteFrames(const ExportSettings& settings, const ExportFormatInfo
   // A GIF packs no pixels in groups: its width needs no correction.
   const int group = settings.format == ExportFormat::kGif ? 0 : PixelGroupWidth(colorMode);
   // The colour the compositor fills the result with; the columns that the
-  // width correction adds take it.
+  // width correction adds take it. With the tone controls on, the result
+  // carries the background as they leave it in its brush.
   const TColor fill = ReduceColor(settings.compose.background, colorMode, clNone, settings.compose.background);
+  const bool toned = !settings.compose.tone.Off();
 
   // One bitmap for the whole run: every frame is composed into the bitmap
   // of the frame before.
@@ -314,7 +316,7 @@ ExportOutcome WriteFrames(const ExportSettings& settings, const ExportFormatInfo
       if (firstFrame && !settings.smoothWidth && !dialogs.AskQuestion(kWidthQuestionCaption, kWidthQuestionText)) {
         return ExportOutcome::kDeclined;
       }
-      work->Canvas().Brush.Color = fill;
+      if (!toned) work->Canvas().Brush.Color = fill;
       work->SetWidth(static_cast<int>(CorrectedWidth(work->Width(), group)));
     }
     if (!settings.smoothWidth) headerWidth = work->Width();

@@ -771,6 +771,8 @@ Correct it?</translation>
     <message>
         <source>«Разжать»</source>
         <translation>“Unpack”</translation>
+        <source>&amp;Тон…</source>
+        <translation>&amp;Tone…</translation>
     </message>
 </context>
 <context>
@@ -837,6 +839,53 @@ Correct it?</translation>
     <message>
         <source>Экраны телефонов:</source>
         <translation>Phone screens:</translation>
+    </message>
+    <message>
+        <source>ОК</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>vestrin::app::TFormTone</name>
+    <message>
+        <source>Тон результата</source>
+        <translation>Result tone</translation>
+    </message>
+    <message>
+        <source>Яркость:</source>
+        <translation>Brightness:</translation>
+    </message>
+    <message>
+        <source>Контраст:</source>
+        <translation>Contrast:</translation>
+    </message>
+    <message>
+        <source>Автоуровни</source>
+        <translation>Auto levels</translation>
+    </message>
+    <message>
+        <source>Самые тёмные и самые светлые 0,5 % точек всей анимации становятся чёрными и белыми, одинаково во всех кадрах</source>
+        <translation>The darkest and lightest 0.5 % of the whole animation&apos;s pixels become black and white, the same in every frame</translation>
+    </message>
+    <message>
+        <source>Инвертировать</source>
+        <translation>Invert</translation>
+    </message>
+    <message>
+        <source>Заменить каждый цвет противоположным</source>
+        <translation>Replace every colour with its opposite</translation>
+    </message>
+    <message>
+        <source>Сбросить</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Выключить все настройки тона</source>
+        <translation>Switch every tone control off</translation>
     </message>
     <message>
         <source>ОК</source>

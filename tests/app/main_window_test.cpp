@@ -1635,11 +1635,12 @@ void MainWindowTest::resultMenuHasSizeAndDithering() {
   QCOMPARE(window_->findChildren<QMenu*>(QStringLiteral("MMRDither")).size(), 1);
   QCOMPARE(w.Menu("MMRDither")->title(), QStringLiteral("&Смешение цветов"));
   const QList<QAction*> resultItems = w.Menu("MMResult")->actions();
-  QCOMPARE(resultItems.size(), 4);
+  QCOMPARE(resultItems.size(), 5);
   QCOMPARE(resultItems[0], w.Item("MMRColorB"));
   QCOMPARE(resultItems[1], w.Item("MMRSize"));
-  QCOMPARE(resultItems[2], w.Menu("MMRDither")->menuAction());
-  QCOMPARE(resultItems[3], w.Item("MMRPreview"));
+  QCOMPARE(resultItems[2], w.Item("MMRTone"));
+  QCOMPARE(resultItems[3], w.Menu("MMRDither")->menuAction());
+  QCOMPARE(resultItems[4], w.Item("MMRPreview"));
   QStringList captions;
   for (QAction* item : w.Menu("MMRDither")->actions()) captions << item->text();
   QCOMPARE(captions, QStringList({QStringLiteral("Нет"), QStringLiteral("Упорядоченное"),

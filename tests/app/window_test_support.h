@@ -9,11 +9,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/tone_form.h"
 #include "app/window_dialogs.h"
 #include "tests/app/window_controls.h"
 #include "tests/support/gif_builder.h"
@@ -34,6 +36,11 @@ class ScriptedDialogs final : public WindowDialogs {
   std::vector<TColor> colorsOffered;
   std::optional<ScaleSetting> scaleAnswer;
   std::vector<ScaleSetting> scalesOffered;
+  // The dialog of "Тон…" is the real one, not shown: the script works its
+  // controls (the window follows each change) and answers true for OK.
+  // Without a script the dialog is cancelled untouched.
+  std::function<bool(TFormTone&)> toneScript;
+  std::vector<ToneSetting> tonesOffered;
   bool questionAnswer = true;
   QStringList questionCaptions;
   QStringList questionTexts;
@@ -62,6 +69,14 @@ class ScriptedDialogs final : public WindowDialogs {
   std::optional<ScaleSetting> ChooseScale(const ScaleSetting& current) override {
     scalesOffered.push_back(current);
     return scaleAnswer;
+  }
+  std::optional<ToneSetting> ChooseTone(const ToneSetting& current,
+                                        const std::function<void(const ToneSetting&)>& changed) override {
+    tonesOffered.push_back(current);
+    TFormTone form(current);
+    form.OnChange = changed;
+    if (!toneScript || !toneScript(form)) return std::nullopt;
+    return form.Setting();
   }
   bool AskYesNo(const QString& caption, const QString& text) override {
     questionCaptions << caption;

@@ -185,12 +185,14 @@ TEST_F(CliExport, ToneOptionsReachThePixels) {
   ASSERT_EQ(p.frames.size(), 1u);
   EXPECT_EQ(p.frames[0].Canvas().Pixel(0, 0), clWhite);
   EXPECT_EQ(p.frames[0].Canvas().Pixel(13, 1), RGB(0xAA, 0x55, 0x00));
+  EXPECT_EQ(p.frames[0].Canvas().Pixel(15, 1), RGB(0xAA, 0x55, 0x00));  // added by the correction
   result = Export("--format ems-m --colors 64 --frames 0 --brightness -100");
   ASSERT_EQ(result.status, 0) << result.err;
   p = testing::DecodeEmsM(ReadBytes(dir_.File("out0000.ems")));
-  // All black (the columns the width correction adds take the background).
+  // All black, the columns the width correction adds too.
+  ASSERT_EQ(p.frames[0].Width(), 16);
   for (int y = 0; y < p.height; ++y) {
-    for (int x = 0; x < 13; ++x) ASSERT_EQ(p.frames[0].Canvas().Pixel(x, y), clBlack) << x << "," << y;
+    for (int x = 0; x < 16; ++x) ASSERT_EQ(p.frames[0].Canvas().Pixel(x, y), clBlack) << x << "," << y;
   }
   for (const char* args : {"--brightness 101", "--contrast -101", "--contrast x"}) {
     result = Export(args);

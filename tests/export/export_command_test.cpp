@@ -327,6 +327,28 @@ TEST(WidthCorrection, BmpWidenedWithTheReducedBackground) {
   }
 }
 
+// With the tone controls on, the added columns take the background as the
+// tone leaves it, as the margins do: white inverted is black.
+TEST(WidthCorrection, ToneReachesTheAddedColumns) {
+  ScratchDir dir;
+  auto image = Frames(2, 10, 3);
+  ExportSettings s = Settings(ExportFormat::kBmp, 2);
+  s.compose.background = clWhite;
+  s.compose.right = 1;  // a margin column: 11 wide, widened to 12
+  s.compose.tone.invert = true;
+  FakeExportDialogs dialogs(dir.File("pic"), true);
+  ASSERT_EQ(ExportFrames(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
+  for (int i = 0; i < 2; ++i) {
+    const TBitmap saved = LoadBmp(dir.File("pic000" + std::to_string(i) + ".bmp"));
+    ASSERT_EQ(saved.Width(), 12);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 10; ++x) EXPECT_EQ(saved.Canvas().Pixel(x, y), x == i ? clBlack : clWhite) << x << "," << y;
+      EXPECT_EQ(saved.Canvas().Pixel(10, y), clBlack) << "margin, row " << y;
+      EXPECT_EQ(saved.Canvas().Pixel(11, y), clBlack) << "added column, row " << y;
+    }
+  }
+}
+
 TEST(WidthCorrection, AsIsNeverChangesTheWidth) {
   ScratchDir dir;
   auto image = Frames(1, 10, 3);
