@@ -337,43 +337,67 @@ Box DifferenceBox(int width, int height, Differs differs) {
   return box;
 }
 
-// The colour statistics of the whole animation, from the frames' own
-// pictures: every colour that shows, with its pixels.
+// The global table, from the frames' own pictures. A colour ranks by the
+// frames that need it where they change (a pixel of a frame differs from
+// the one at its place in the frame before, or the frame has another
+// place or size: all its pixels), then by its pixels: the colours of what
+// moves come first, so that a frame's rectangle uses low indices and its
+// codes start narrow.
 GifColors ChooseGlobalColors(TGIFImage& image, int& transparentIndex) {
-  std::unordered_map<std::uint32_t, std::int64_t> counts;
+  struct Use {
+    std::int64_t frames = 0;
+    std::int64_t pixels = 0;
+    int lastFrame = -1;
+  };
+  std::unordered_map<std::uint32_t, Use> uses;
+  const TBitmap* before = nullptr;
+  TPoint beforeAt{};
   for (int i = 0; i < image.Count(); ++i) {
     TGIFFrame& frame = image.Frames(i);
     if (frame.Width() <= 0 || frame.Height() <= 0) continue;
     const TBitmap& bitmap = frame.Bitmap();
     const TransparentTest isTransparent(frame.TransparentColor(), TransparencyMatch::kLow24Bits);
+    const bool aligned = before != nullptr && before->Width() == bitmap.Width() &&
+                         before->Height() == bitmap.Height() && beforeAt.X == frame.TopLeft().X &&
+                         beforeAt.Y == frame.TopLeft().Y;
     for (int y = 0; y < bitmap.Height(); ++y) {
       const TColor* row = bitmap.Row(y);
+      const TColor* rowBefore = aligned ? before->Row(y) : nullptr;
       TColor last = kOutsidePixel;
-      std::int64_t* lastCount = nullptr;
+      Use* lastUse = nullptr;
       for (int x = 0; x < bitmap.Width(); ++x) {
         if (isTransparent(row[x])) continue;
         const TColor color = DrawnColor(row[x]);
-        if (color != last || lastCount == nullptr) {
-          lastCount = &counts[color];
+        if (color != last || lastUse == nullptr) {
+          lastUse = &uses[color];
           last = color;
         }
-        ++*lastCount;
+        ++lastUse->pixels;
+        if (lastUse->lastFrame != i && (rowBefore == nullptr || rowBefore[x] != row[x])) {
+          lastUse->lastFrame = i;
+          ++lastUse->frames;
+        }
       }
     }
+    before = &bitmap;
+    beforeAt = frame.TopLeft();
   }
-  std::vector<std::pair<std::int64_t, TColor>> byCount;
-  byCount.reserve(counts.size());
-  for (const auto& [color, count] : counts) byCount.emplace_back(count, color);
-  std::sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  std::vector<std::pair<Use, TColor>> byUse;
+  byUse.reserve(uses.size());
+  for (const auto& [color, use] : uses) byUse.emplace_back(use, color);
+  std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) {
+    if (a.first.frames != b.first.frames) return a.first.frames > b.first.frames;
+    if (a.first.pixels != b.first.pixels) return a.first.pixels > b.first.pixels;
+    return a.second < b.second;
   });
-  // With room to spare, an entry of its own for transparency; a full table
-  // leaves each frame an entry whose colour it does not show.
-  if (byCount.size() > 256) byCount.resize(256);
+  if (byUse.size() > 256) byUse.resize(256);
   GifColors colors;
-  for (const auto& entry : byCount) colors.push_back(entry.second);
+  for (const auto& entry : byUse) colors.push_back(entry.second);
+  // An entry of its own for transparency where the table has room for it
+  // without growing; otherwise each frame takes an entry whose colour it
+  // does not show.
   transparentIndex = -1;
-  if (colors.size() < 256) {
+  if (colors.size() < 256 && (colors.size() < 2 || GifTableBits(colors.size() + 1) == GifTableBits(colors.size()))) {
     transparentIndex = static_cast<int>(colors.size());
     colors.push_back(UnusedColor(colors));
   }
@@ -459,14 +483,63 @@ class OptimizedWriter {
     pendingIndex_ = index;
   }
 
+  // What becomes of a pixel equal to the one below.
+  enum class EqualPixels {
+    kKept,         // its colour
+    kTransparent,  // transparent
+    kRuns,         // its colour where it goes on the run of the pixel before, else transparent
+    // Within a stretch of such pixels, their colours while they are all of
+    // one colour; from the second colour on the whole stretch transparent.
+    kStretches,
+  };
   // One way to write the pending frame.
   struct Choice {
     bool local = false;
-    bool candidatesTransparent = false;
-    // Pixels equal to those below keep their colour where it goes on the
-    // run of the pixel before, and are transparent elsewhere.
-    bool runs = false;
+    EqualPixels equal = EqualPixels::kKept;
   };
+
+  // The indices of the pending frame's rectangle, into `indices_`.
+  void FillIndices(const Box& box, EqualPixels equalPixels, const ColorIndex& index, int transparent) {
+    indices_.resize(static_cast<std::size_t>(box.right - box.left) * static_cast<std::size_t>(box.bottom - box.top));
+    std::size_t at = 0;
+    int before = transparent;
+    std::size_t stretchStart = 0;
+    bool inStretch = false;
+    bool stretchClear = false;
+    for (int y = box.top; y < box.bottom; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+      for (int x = box.left; x < box.right; ++x) {
+        const std::uint32_t now = pendingShown_[row + static_cast<std::size_t>(x)];
+        int value = transparent;
+        const bool equal = now != kClear && now == pendingBase_[row + static_cast<std::size_t>(x)];
+        if (!equal) inStretch = false;
+        if (now == kClear) {
+          value = transparent;
+        } else if (!equal || equalPixels == EqualPixels::kKept) {
+          value = index.Find(now);
+        } else if (equalPixels == EqualPixels::kRuns) {
+          const int own = index.Find(now);
+          value = own == before ? own : transparent;
+        } else if (equalPixels == EqualPixels::kStretches) {
+          value = index.Find(now);
+          if (!inStretch) {
+            inStretch = true;
+            stretchClear = false;
+            stretchStart = at;
+          } else if (stretchClear) {
+            value = transparent;
+          } else if (value != indices_[at - 1]) {
+            std::fill(indices_.begin() + static_cast<std::ptrdiff_t>(stretchStart),
+                      indices_.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(transparent));
+            stretchClear = true;
+            value = transparent;
+          }
+        }
+        indices_[at++] = static_cast<std::uint8_t>(value);
+        before = value;
+      }
+    }
+  }
 
   void FinishPending(TDisposalMethod disposal) {
     TGIFFrame& frame = image_.Frames(pendingIndex_);
@@ -516,36 +589,45 @@ class OptimizedWriter {
     block.width = w;
     block.height = h;
 
-    // The global entry that stands for transparency: its own, or one whose
-    // colour the frame does not show.
+    // The global entry that stands for transparency: the first whose colour
+    // the frame does not show (a low index keeps the codes narrow), else its
+    // own.
     const auto globalTransparent = [&](const ColorIndex& shown, const std::vector<std::uint32_t>* more) {
-      if (globalTransparent_ >= 0) return globalTransparent_;
-      for (std::size_t i = 0; i < global_.size(); ++i) {
+      const std::size_t end = globalTransparent_ >= 0 ? static_cast<std::size_t>(globalTransparent_) : global_.size();
+      for (std::size_t i = 0; i < end; ++i) {
         const std::uint32_t c = PixelOfColor(global_[i]);
         if (shown.Find(c) < 0 && (more == nullptr || std::find(more->begin(), more->end(), c) == more->end())) {
           return static_cast<int>(i);
         }
       }
-      return -1;
+      return globalTransparent_;
     };
     const int transparentAll = mustBeTransparent ? globalTransparent(changing_, &all) : globalTransparent_;
     const int transparentChanging = anyEqual ? globalTransparent(changing_, nullptr) : -1;
     const int transparentRuns = anyEqual ? globalTransparent(changing_, &all) : -1;
     std::vector<Choice> choices;
-    if (globalHasAll && (!mustBeTransparent || transparentAll >= 0)) choices.push_back({false, false});
-    if (globalHasChanging && anyEqual && transparentChanging >= 0) choices.push_back({false, true});
-    if (globalHasAll && anyEqual && transparentRuns >= 0) choices.push_back({false, true, true});
+    if (globalHasAll && (!mustBeTransparent || transparentAll >= 0)) choices.push_back({false, EqualPixels::kKept});
+    if (globalHasChanging && anyEqual && transparentChanging >= 0) {
+      choices.push_back({false, EqualPixels::kTransparent});
+    }
+    if (globalHasAll && anyEqual && transparentRuns >= 0) {
+      choices.push_back({false, EqualPixels::kRuns});
+      choices.push_back({false, EqualPixels::kStretches});
+    }
     const int globalBits = GifTableBits(global_.size());
     const std::size_t localAll = all.size() + (mustBeTransparent ? 1 : 0);
     const std::size_t localChanging = changing_.Size() + 1;
     const bool mayPay = choices.empty() ||
                         (GifTableBits(localAll) < globalBits &&
                          std::int64_t{w} * h * (globalBits - GifTableBits(localAll)) / 16 > 3 * GifTableEntries(localAll));
-    if (mayPay && localAll <= 256) choices.push_back({true, false});
+    if (mayPay && localAll <= 256) choices.push_back({true, EqualPixels::kKept});
     if (mayPay && anyEqual && localChanging <= 256 && changing_.Size() < ColorIndex::kLimit) {
-      choices.push_back({true, true});
+      choices.push_back({true, EqualPixels::kTransparent});
     }
-    if (mayPay && anyEqual && all.size() + 1 <= 256) choices.push_back({true, true, true});
+    if (mayPay && anyEqual && all.size() + 1 <= 256) {
+      choices.push_back({true, EqualPixels::kRuns});
+      choices.push_back({true, EqualPixels::kStretches});
+    }
     if (choices.empty()) {
       throw Error(kGifTooManyColors, pendingIndex_);
     }
@@ -556,43 +638,29 @@ class OptimizedWriter {
     int bestTransparent = -1;
     for (const Choice& choice : choices) {
       GifColors colors;
-      int transparent = choice.runs ? transparentRuns : choice.candidatesTransparent ? transparentChanging : transparentAll;
+      const bool someTransparent = mustBeTransparent || choice.equal != EqualPixels::kKept;
+      int transparent = choice.equal == EqualPixels::kKept          ? transparentAll
+                        : choice.equal == EqualPixels::kTransparent ? transparentChanging
+                                                                    : transparentRuns;
       const ColorIndex* index = &globalIndex_;
       if (choice.local) {
         local_.Clear();
-        for (const std::uint32_t c : choice.candidatesTransparent && !choice.runs ? changing_.Colors() : all) local_.Add(c);
+        for (const std::uint32_t c : choice.equal == EqualPixels::kTransparent ? changing_.Colors() : all) local_.Add(c);
         for (const std::uint32_t c : local_.Colors()) colors.push_back(ColorOfPixel(c));
         transparent = -1;
-        if (mustBeTransparent || choice.candidatesTransparent) {
+        if (someTransparent) {
           transparent = static_cast<int>(colors.size());
           colors.push_back(UnusedColor(colors));
         }
         if (colors.size() < 2) colors.push_back(UnusedColor(colors));
         index = &local_;
       }
-      indices_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-      std::size_t at = 0;
-      int before = transparent;
-      for (int y = box.top; y < box.bottom; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
-        for (int x = box.left; x < box.right; ++x) {
-          const std::uint32_t now = pendingShown_[row + static_cast<std::size_t>(x)];
-          int value = transparent;
-          if (now != kClear) {
-            const bool equal = now == pendingBase_[row + static_cast<std::size_t>(x)];
-            if (!equal || !choice.candidatesTransparent) {
-              value = index->Find(now);
-            } else if (choice.runs) {
-              const int own = index->Find(now);
-              value = own == before ? own : transparent;
-            }
-          }
-          indices_[at++] = static_cast<std::uint8_t>(value);
-          before = value;
-        }
-      }
+      FillIndices(box, choice.equal, *index, transparent);
+      const int highest = indices_.empty() ? 0 : *std::max_element(indices_.begin(), indices_.end());
       block.localColors = colors;
       block.indices = indices_.data();
+      // The codes only as wide as the indices used need.
+      block.codeSize = std::max(2, GifTableBits(static_cast<std::size_t>(highest) + 1));
       encoded_.clear();
       writer_.EncodeIndices(block, encoded_);
       const std::int64_t size = static_cast<std::int64_t>(encoded_.size()) + 3 * static_cast<std::int64_t>(colors.empty() ? 0 : GifTableEntries(colors.size()));
@@ -600,7 +668,7 @@ class OptimizedWriter {
         bestSize = size;
         best.swap(encoded_);
         bestColors = colors;
-        bestTransparent = (mustBeTransparent || choice.candidatesTransparent) ? transparent : -1;
+        bestTransparent = someTransparent ? transparent : -1;
       }
     }
     block.localColors = bestColors;

@@ -12,6 +12,8 @@ packages=(
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # command line
   nlohmann-json3-dev libcli11-dev
+  # the palette of GIF frames of more than 256 colours
+  libimagequant-dev
   # the Debian package and its checks (cpack finds the programs for dpkg-shlibdeps with file)
   dpkg-dev file desktop-file-utils appstream lintian man-db
   # tests and benchmarks
