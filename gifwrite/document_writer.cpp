@@ -1,11 +1,14 @@
 #include "gifwrite/document_writer.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "compose/animation_canvas.h"
+#include "compose/frame_draw.h"
+#include "compose/unpack.h"
 #include "gifwrite/color_index.h"
 #include "gifwrite/gif_stream_writer.h"
 #include "imaging/error.h"
@@ -337,54 +340,98 @@ Box DifferenceBox(int width, int height, Differs differs) {
   return box;
 }
 
-// The global table, from the frames' own pictures. A colour ranks by the
-// frames that need it where they change (a pixel of a frame differs from
-// the one at its place in the frame before, or the frame has another
-// place or size: all its pixels), then by its pixels: the colours of what
-// moves come first, so that a frame's rectangle uses low indices and its
-// codes start narrow.
-GifColors ChooseGlobalColors(TGIFImage& image, int& transparentIndex) {
+// The composed pictures of a document's frames, one after another: each
+// 0xFFRRGGBB where it shows, 0 where it is transparent.
+class ShownPictures {
+ public:
+  virtual ~ShownPictures() = default;
+  // Starts again from the first frame.
+  virtual void Rewind() = 0;
+  virtual const std::vector<std::uint32_t>& Next() = 0;
+};
+
+// What the document shows, frame by frame.
+class CanvasPictures final : public ShownPictures {
+ public:
+  explicit CanvasPictures(TGIFImage& image) : image_(image) {}
+  void Rewind() override {
+    canvas_.Reset();
+    next_ = 0;
+  }
+  const std::vector<std::uint32_t>& Next() override {
+    canvas_.Show(image_, next_++);
+    return canvas_.Pixels();
+  }
+
+ private:
+  TGIFImage& image_;
+  AnimationCanvas canvas_;
+  int next_ = 0;
+};
+
+// What the document would show once unpacked (every frame rebuilt as the
+// whole screen and cleared after it shows), one rebuilt picture at a time.
+class UnpackedPictures final : public ShownPictures {
+ public:
+  explicit UnpackedPictures(TGIFImage& image) : image_(image) {}
+  void Rewind() override {
+    walk_.reset();
+    walk_.emplace(image_);
+  }
+  const std::vector<std::uint32_t>& Next() override {
+    const TransparentTest isTransparent(walk_->Next(picture_), TransparencyMatch::kLow24Bits);
+    pixels_.resize(static_cast<std::size_t>(picture_.Width()) * static_cast<std::size_t>(picture_.Height()));
+    std::size_t at = 0;
+    for (int y = 0; y < picture_.Height(); ++y) {
+      const TColor* row = picture_.Row(y);
+      for (int x = 0; x < picture_.Width(); ++x) pixels_[at++] = isTransparent(row[x]) ? kClear : PixelOfColor(row[x]);
+    }
+    return pixels_;
+  }
+
+ private:
+  TGIFImage& image_;
+  std::optional<UnpackWalk> walk_;
+  TBitmap picture_;
+  std::vector<std::uint32_t> pixels_;
+};
+
+// The global table, from the composed pictures. A colour ranks by the
+// frames that show it where they change (a pixel differs from the picture
+// before), then by those pixels: the colours of what moves come first, so
+// that a frame's rectangle uses low indices and its codes start narrow.
+// Every colour that shows, shows first where a picture changes.
+GifColors ChooseGlobalColors(ShownPictures& pictures, int count, std::size_t pixels, int& transparentIndex) {
   struct Use {
     std::int64_t frames = 0;
     std::int64_t pixels = 0;
     int lastFrame = -1;
   };
   std::unordered_map<std::uint32_t, Use> uses;
-  const TBitmap* before = nullptr;
-  TPoint beforeAt{};
-  for (int i = 0; i < image.Count(); ++i) {
-    TGIFFrame& frame = image.Frames(i);
-    if (frame.Width() <= 0 || frame.Height() <= 0) continue;
-    const TBitmap& bitmap = frame.Bitmap();
-    const TransparentTest isTransparent(frame.TransparentColor(), TransparencyMatch::kLow24Bits);
-    const bool aligned = before != nullptr && before->Width() == bitmap.Width() &&
-                         before->Height() == bitmap.Height() && beforeAt.X == frame.TopLeft().X &&
-                         beforeAt.Y == frame.TopLeft().Y;
-    for (int y = 0; y < bitmap.Height(); ++y) {
-      const TColor* row = bitmap.Row(y);
-      const TColor* rowBefore = aligned ? before->Row(y) : nullptr;
-      TColor last = kOutsidePixel;
-      Use* lastUse = nullptr;
-      for (int x = 0; x < bitmap.Width(); ++x) {
-        if (isTransparent(row[x])) continue;
-        const TColor color = DrawnColor(row[x]);
-        if (color != last || lastUse == nullptr) {
-          lastUse = &uses[color];
-          last = color;
-        }
-        ++lastUse->pixels;
-        if (lastUse->lastFrame != i && (rowBefore == nullptr || rowBefore[x] != row[x])) {
-          lastUse->lastFrame = i;
-          ++lastUse->frames;
-        }
+  std::vector<std::uint32_t> before(pixels, kClear);
+  pictures.Rewind();
+  for (int i = 0; i < count; ++i) {
+    const std::vector<std::uint32_t>& now = pictures.Next();
+    std::uint32_t last = kClear;
+    Use* lastUse = nullptr;
+    for (std::size_t p = 0; p < pixels; ++p) {
+      const std::uint32_t pixel = now[p];
+      if (pixel == before[p] || pixel == kClear) continue;
+      if (pixel != last || lastUse == nullptr) {
+        lastUse = &uses[pixel];
+        last = pixel;
+      }
+      ++lastUse->pixels;
+      if (lastUse->lastFrame != i) {
+        lastUse->lastFrame = i;
+        ++lastUse->frames;
       }
     }
-    before = &bitmap;
-    beforeAt = frame.TopLeft();
+    before = now;
   }
-  std::vector<std::pair<Use, TColor>> byUse;
+  std::vector<std::pair<Use, std::uint32_t>> byUse;
   byUse.reserve(uses.size());
-  for (const auto& [color, use] : uses) byUse.emplace_back(use, color);
+  for (const auto& [pixel, use] : uses) byUse.emplace_back(use, pixel);
   std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) {
     if (a.first.frames != b.first.frames) return a.first.frames > b.first.frames;
     if (a.first.pixels != b.first.pixels) return a.first.pixels > b.first.pixels;
@@ -392,7 +439,7 @@ GifColors ChooseGlobalColors(TGIFImage& image, int& transparentIndex) {
   });
   if (byUse.size() > 256) byUse.resize(256);
   GifColors colors;
-  for (const auto& entry : byUse) colors.push_back(entry.second);
+  for (const auto& entry : byUse) colors.push_back(ColorOfPixel(entry.second));
   // An entry of its own for transparency where the table has room for it
   // without growing; otherwise each frame takes an entry whose colour it
   // does not show.
@@ -407,13 +454,16 @@ GifColors ChooseGlobalColors(TGIFImage& image, int& transparentIndex) {
 
 class OptimizedWriter {
  public:
-  OptimizedWriter(TGIFImage& image, TStream& out) : image_(image), writer_(out) {}
+  // The frames' delays and comments come from `image`, what they show
+  // from `pictures`.
+  OptimizedWriter(TGIFImage& image, ShownPictures& pictures, TStream& out)
+      : image_(image), pictures_(pictures), writer_(out) {}
 
   void Run() {
     width_ = image_.ScreenWidth();
     height_ = image_.ScreenHeight();
     const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    global_ = ChooseGlobalColors(image_, globalTransparent_);
+    global_ = ChooseGlobalColors(pictures_, image_.Count(), pixels, globalTransparent_);
     globalIndex_.Clear();
     for (const TColor color : global_) globalIndex_.Add(PixelOfColor(color));
 
@@ -422,10 +472,9 @@ class OptimizedWriter {
     screen.backgroundIndex = globalTransparent_;
     writer_.Begin(screen);
 
-    AnimationCanvas canvas;
+    pictures_.Rewind();
     for (int i = 0; i < image_.Count(); ++i) {
-      canvas.Show(image_, i);
-      const std::vector<std::uint32_t>& now = canvas.Pixels();
+      const std::vector<std::uint32_t>& now = pictures_.Next();
       if (i == 0) {
         pendingBase_.assign(pixels, kClear);
         pendingShown_ = now;
@@ -487,7 +536,6 @@ class OptimizedWriter {
   enum class EqualPixels {
     kKept,         // its colour
     kTransparent,  // transparent
-    kRuns,         // its colour where it goes on the run of the pixel before, else transparent
     // Within a stretch of such pixels, their colours while they are all of
     // one colour; from the second colour on the whole stretch transparent.
     kStretches,
@@ -502,7 +550,6 @@ class OptimizedWriter {
   void FillIndices(const Box& box, EqualPixels equalPixels, const ColorIndex& index, int transparent) {
     indices_.resize(static_cast<std::size_t>(box.right - box.left) * static_cast<std::size_t>(box.bottom - box.top));
     std::size_t at = 0;
-    int before = transparent;
     std::size_t stretchStart = 0;
     bool inStretch = false;
     bool stretchClear = false;
@@ -517,9 +564,6 @@ class OptimizedWriter {
           value = transparent;
         } else if (!equal || equalPixels == EqualPixels::kKept) {
           value = index.Find(now);
-        } else if (equalPixels == EqualPixels::kRuns) {
-          const int own = index.Find(now);
-          value = own == before ? own : transparent;
         } else if (equalPixels == EqualPixels::kStretches) {
           value = index.Find(now);
           if (!inStretch) {
@@ -536,7 +580,6 @@ class OptimizedWriter {
           }
         }
         indices_[at++] = static_cast<std::uint8_t>(value);
-        before = value;
       }
     }
   }
@@ -604,16 +647,16 @@ class OptimizedWriter {
     };
     const int transparentAll = mustBeTransparent ? globalTransparent(changing_, &all) : globalTransparent_;
     const int transparentChanging = anyEqual ? globalTransparent(changing_, nullptr) : -1;
-    const int transparentRuns = anyEqual ? globalTransparent(changing_, &all) : -1;
+    const int transparentStretches = anyEqual ? globalTransparent(changing_, &all) : -1;
     std::vector<Choice> choices;
     if (globalHasAll && (!mustBeTransparent || transparentAll >= 0)) choices.push_back({false, EqualPixels::kKept});
     if (globalHasChanging && anyEqual && transparentChanging >= 0) {
       choices.push_back({false, EqualPixels::kTransparent});
     }
-    if (globalHasAll && anyEqual && transparentRuns >= 0) {
-      choices.push_back({false, EqualPixels::kRuns});
-      choices.push_back({false, EqualPixels::kStretches});
-    }
+    if (globalHasAll && anyEqual && transparentStretches >= 0) choices.push_back({false, EqualPixels::kStretches});
+    // With the global table at hand, a table of its own pays only for
+    // fewer bits a code: only the plain picture is tried with one.
+    const bool globalServes = !choices.empty();
     const int globalBits = GifTableBits(global_.size());
     const std::size_t localAll = all.size() + (mustBeTransparent ? 1 : 0);
     const std::size_t localChanging = changing_.Size() + 1;
@@ -621,13 +664,10 @@ class OptimizedWriter {
                         (GifTableBits(localAll) < globalBits &&
                          std::int64_t{w} * h * (globalBits - GifTableBits(localAll)) / 16 > 3 * GifTableEntries(localAll));
     if (mayPay && localAll <= 256) choices.push_back({true, EqualPixels::kKept});
-    if (mayPay && anyEqual && localChanging <= 256 && changing_.Size() < ColorIndex::kLimit) {
+    if (!globalServes && anyEqual && localChanging <= 256 && changing_.Size() < ColorIndex::kLimit) {
       choices.push_back({true, EqualPixels::kTransparent});
     }
-    if (mayPay && anyEqual && all.size() + 1 <= 256) {
-      choices.push_back({true, EqualPixels::kRuns});
-      choices.push_back({true, EqualPixels::kStretches});
-    }
+    if (!globalServes && anyEqual && all.size() + 1 <= 256) choices.push_back({true, EqualPixels::kStretches});
     if (choices.empty()) {
       throw Error(kGifTooManyColors, pendingIndex_);
     }
@@ -641,7 +681,7 @@ class OptimizedWriter {
       const bool someTransparent = mustBeTransparent || choice.equal != EqualPixels::kKept;
       int transparent = choice.equal == EqualPixels::kKept          ? transparentAll
                         : choice.equal == EqualPixels::kTransparent ? transparentChanging
-                                                                    : transparentRuns;
+                                                                    : transparentStretches;
       const ColorIndex* index = &globalIndex_;
       if (choice.local) {
         local_.Clear();
@@ -679,6 +719,7 @@ class OptimizedWriter {
   }
 
   TGIFImage& image_;
+  ShownPictures& pictures_;
   GifStreamWriter writer_;
   int width_ = 0;
   int height_ = 0;
@@ -728,10 +769,37 @@ std::int64_t DocumentGifSizeBound(TGIFImage& image, const GifWriteOptions& optio
 void WriteDocumentGif(TGIFImage& image, TStream& out, const GifWriteOptions& options) {
   if (image.Count() == 0) throw Error(kGifNoFrames);
   if (WritesOptimized(image, options)) {
-    OptimizedWriter(image, out).Run();
+    CanvasPictures pictures(image);
+    OptimizedWriter(image, pictures, out).Run();
   } else {
     WriteAsItStands(image, out);
   }
+}
+
+}  // namespace vestrin
+
+namespace vestrin {
+
+bool WritesUnpackedStreaming(const TGIFImage& image) {
+  return image.Count() > 0 && image.ScreenWidth() > 0 && image.ScreenHeight() > 0;
+}
+
+std::int64_t UnpackedGifSizeBound(TGIFImage& image) {
+  if (!WritesUnpackedStreaming(image)) return DocumentGifSizeBound(image);
+  return OptimizedBound(image);
+}
+
+void WriteUnpackedGif(TGIFImage& image, TStream& out) {
+  if (image.Count() == 0) throw Error(kGifNoFrames);
+  if (!WritesUnpackedStreaming(image)) {
+    // Nothing to rebuild but an empty screen: the document as the unpack
+    // leaves it.
+    UnpackAnimation(image);
+    WriteDocumentGif(image, out);
+    return;
+  }
+  UnpackedPictures pictures(image);
+  OptimizedWriter(image, pictures, out).Run();
 }
 
 }  // namespace vestrin
