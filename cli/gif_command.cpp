@@ -5,6 +5,7 @@
 
 #include "cli/translation.h"
 #include "export/gif_save.h"
+#include "gifwrite/frame_quantizer.h"
 
 namespace vestrin::cli {
 
@@ -27,6 +28,8 @@ void GifOne(const GifOptions& options, const OutputJob& job, OutputReport& repor
   if (options.unpack) {
     SaveUnpackedGif(image, name);
   } else {
+    // Pictures of other formats may have more than 256 colours.
+    QuantizeFramesForGif(image, DitherMode::kNone);
     SaveDocumentGif(image, name);
   }
   report.Progress(1, 1);

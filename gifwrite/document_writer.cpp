@@ -401,7 +401,9 @@ class UnpackedPictures final : public ShownPictures {
 // before), then by those pixels: the colours of what moves come first, so
 // that a frame's rectangle uses low indices and its codes start narrow.
 // Every colour that shows, shows first where a picture changes.
-GifColors ChooseGlobalColors(ShownPictures& pictures, int count, std::size_t pixels, int& transparentIndex) {
+// `anyClear` tells whether any picture has transparent pixels.
+GifColors ChooseGlobalColors(ShownPictures& pictures, int count, std::size_t pixels, int& transparentIndex,
+                             bool& anyClear) {
   struct Use {
     std::int64_t frames = 0;
     std::int64_t pixels = 0;
@@ -409,9 +411,11 @@ GifColors ChooseGlobalColors(ShownPictures& pictures, int count, std::size_t pix
   };
   std::unordered_map<std::uint32_t, Use> uses;
   std::vector<std::uint32_t> before(pixels, kClear);
+  anyClear = false;
   pictures.Rewind();
   for (int i = 0; i < count; ++i) {
     const std::vector<std::uint32_t>& now = pictures.Next();
+    anyClear = anyClear || std::find(now.begin(), now.end(), kClear) != now.end();
     std::uint32_t last = kClear;
     Use* lastUse = nullptr;
     for (std::size_t p = 0; p < pixels; ++p) {
@@ -463,7 +467,7 @@ class OptimizedWriter {
     width_ = image_.ScreenWidth();
     height_ = image_.ScreenHeight();
     const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    global_ = ChooseGlobalColors(pictures_, image_.Count(), pixels, globalTransparent_);
+    global_ = ChooseGlobalColors(pictures_, image_.Count(), pixels, globalTransparent_, anyClear_);
     globalIndex_.Clear();
     for (const TColor color : global_) globalIndex_.Add(PixelOfColor(color));
 
@@ -596,14 +600,19 @@ class OptimizedWriter {
     // what lies below (kept either way), and of those equal to it.
     changing_.Clear();
     equal_.Clear();
-    bool mustBeTransparent = false;
+    // Where the animation shows transparent pixels, every frame names a
+    // transparent entry, used or not: readers that follow older rules (Qt's)
+    // make the whole picture opaque when the first frame names none, and
+    // clear a disposed rectangle to the background colour rather than to
+    // transparent when the frame after it names none.
+    bool needsTransparent = false;
     bool anyEqual = false;
     for (int y = box.top; y < box.bottom; ++y) {
       const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
       for (int x = box.left; x < box.right; ++x) {
         const std::uint32_t now = pendingShown_[row + static_cast<std::size_t>(x)];
         if (now == kClear) {
-          mustBeTransparent = true;
+          needsTransparent = true;
         } else if (now == pendingBase_[row + static_cast<std::size_t>(x)]) {
           anyEqual = true;
           equal_.Add(now);
@@ -645,29 +654,41 @@ class OptimizedWriter {
       }
       return globalTransparent_;
     };
-    const int transparentAll = mustBeTransparent ? globalTransparent(changing_, &all) : globalTransparent_;
-    const int transparentChanging = anyEqual ? globalTransparent(changing_, nullptr) : -1;
-    const int transparentStretches = anyEqual ? globalTransparent(changing_, &all) : -1;
+    // The transparent entry wanted in every frame, and where the table has
+    // no room for it, only where the frame needs it.
+    bool mustBeTransparent = needsTransparent || anyClear_;
     std::vector<Choice> choices;
-    if (globalHasAll && (!mustBeTransparent || transparentAll >= 0)) choices.push_back({false, EqualPixels::kKept});
-    if (globalHasChanging && anyEqual && transparentChanging >= 0) {
-      choices.push_back({false, EqualPixels::kTransparent});
+    int transparentAll = -1;
+    int transparentChanging = -1;
+    int transparentStretches = -1;
+    for (int attempt = 0; attempt < 2 && choices.empty(); ++attempt) {
+      if (attempt == 1) {
+        if (mustBeTransparent == needsTransparent) break;
+        mustBeTransparent = needsTransparent;
+      }
+      transparentAll = mustBeTransparent ? globalTransparent(changing_, &all) : globalTransparent_;
+      transparentChanging = anyEqual ? globalTransparent(changing_, nullptr) : -1;
+      transparentStretches = anyEqual ? globalTransparent(changing_, &all) : -1;
+      if (globalHasAll && (!mustBeTransparent || transparentAll >= 0)) choices.push_back({false, EqualPixels::kKept});
+      if (globalHasChanging && anyEqual && transparentChanging >= 0) {
+        choices.push_back({false, EqualPixels::kTransparent});
+      }
+      if (globalHasAll && anyEqual && transparentStretches >= 0) choices.push_back({false, EqualPixels::kStretches});
+      // With the global table at hand, a table of its own pays only for
+      // fewer bits a code: only the plain picture is tried with one.
+      const bool globalServes = !choices.empty();
+      const int globalBits = GifTableBits(global_.size());
+      const std::size_t localAll = all.size() + (mustBeTransparent ? 1 : 0);
+      const std::size_t localChanging = changing_.Size() + 1;
+      const bool mayPay = choices.empty() ||
+                          (GifTableBits(localAll) < globalBits &&
+                           std::int64_t{w} * h * (globalBits - GifTableBits(localAll)) / 16 > 3 * GifTableEntries(localAll));
+      if (mayPay && localAll <= 256) choices.push_back({true, EqualPixels::kKept});
+      if (!globalServes && anyEqual && localChanging <= 256 && changing_.Size() < ColorIndex::kLimit) {
+        choices.push_back({true, EqualPixels::kTransparent});
+      }
+      if (!globalServes && anyEqual && all.size() + 1 <= 256) choices.push_back({true, EqualPixels::kStretches});
     }
-    if (globalHasAll && anyEqual && transparentStretches >= 0) choices.push_back({false, EqualPixels::kStretches});
-    // With the global table at hand, a table of its own pays only for
-    // fewer bits a code: only the plain picture is tried with one.
-    const bool globalServes = !choices.empty();
-    const int globalBits = GifTableBits(global_.size());
-    const std::size_t localAll = all.size() + (mustBeTransparent ? 1 : 0);
-    const std::size_t localChanging = changing_.Size() + 1;
-    const bool mayPay = choices.empty() ||
-                        (GifTableBits(localAll) < globalBits &&
-                         std::int64_t{w} * h * (globalBits - GifTableBits(localAll)) / 16 > 3 * GifTableEntries(localAll));
-    if (mayPay && localAll <= 256) choices.push_back({true, EqualPixels::kKept});
-    if (!globalServes && anyEqual && localChanging <= 256 && changing_.Size() < ColorIndex::kLimit) {
-      choices.push_back({true, EqualPixels::kTransparent});
-    }
-    if (!globalServes && anyEqual && all.size() + 1 <= 256) choices.push_back({true, EqualPixels::kStretches});
     if (choices.empty()) {
       throw Error(kGifTooManyColors, pendingIndex_);
     }
@@ -725,6 +746,7 @@ class OptimizedWriter {
   int height_ = 0;
   GifColors global_;
   int globalTransparent_ = -1;
+  bool anyClear_ = false;
   ColorIndex globalIndex_;
   ColorIndex changing_;
   ColorIndex equal_;
