@@ -14,7 +14,8 @@
 #   gifsicle  `gifsicle -O2 FULL -o OUT`.
 # Printed per file: both sizes in bytes, their ratio (vestrin/gifsicle, the
 # goal is at most 1.05), and the median wall time of RUNS runs of each (in
-# milliseconds) with their ratio (below 1: vestrin faster). The frames of
+# milliseconds) with their ratio (below 1: vestrin faster; on a busy machine
+# the wall times of the small files are mostly waiting). The frames of
 # every vestrin output are checked against the full frames with ImageMagick's
 # -coalesce when it is there.
 set -euo pipefail
@@ -65,11 +66,16 @@ timed() {
   echo $(((end - start) / 1000000))
 }
 
-printf '%-22s %10s %10s %6s %8s %8s %6s %s\n' file vestrin gifsicle size vest-ms gifs-ms time frames
+printf '%-28s %10s %10s %6s %8s %8s %6s %s\n' file vestrin gifsicle size vest-ms gifs-ms time frames
 for input in "${inputs[@]}"; do
   name=$(basename "$input" .gif)
   full="$work/$name.full.gif"
-  gifsicle --unoptimize "$input" -o "$full" 2>/dev/null
+  # gifsicle leaves some animations (local colour tables, complex
+  # transparency) partly optimized: those are no full frames, and the two
+  # programs then start from different frames (marked "partial").
+  if gifsicle --unoptimize "$input" -o "$full" 2>&1 | grep -q "too complex"; then
+    name="$name(partial)"
+  fi
   ours="$work/$name.vestrin.gif"
   theirs="$work/$name.gifsicle.gif"
   vt=$(for _ in $(seq "$runs"); do timed "$cli" gif --unpack -q "$full" -o "$ours"; done | median)
@@ -82,6 +88,6 @@ for input in "${inputs[@]}"; do
     b=$(convert "$ours" -coalesce rgba:- | md5sum)
     same=$([ "$a" = "$b" ] && echo same || echo DIFFER)
   fi
-  printf '%-22s %10d %10d %6.3f %8d %8d %6.2f %s\n' "$name" "$vs" "$gs" "$(echo "$vs / $gs" | bc -l)" "$vt" "$gt" \
+  printf '%-28s %10d %10d %6.3f %8d %8d %6.2f %s\n' "$name" "$vs" "$gs" "$(echo "$vs / $gs" | bc -l)" "$vt" "$gt" \
     "$(echo "$vt / ($gt + 0.001)" | bc -l)" "$same"
 done

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "cli/translation.h"
-#include "compose/unpack.h"
 #include "export/gif_save.h"
+#include "gifwrite/frame_quantizer.h"
 
 namespace vestrin::cli {
 
@@ -23,9 +23,15 @@ void GifOne(const GifOptions& options, const OutputJob& job, OutputReport& repor
   report.Begin(job.input);
   TGIFImage image;
   LoadInputFile(image, job.input);
-  if (options.unpack) UnpackAnimation(image);
   const std::string name = job.base + ".gif";
-  SaveDocumentGif(image, name);
+  // The unpacked frames are rebuilt and written one at a time.
+  if (options.unpack) {
+    SaveUnpackedGif(image, name);
+  } else {
+    // Pictures of other formats may have more than 256 colours.
+    QuantizeFramesForGif(image, DitherMode::kNone);
+    SaveDocumentGif(image, name);
+  }
   report.Progress(1, 1);
   report.Written({name});
 }

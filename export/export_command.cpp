@@ -16,6 +16,7 @@
 #include "export/picture_header.h"
 #include "export/raster_packer.h"
 #include "gifwrite/document_writer.h"
+#include "gifwrite/frame_quantizer.h"
 #include "gifwrite/gif_stream_writer.h"
 #include "imaging/error.h"
 #include "imaging/messages.h"
@@ -189,6 +190,8 @@ class FrameWriter {
   // its header says; otherwise it is dropped and the old one stays.
   void Finish() {
     if (gif_ && framesWritten_ == frameCount_) {
+      // "Как есть" may give frames of more than 256 colours.
+      QuantizeFramesForGif(*gif_, settings_.compose.dither);
       const std::unique_ptr<ExportSink::File> file = sink_.Create(gifName_);
       WriteDocumentGif(*gif_, file->Stream());
       file->Commit();

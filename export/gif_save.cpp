@@ -15,4 +15,12 @@ void SaveDocumentGif(TGIFImage& image, const std::string& fileName, const GifWri
   file.Commit();
 }
 
+void SaveUnpackedGif(TGIFImage& image, const std::string& fileName) {
+  if (image.Count() == 0) throw Error(kGifNoFrames);
+  CheckOutputFiles({{fileName, UnpackedGifSizeBound(image)}}, image.SourceFile());
+  FileCommit file(fileName);
+  WriteUnpackedGif(image, file);
+  file.Commit();
+}
+
 }  // namespace vestrin

@@ -15,4 +15,8 @@ namespace vestrin {
 // is written; write errors leave as vestrin::Error with the old file kept.
 void SaveDocumentGif(TGIFImage& image, const std::string& fileName, const GifWriteOptions& options = {});
 
+// The same for what the unpack makes of the document (WriteUnpackedGif),
+// the document left as it is.
+void SaveUnpackedGif(TGIFImage& image, const std::string& fileName);
+
 }  // namespace vestrin

@@ -1,11 +1,14 @@
 #include "gifwrite/document_writer.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "compose/animation_canvas.h"
+#include "compose/frame_draw.h"
+#include "compose/unpack.h"
 #include "gifwrite/color_index.h"
 #include "gifwrite/gif_stream_writer.h"
 #include "imaging/error.h"
@@ -337,43 +340,115 @@ Box DifferenceBox(int width, int height, Differs differs) {
   return box;
 }
 
-// The colour statistics of the whole animation, from the frames' own
-// pictures: every colour that shows, with its pixels.
-GifColors ChooseGlobalColors(TGIFImage& image, int& transparentIndex) {
-  std::unordered_map<std::uint32_t, std::int64_t> counts;
-  for (int i = 0; i < image.Count(); ++i) {
-    TGIFFrame& frame = image.Frames(i);
-    if (frame.Width() <= 0 || frame.Height() <= 0) continue;
-    const TBitmap& bitmap = frame.Bitmap();
-    const TransparentTest isTransparent(frame.TransparentColor(), TransparencyMatch::kLow24Bits);
-    for (int y = 0; y < bitmap.Height(); ++y) {
-      const TColor* row = bitmap.Row(y);
-      TColor last = kOutsidePixel;
-      std::int64_t* lastCount = nullptr;
-      for (int x = 0; x < bitmap.Width(); ++x) {
-        if (isTransparent(row[x])) continue;
-        const TColor color = DrawnColor(row[x]);
-        if (color != last || lastCount == nullptr) {
-          lastCount = &counts[color];
-          last = color;
-        }
-        ++*lastCount;
+// The composed pictures of a document's frames, one after another: each
+// 0xFFRRGGBB where it shows, 0 where it is transparent.
+class ShownPictures {
+ public:
+  virtual ~ShownPictures() = default;
+  // Starts again from the first frame.
+  virtual void Rewind() = 0;
+  virtual const std::vector<std::uint32_t>& Next() = 0;
+};
+
+// What the document shows, frame by frame.
+class CanvasPictures final : public ShownPictures {
+ public:
+  explicit CanvasPictures(TGIFImage& image) : image_(image) {}
+  void Rewind() override {
+    canvas_.Reset();
+    next_ = 0;
+  }
+  const std::vector<std::uint32_t>& Next() override {
+    canvas_.Show(image_, next_++);
+    return canvas_.Pixels();
+  }
+
+ private:
+  TGIFImage& image_;
+  AnimationCanvas canvas_;
+  int next_ = 0;
+};
+
+// What the document would show once unpacked (every frame rebuilt as the
+// whole screen and cleared after it shows), one rebuilt picture at a time.
+class UnpackedPictures final : public ShownPictures {
+ public:
+  explicit UnpackedPictures(TGIFImage& image) : image_(image) {}
+  void Rewind() override {
+    walk_.reset();
+    walk_.emplace(image_);
+  }
+  const std::vector<std::uint32_t>& Next() override {
+    const TransparentTest isTransparent(walk_->Next(picture_), TransparencyMatch::kLow24Bits);
+    pixels_.resize(static_cast<std::size_t>(picture_.Width()) * static_cast<std::size_t>(picture_.Height()));
+    std::size_t at = 0;
+    for (int y = 0; y < picture_.Height(); ++y) {
+      const TColor* row = picture_.Row(y);
+      for (int x = 0; x < picture_.Width(); ++x) pixels_[at++] = isTransparent(row[x]) ? kClear : PixelOfColor(row[x]);
+    }
+    return pixels_;
+  }
+
+ private:
+  TGIFImage& image_;
+  std::optional<UnpackWalk> walk_;
+  TBitmap picture_;
+  std::vector<std::uint32_t> pixels_;
+};
+
+// The global table, from the composed pictures. A colour ranks by the
+// frames that show it where they change (a pixel differs from the picture
+// before), then by those pixels: the colours of what moves come first, so
+// that a frame's rectangle uses low indices and its codes start narrow.
+// Every colour that shows, shows first where a picture changes.
+// `anyClear` tells whether any picture has transparent pixels.
+GifColors ChooseGlobalColors(ShownPictures& pictures, int count, std::size_t pixels, int& transparentIndex,
+                             bool& anyClear) {
+  struct Use {
+    std::int64_t frames = 0;
+    std::int64_t pixels = 0;
+    int lastFrame = -1;
+  };
+  std::unordered_map<std::uint32_t, Use> uses;
+  std::vector<std::uint32_t> before(pixels, kClear);
+  anyClear = false;
+  pictures.Rewind();
+  for (int i = 0; i < count; ++i) {
+    const std::vector<std::uint32_t>& now = pictures.Next();
+    anyClear = anyClear || std::find(now.begin(), now.end(), kClear) != now.end();
+    std::uint32_t last = kClear;
+    Use* lastUse = nullptr;
+    for (std::size_t p = 0; p < pixels; ++p) {
+      const std::uint32_t pixel = now[p];
+      if (pixel == before[p] || pixel == kClear) continue;
+      if (pixel != last || lastUse == nullptr) {
+        lastUse = &uses[pixel];
+        last = pixel;
+      }
+      ++lastUse->pixels;
+      if (lastUse->lastFrame != i) {
+        lastUse->lastFrame = i;
+        ++lastUse->frames;
       }
     }
+    before = now;
   }
-  std::vector<std::pair<std::int64_t, TColor>> byCount;
-  byCount.reserve(counts.size());
-  for (const auto& [color, count] : counts) byCount.emplace_back(count, color);
-  std::sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  std::vector<std::pair<Use, std::uint32_t>> byUse;
+  byUse.reserve(uses.size());
+  for (const auto& [pixel, use] : uses) byUse.emplace_back(use, pixel);
+  std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) {
+    if (a.first.frames != b.first.frames) return a.first.frames > b.first.frames;
+    if (a.first.pixels != b.first.pixels) return a.first.pixels > b.first.pixels;
+    return a.second < b.second;
   });
-  // With room to spare, an entry of its own for transparency; a full table
-  // leaves each frame an entry whose colour it does not show.
-  if (byCount.size() > 256) byCount.resize(256);
+  if (byUse.size() > 256) byUse.resize(256);
   GifColors colors;
-  for (const auto& entry : byCount) colors.push_back(entry.second);
+  for (const auto& entry : byUse) colors.push_back(ColorOfPixel(entry.second));
+  // An entry of its own for transparency where the table has room for it
+  // without growing; otherwise each frame takes an entry whose colour it
+  // does not show.
   transparentIndex = -1;
-  if (colors.size() < 256) {
+  if (colors.size() < 256 && (colors.size() < 2 || GifTableBits(colors.size() + 1) == GifTableBits(colors.size()))) {
     transparentIndex = static_cast<int>(colors.size());
     colors.push_back(UnusedColor(colors));
   }
@@ -383,13 +458,16 @@ GifColors ChooseGlobalColors(TGIFImage& image, int& transparentIndex) {
 
 class OptimizedWriter {
  public:
-  OptimizedWriter(TGIFImage& image, TStream& out) : image_(image), writer_(out) {}
+  // The frames' delays and comments come from `image`, what they show
+  // from `pictures`.
+  OptimizedWriter(TGIFImage& image, ShownPictures& pictures, TStream& out)
+      : image_(image), pictures_(pictures), writer_(out) {}
 
   void Run() {
     width_ = image_.ScreenWidth();
     height_ = image_.ScreenHeight();
     const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    global_ = ChooseGlobalColors(image_, globalTransparent_);
+    global_ = ChooseGlobalColors(pictures_, image_.Count(), pixels, globalTransparent_, anyClear_);
     globalIndex_.Clear();
     for (const TColor color : global_) globalIndex_.Add(PixelOfColor(color));
 
@@ -398,10 +476,9 @@ class OptimizedWriter {
     screen.backgroundIndex = globalTransparent_;
     writer_.Begin(screen);
 
-    AnimationCanvas canvas;
+    pictures_.Rewind();
     for (int i = 0; i < image_.Count(); ++i) {
-      canvas.Show(image_, i);
-      const std::vector<std::uint32_t>& now = canvas.Pixels();
+      const std::vector<std::uint32_t>& now = pictures_.Next();
       if (i == 0) {
         pendingBase_.assign(pixels, kClear);
         pendingShown_ = now;
@@ -459,14 +536,57 @@ class OptimizedWriter {
     pendingIndex_ = index;
   }
 
+  // What becomes of a pixel equal to the one below.
+  enum class EqualPixels {
+    kKept,         // its colour
+    kTransparent,  // transparent
+    // Within a stretch of such pixels, their colours while they are all of
+    // one colour; from the second colour on the whole stretch transparent.
+    kStretches,
+  };
   // One way to write the pending frame.
   struct Choice {
     bool local = false;
-    bool candidatesTransparent = false;
-    // Pixels equal to those below keep their colour where it goes on the
-    // run of the pixel before, and are transparent elsewhere.
-    bool runs = false;
+    EqualPixels equal = EqualPixels::kKept;
   };
+
+  // The indices of the pending frame's rectangle, into `indices_`.
+  void FillIndices(const Box& box, EqualPixels equalPixels, const ColorIndex& index, int transparent) {
+    indices_.resize(static_cast<std::size_t>(box.right - box.left) * static_cast<std::size_t>(box.bottom - box.top));
+    std::size_t at = 0;
+    std::size_t stretchStart = 0;
+    bool inStretch = false;
+    bool stretchClear = false;
+    for (int y = box.top; y < box.bottom; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+      for (int x = box.left; x < box.right; ++x) {
+        const std::uint32_t now = pendingShown_[row + static_cast<std::size_t>(x)];
+        int value = transparent;
+        const bool equal = now != kClear && now == pendingBase_[row + static_cast<std::size_t>(x)];
+        if (!equal) inStretch = false;
+        if (now == kClear) {
+          value = transparent;
+        } else if (!equal || equalPixels == EqualPixels::kKept) {
+          value = index.Find(now);
+        } else if (equalPixels == EqualPixels::kStretches) {
+          value = index.Find(now);
+          if (!inStretch) {
+            inStretch = true;
+            stretchClear = false;
+            stretchStart = at;
+          } else if (stretchClear) {
+            value = transparent;
+          } else if (value != indices_[at - 1]) {
+            std::fill(indices_.begin() + static_cast<std::ptrdiff_t>(stretchStart),
+                      indices_.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(transparent));
+            stretchClear = true;
+            value = transparent;
+          }
+        }
+        indices_[at++] = static_cast<std::uint8_t>(value);
+      }
+    }
+  }
 
   void FinishPending(TDisposalMethod disposal) {
     TGIFFrame& frame = image_.Frames(pendingIndex_);
@@ -480,14 +600,19 @@ class OptimizedWriter {
     // what lies below (kept either way), and of those equal to it.
     changing_.Clear();
     equal_.Clear();
-    bool mustBeTransparent = false;
+    // Where the animation shows transparent pixels, every frame names a
+    // transparent entry, used or not: readers that follow older rules (Qt's)
+    // make the whole picture opaque when the first frame names none, and
+    // clear a disposed rectangle to the background colour rather than to
+    // transparent when the frame after it names none.
+    bool needsTransparent = false;
     bool anyEqual = false;
     for (int y = box.top; y < box.bottom; ++y) {
       const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
       for (int x = box.left; x < box.right; ++x) {
         const std::uint32_t now = pendingShown_[row + static_cast<std::size_t>(x)];
         if (now == kClear) {
-          mustBeTransparent = true;
+          needsTransparent = true;
         } else if (now == pendingBase_[row + static_cast<std::size_t>(x)]) {
           anyEqual = true;
           equal_.Add(now);
@@ -516,36 +641,54 @@ class OptimizedWriter {
     block.width = w;
     block.height = h;
 
-    // The global entry that stands for transparency: its own, or one whose
-    // colour the frame does not show.
+    // The global entry that stands for transparency: the first whose colour
+    // the frame does not show (a low index keeps the codes narrow), else its
+    // own.
     const auto globalTransparent = [&](const ColorIndex& shown, const std::vector<std::uint32_t>* more) {
-      if (globalTransparent_ >= 0) return globalTransparent_;
-      for (std::size_t i = 0; i < global_.size(); ++i) {
+      const std::size_t end = globalTransparent_ >= 0 ? static_cast<std::size_t>(globalTransparent_) : global_.size();
+      for (std::size_t i = 0; i < end; ++i) {
         const std::uint32_t c = PixelOfColor(global_[i]);
         if (shown.Find(c) < 0 && (more == nullptr || std::find(more->begin(), more->end(), c) == more->end())) {
           return static_cast<int>(i);
         }
       }
-      return -1;
+      return globalTransparent_;
     };
-    const int transparentAll = mustBeTransparent ? globalTransparent(changing_, &all) : globalTransparent_;
-    const int transparentChanging = anyEqual ? globalTransparent(changing_, nullptr) : -1;
-    const int transparentRuns = anyEqual ? globalTransparent(changing_, &all) : -1;
+    // The transparent entry wanted in every frame, and where the table has
+    // no room for it, only where the frame needs it.
+    bool mustBeTransparent = needsTransparent || anyClear_;
     std::vector<Choice> choices;
-    if (globalHasAll && (!mustBeTransparent || transparentAll >= 0)) choices.push_back({false, false});
-    if (globalHasChanging && anyEqual && transparentChanging >= 0) choices.push_back({false, true});
-    if (globalHasAll && anyEqual && transparentRuns >= 0) choices.push_back({false, true, true});
-    const int globalBits = GifTableBits(global_.size());
-    const std::size_t localAll = all.size() + (mustBeTransparent ? 1 : 0);
-    const std::size_t localChanging = changing_.Size() + 1;
-    const bool mayPay = choices.empty() ||
-                        (GifTableBits(localAll) < globalBits &&
-                         std::int64_t{w} * h * (globalBits - GifTableBits(localAll)) / 16 > 3 * GifTableEntries(localAll));
-    if (mayPay && localAll <= 256) choices.push_back({true, false});
-    if (mayPay && anyEqual && localChanging <= 256 && changing_.Size() < ColorIndex::kLimit) {
-      choices.push_back({true, true});
+    int transparentAll = -1;
+    int transparentChanging = -1;
+    int transparentStretches = -1;
+    for (int attempt = 0; attempt < 2 && choices.empty(); ++attempt) {
+      if (attempt == 1) {
+        if (mustBeTransparent == needsTransparent) break;
+        mustBeTransparent = needsTransparent;
+      }
+      transparentAll = mustBeTransparent ? globalTransparent(changing_, &all) : globalTransparent_;
+      transparentChanging = anyEqual ? globalTransparent(changing_, nullptr) : -1;
+      transparentStretches = anyEqual ? globalTransparent(changing_, &all) : -1;
+      if (globalHasAll && (!mustBeTransparent || transparentAll >= 0)) choices.push_back({false, EqualPixels::kKept});
+      if (globalHasChanging && anyEqual && transparentChanging >= 0) {
+        choices.push_back({false, EqualPixels::kTransparent});
+      }
+      if (globalHasAll && anyEqual && transparentStretches >= 0) choices.push_back({false, EqualPixels::kStretches});
+      // With the global table at hand, a table of its own pays only for
+      // fewer bits a code: only the plain picture is tried with one.
+      const bool globalServes = !choices.empty();
+      const int globalBits = GifTableBits(global_.size());
+      const std::size_t localAll = all.size() + (mustBeTransparent ? 1 : 0);
+      const std::size_t localChanging = changing_.Size() + 1;
+      const bool mayPay = choices.empty() ||
+                          (GifTableBits(localAll) < globalBits &&
+                           std::int64_t{w} * h * (globalBits - GifTableBits(localAll)) / 16 > 3 * GifTableEntries(localAll));
+      if (mayPay && localAll <= 256) choices.push_back({true, EqualPixels::kKept});
+      if (!globalServes && anyEqual && localChanging <= 256 && changing_.Size() < ColorIndex::kLimit) {
+        choices.push_back({true, EqualPixels::kTransparent});
+      }
+      if (!globalServes && anyEqual && all.size() + 1 <= 256) choices.push_back({true, EqualPixels::kStretches});
     }
-    if (mayPay && anyEqual && all.size() + 1 <= 256) choices.push_back({true, true, true});
     if (choices.empty()) {
       throw Error(kGifTooManyColors, pendingIndex_);
     }
@@ -556,43 +699,29 @@ class OptimizedWriter {
     int bestTransparent = -1;
     for (const Choice& choice : choices) {
       GifColors colors;
-      int transparent = choice.runs ? transparentRuns : choice.candidatesTransparent ? transparentChanging : transparentAll;
+      const bool someTransparent = mustBeTransparent || choice.equal != EqualPixels::kKept;
+      int transparent = choice.equal == EqualPixels::kKept          ? transparentAll
+                        : choice.equal == EqualPixels::kTransparent ? transparentChanging
+                                                                    : transparentStretches;
       const ColorIndex* index = &globalIndex_;
       if (choice.local) {
         local_.Clear();
-        for (const std::uint32_t c : choice.candidatesTransparent && !choice.runs ? changing_.Colors() : all) local_.Add(c);
+        for (const std::uint32_t c : choice.equal == EqualPixels::kTransparent ? changing_.Colors() : all) local_.Add(c);
         for (const std::uint32_t c : local_.Colors()) colors.push_back(ColorOfPixel(c));
         transparent = -1;
-        if (mustBeTransparent || choice.candidatesTransparent) {
+        if (someTransparent) {
           transparent = static_cast<int>(colors.size());
           colors.push_back(UnusedColor(colors));
         }
         if (colors.size() < 2) colors.push_back(UnusedColor(colors));
         index = &local_;
       }
-      indices_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-      std::size_t at = 0;
-      int before = transparent;
-      for (int y = box.top; y < box.bottom; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
-        for (int x = box.left; x < box.right; ++x) {
-          const std::uint32_t now = pendingShown_[row + static_cast<std::size_t>(x)];
-          int value = transparent;
-          if (now != kClear) {
-            const bool equal = now == pendingBase_[row + static_cast<std::size_t>(x)];
-            if (!equal || !choice.candidatesTransparent) {
-              value = index->Find(now);
-            } else if (choice.runs) {
-              const int own = index->Find(now);
-              value = own == before ? own : transparent;
-            }
-          }
-          indices_[at++] = static_cast<std::uint8_t>(value);
-          before = value;
-        }
-      }
+      FillIndices(box, choice.equal, *index, transparent);
+      const int highest = indices_.empty() ? 0 : *std::max_element(indices_.begin(), indices_.end());
       block.localColors = colors;
       block.indices = indices_.data();
+      // The codes only as wide as the indices used need.
+      block.codeSize = std::max(2, GifTableBits(static_cast<std::size_t>(highest) + 1));
       encoded_.clear();
       writer_.EncodeIndices(block, encoded_);
       const std::int64_t size = static_cast<std::int64_t>(encoded_.size()) + 3 * static_cast<std::int64_t>(colors.empty() ? 0 : GifTableEntries(colors.size()));
@@ -600,7 +729,7 @@ class OptimizedWriter {
         bestSize = size;
         best.swap(encoded_);
         bestColors = colors;
-        bestTransparent = (mustBeTransparent || choice.candidatesTransparent) ? transparent : -1;
+        bestTransparent = someTransparent ? transparent : -1;
       }
     }
     block.localColors = bestColors;
@@ -611,11 +740,13 @@ class OptimizedWriter {
   }
 
   TGIFImage& image_;
+  ShownPictures& pictures_;
   GifStreamWriter writer_;
   int width_ = 0;
   int height_ = 0;
   GifColors global_;
   int globalTransparent_ = -1;
+  bool anyClear_ = false;
   ColorIndex globalIndex_;
   ColorIndex changing_;
   ColorIndex equal_;
@@ -660,10 +791,37 @@ std::int64_t DocumentGifSizeBound(TGIFImage& image, const GifWriteOptions& optio
 void WriteDocumentGif(TGIFImage& image, TStream& out, const GifWriteOptions& options) {
   if (image.Count() == 0) throw Error(kGifNoFrames);
   if (WritesOptimized(image, options)) {
-    OptimizedWriter(image, out).Run();
+    CanvasPictures pictures(image);
+    OptimizedWriter(image, pictures, out).Run();
   } else {
     WriteAsItStands(image, out);
   }
+}
+
+}  // namespace vestrin
+
+namespace vestrin {
+
+bool WritesUnpackedStreaming(const TGIFImage& image) {
+  return image.Count() > 0 && image.ScreenWidth() > 0 && image.ScreenHeight() > 0;
+}
+
+std::int64_t UnpackedGifSizeBound(TGIFImage& image) {
+  if (!WritesUnpackedStreaming(image)) return DocumentGifSizeBound(image);
+  return OptimizedBound(image);
+}
+
+void WriteUnpackedGif(TGIFImage& image, TStream& out) {
+  if (image.Count() == 0) throw Error(kGifNoFrames);
+  if (!WritesUnpackedStreaming(image)) {
+    // Nothing to rebuild but an empty screen: the document as the unpack
+    // leaves it.
+    UnpackAnimation(image);
+    WriteDocumentGif(image, out);
+    return;
+  }
+  UnpackedPictures pictures(image);
+  OptimizedWriter(image, pictures, out).Run();
 }
 
 }  // namespace vestrin

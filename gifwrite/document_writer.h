@@ -37,6 +37,15 @@ std::int64_t DocumentGifSizeBound(TGIFImage& image, const GifWriteOptions& optio
 // without frames with kGifNoFrames. Decoding errors pass to the caller.
 void WriteDocumentGif(TGIFImage& image, TStream& out, const GifWriteOptions& options = {});
 
+// Writes what the unpack (UnpackAnimation) makes of the document, exactly
+// as WriteDocumentGif writes the unpacked document, without changing the
+// document or holding the rebuilt pictures: they are rebuilt one at a time
+// (twice: once for the colour table, once to write). Decoding errors pass
+// to the caller.
+void WriteUnpackedGif(TGIFImage& image, TStream& out);
+// The most bytes WriteUnpackedGif writes.
+std::int64_t UnpackedGifSizeBound(TGIFImage& image);
+
 // Whether the document would be written optimized.
 bool WritesOptimized(const TGIFImage& image, const GifWriteOptions& options);
 

@@ -23,6 +23,8 @@ packages=(
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # command line
   nlohmann-json3-dev libcli11-dev
+  # the palette of GIF frames of more than 256 colours
+  libimagequant-dev
   # pictures of other formats (WebP, TIFF and the like), read with Qt's image plugins
   qt6-image-formats-plugins
   # libraries of the tests and benchmarks, which the configuration looks for

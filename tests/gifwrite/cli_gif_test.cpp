@@ -94,6 +94,31 @@ TEST_F(CliGif, WritesTheDocumentAsItStandsAndUnpacked) {
   EXPECT_EQ(Read("out/second.gif"), input);
 }
 
+TEST_F(CliGif, APictureOfThousandsOfColoursIsWrittenWithAPalette) {
+  // 4096 colours: red across, green down.
+  TBitmap picture(64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) picture.Row(y)[x] = RGB(static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 90);
+  }
+  TMemoryStream bmp;
+  picture.SaveToStream(bmp);
+  Write("picture.bmp", bmp.Bytes());
+  ASSERT_EQ(Run("gif picture.bmp -o picture.gif"), 0) << Err();
+  const test::Shown shown = test::ShownByGiflib(Read("picture.gif"));
+  ASSERT_EQ(shown.frames.size(), 1u);
+  ASSERT_EQ(shown.frames[0].size(), 64u * 64u);
+  double error = 0;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const std::uint32_t got = shown.frames[0][static_cast<std::size_t>(y * 64 + x)];
+      error += std::abs(static_cast<int>((got >> 16) & 0xFF) - x * 4) + std::abs(static_cast<int>((got >> 8) & 0xFF) - y * 4) +
+               std::abs(static_cast<int>(got & 0xFF) - 90);
+    }
+  }
+  // 256 colours for a plane of 64 × 64: steps of about 16 codes.
+  EXPECT_LE(error / (64 * 64 * 3), 5.0);
+}
+
 TEST_F(CliGif, RefusesWithTheStatusOfEachFault) {
   Write("anim.gif", Animation());
   struct Case {

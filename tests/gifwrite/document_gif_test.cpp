@@ -86,6 +86,12 @@ bool FitsTheFile(TGIFImage& image) {
   return true;
 }
 
+Bytes WrittenUnpacked(TGIFImage& image) {
+  TMemoryStream stream;
+  WriteUnpackedGif(image, stream);
+  return stream.Bytes();
+}
+
 TEST(DocumentGif, RandomAnimationsRoundTripAsTheyStandAndOptimized) {
   test::AnimationGenerator generator(2126);
   int asTheyStand = 0;
@@ -111,10 +117,14 @@ TEST(DocumentGif, RandomAnimationsRoundTripAsTheyStandAndOptimized) {
     }
     TGIFImage unpacked;
     animation.build(unpacked);
+    // The unpack written a picture at a time, before the document is
+    // unpacked, is the unpacked document written.
+    const Bytes streamed = WrittenUnpacked(unpacked);
     UnpackAnimation(unpacked);
     // A rebuild of an empty screen has frames without pictures.
     EXPECT_EQ(WritesOptimized(unpacked, {}), unpacked.ScreenWidth() > 0 && unpacked.ScreenHeight() > 0);
     ExpectSameShown(unpacked, test::WrittenGif(unpacked));
+    EXPECT_TRUE(streamed == test::WrittenGif(unpacked));
     // And each replaced frame written as its own picture.
     ExpectSameShown(unpacked, test::WrittenGif(unpacked, {false}));
     ++optimized;
@@ -166,8 +176,10 @@ TEST(DocumentGif, CorpusFilesKeepTheirImageDataAndShowTheSameUnpacked) {
     // The image data are the file's own bytes.
     EXPECT_LE(written.size(), bytes.size() + 8);
 
+    const Bytes streamed = WrittenUnpacked(image);
     UnpackAnimation(image);
     ExpectSameShown(image, test::WrittenGif(image));
+    EXPECT_TRUE(streamed == test::WrittenGif(image));
   }
 }
 
