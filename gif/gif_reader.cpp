@@ -117,9 +117,9 @@ class StreamBytes {
   std::uint8_t* data() { return data_; }
 
  private:
-  // From this size up the copy is mapped (the size from which the C
-  // library's allocator maps new memory of its own by default).
-  static constexpr std::size_t kMappedBytes = std::size_t{128} << 10;
+  // From this size up the copy is mapped: one huge page costs less than
+  // the traps of sixteen ordinary ones.
+  static constexpr std::size_t kMappedBytes = std::size_t{64} << 10;
 
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   // Maps whole huge pages for `size` bytes, starting on a huge page
