@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "cli/cli_support.h"
 #include "cli/export_command.h"
 #include "cli/frames_command.h"
@@ -188,6 +192,16 @@ int WithOutputChecked(int status) {
 }  // namespace vestrin::cli
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Memory given back to the allocator is used again rather than returned
+  // to the system and mapped anew: frame after frame of an animation needs
+  // blocks of about the same sizes, and every first write to new memory
+  // traps into the kernel. These are the bounds the C library's allocator
+  // raises its own to as a program frees large blocks; here they hold from
+  // the start.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
   // An interrupted command leaves no temporary file behind.
   vestrin::InstallTemporaryFileCleanup();
   std::vector<std::string> args(argv + 1, argv + argc);

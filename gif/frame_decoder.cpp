@@ -78,26 +78,73 @@ bool StopMarksCorrupt(LzwDecoder::Stop stop, bool tolerant) {
 
 }  // namespace
 
-std::size_t FrameDecoder::JoinSubBlocks(const std::uint8_t* data, std::size_t size) {
-  // The codes run on across sub-blocks; zero-length blocks add nothing. A
-  // block cut short (the reader never keeps one) ends the codes before it.
-  if (codes_.size() < size + LzwDecoder::kInputPadding) codes_.resize(size + LzwDecoder::kInputPadding);
-  std::size_t codeBytes = 0;
-  for (std::size_t pos = 1; pos < size;) {
-    const std::size_t n = data[pos++];
-    if (n > size - pos) break;
-    std::memcpy(codes_.data() + codeBytes, data + pos, n);
-    codeBytes += n;
-    pos += n;
-  }
-  std::memset(codes_.data() + codeBytes, 0, LzwDecoder::kInputPadding);
-  return codeBytes;
-}
+namespace {
 
-std::size_t FrameDecoder::PrepareWindow(std::size_t rowValues) {
-  const std::size_t windowValues = std::max<std::size_t>(1, kWindowValues / rowValues) * rowValues;
-  if (window_.size() < windowValues + LzwDecoder::kOutputSlack) {
-    window_.resize(windowValues + LzwDecoder::kOutputSlack);
+// The code bytes of a frame's encoded data, sub-block after sub-block: the
+// codes run on across sub-blocks; zero-length blocks add nothing. A block
+// cut short (the reader never keeps one) ends the codes before it.
+class SubBlockCodes {
+ public:
+  SubBlockCodes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+  // Copies up to `room` of the next code bytes into `buffer`; returns how
+  // many, 0 at the end.
+  std::size_t Take(std::uint8_t* buffer, std::size_t room) {
+    std::size_t taken = 0;
+    while (taken < room) {
+      if (left_ == 0 && !NextBlock()) break;
+      const std::size_t n = std::min(left_, room - taken);
+      std::memcpy(buffer + taken, data_ + pos_, n);
+      taken += n;
+      pos_ += n;
+      left_ -= n;
+    }
+    return taken;
+  }
+
+  // All the code bytes, counted without taking them.
+  std::size_t Count() const {
+    SubBlockCodes walk(data_, size_);
+    std::size_t count = 0;
+    while (walk.NextBlock()) {
+      count += walk.left_;
+      walk.pos_ += walk.left_;
+      walk.left_ = 0;
+    }
+    return count;
+  }
+
+ private:
+  // Moves on to the next block with bytes in it; false at the end.
+  bool NextBlock() {
+    while (pos_ < size_) {
+      const std::size_t n = data_[pos_++];
+      if (n > size_ - pos_) {
+        pos_ = size_;
+        return false;
+      }
+      if (n > 0) {
+        left_ = n;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t pos_ = 1;  // after the code size byte
+  std::size_t left_ = 0;  // bytes of the current block not taken
+};
+
+}  // namespace
+
+std::size_t FrameDecoder::PrepareWindow(std::size_t rowValues, std::size_t rows) {
+  const std::size_t windowRows = std::clamp<std::size_t>(kWindowValues / rowValues, 1, std::max<std::size_t>(rows, 1));
+  const std::size_t windowValues = windowRows * rowValues;
+  if (windowBytes_ < windowValues + LzwDecoder::kOutputSlack) {
+    windowBytes_ = windowValues + LzwDecoder::kOutputSlack;
+    window_ = std::make_unique_for_overwrite<std::uint8_t[]>(windowBytes_);
   }
   return windowValues;
 }
@@ -107,10 +154,11 @@ void FrameDecoder::FinishRowsAfterStop(std::size_t written, int rowsDone, std::s
   // The row where the data stopped keeps its values at the front of the
   // window; it and every row after it end in index 0.
   const std::size_t cut = written - static_cast<std::size_t>(rowsDone) * rowValues;
-  std::memset(window_.data() + cut, 0, rowValues - cut);
-  sink(window_.data());
-  std::memset(window_.data(), 0, cut);
-  for (++rowsDone; rowsDone < height; ++rowsDone) sink(window_.data());
+  std::uint8_t* const row = window_.get();
+  std::memset(row + cut, 0, rowValues - cut);
+  sink(row);
+  std::memset(row, 0, cut);
+  for (++rowsDone; rowsDone < height; ++rowsDone) sink(row);
 }
 
 bool FrameDecoder::DecodeRows(const TMemoryStream& encoded, int width, int height, int colorBits, bool tolerant,
@@ -130,15 +178,18 @@ bool FrameDecoder::DecodeRows(const TMemoryStream& encoded, int width, int heigh
     options.valueMask = static_cast<std::uint8_t>((1u << colorBits) - 1);
     // A damaged code size leaves only the values right after clear codes.
     options.refuseOrdinaryCodes = corrupt;
-    const std::size_t codeBytes = JoinSubBlocks(data, size);
+    SubBlockCodes codes(data, size);
 
     // With width 0 every value still moves on to the next row.
     const std::size_t rowValues = width > 0 ? static_cast<std::size_t>(width) : 1;
-    const std::size_t count = rowValues * static_cast<std::size_t>(std::max(height, 0));
-    const std::size_t windowValues = PrepareWindow(rowValues);
+    const auto rowCount = static_cast<std::size_t>(std::max(height, 0));
+    const std::size_t count = rowValues * rowCount;
+    const std::size_t windowValues = PrepareWindow(rowValues, rowCount);
 
     LzwDecoder::Progress progress;
-    if (progressTarget != nullptr && progressTarget->OnProgress && codeBytes > 0) {
+    const std::size_t codeBytes =
+        progressTarget != nullptr && progressTarget->OnProgress ? codes.Count() : std::size_t{0};
+    if (codeBytes > 0) {
       progress = [&report, codeBytes](std::size_t bytesRead) {
         report(TProgressStage::psRunning, static_cast<int>(100.0 * static_cast<double>(bytesRead) /
                                                            static_cast<double>(codeBytes)),
@@ -152,8 +203,11 @@ bool FrameDecoder::DecodeRows(const TMemoryStream& encoded, int width, int heigh
       rowsDone += static_cast<int>(rows);
       return rows * rowValues;
     };
-    const LzwDecoder::Result result = lzw_->DecodeThroughWindow(options, codes_.data(), codeBytes, window_.data(),
-                                                                windowValues, count, takeRows, progress);
+    const LzwDecoder::CodeSource source = [&codes](std::uint8_t* buffer, std::size_t room) {
+      return codes.Take(buffer, room);
+    };
+    const LzwDecoder::Result result =
+        lzw_->DecodeThroughWindow(options, source, window_.get(), windowValues, count, takeRows, progress);
     corrupt = StopMarksCorrupt(result.stop, tolerant) || corrupt;
     if (rowsDone < height && width > 0) FinishRowsAfterStop(result.written, rowsDone, rowValues, height, sink);
     report(TProgressStage::psEnding, 100, {});

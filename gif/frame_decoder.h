@@ -73,22 +73,21 @@ class FrameDecoder {
                   TGIFImage* progressTarget, const RowSink& sink);
 
  private:
-  // Joins the data sub-blocks that follow the code size byte into codes_
-  // (padded for the LZW decoder); returns the code bytes.
-  std::size_t JoinSubBlocks(const std::uint8_t* data, std::size_t size);
-  // Makes room in window_ for whole rows of `rowValues`; returns the values
-  // the window takes at a time.
-  std::size_t PrepareWindow(std::size_t rowValues);
+  // Makes room in window_ for whole rows of `rowValues`, no more of them
+  // than the `rows` of the picture (at least one); returns the values the
+  // window takes at a time.
+  std::size_t PrepareWindow(std::size_t rowValues, std::size_t rows);
   // Hands over the rows the data did not reach, from row `rowsDone` on: the
   // row it stopped in with its decoded values first, then index 0.
   void FinishRowsAfterStop(std::size_t written, int rowsDone, std::size_t rowValues, int height,
                            const RowSink& sink);
 
   std::unique_ptr<LzwDecoder> lzw_;
-  std::vector<std::uint8_t> codes_;
   // Decoded values on their way to the rows: a few whole rows at a time,
-  // so a large picture needs no index buffer of its own size.
-  std::vector<std::uint8_t> window_;
+  // so a large picture needs no index buffer of its own size. Its bytes are
+  // written before they are read.
+  std::unique_ptr<std::uint8_t[]> window_;
+  std::size_t windowBytes_ = 0;
 };
 
 }  // namespace vestrin

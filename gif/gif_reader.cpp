@@ -5,10 +5,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "gif/gif_image.h"
 #include "imaging/error.h"
+#include "imaging/huge_pages.h"
 #include "imaging/limits.h"
 #include "imaging/messages.h"
 
@@ -49,12 +57,104 @@ std::int64_t KeptSize(const std::string& line) {
 }
 constexpr std::int64_t kKeptExtensionSize = static_cast<std::int64_t>(sizeof(TExtension) + sizeof(void*));
 
+// Bytes held elsewhere, read as a stream (and never written).
+class ByteView final : public TStream {
+ public:
+  ByteView(const std::uint8_t* data, std::size_t size) : data_(data), size_(static_cast<std::int64_t>(size)) {}
+
+  std::int64_t Size() const override { return size_; }
+  std::int64_t Position() const override { return position_; }
+  void SetPosition(std::int64_t position) override { position_ = std::max<std::int64_t>(position, 0); }
+  std::size_t Read(void* buffer, std::size_t count) override {
+    if (position_ >= size_ || count == 0) return 0;
+    const auto n = static_cast<std::size_t>(std::min(static_cast<std::int64_t>(count), size_ - position_));
+    std::memcpy(buffer, data_ + position_, n);
+    position_ += static_cast<std::int64_t>(n);
+    return n;
+  }
+  std::size_t Write(const void* /*buffer*/, std::size_t /*count*/) override { return 0; }
+
+  const std::uint8_t* Memory() const { return data_; }
+
+ private:
+  const std::uint8_t* data_;
+  std::int64_t size_;
+  std::int64_t position_ = 0;
+};
+
+// The bytes of a stream whose whole memory can be read in place, or null.
+const std::uint8_t* MemoryOf(const TStream& stream) {
+  if (const auto* view = dynamic_cast<const ByteView*>(&stream)) return view->Memory();
+  if (const auto* memory = dynamic_cast<const TMemoryStream*>(&stream)) return memory->Memory();
+  return nullptr;
+}
+
+// Room for the copy of a whole GIF stream, written once by the read and
+// let go at the end of the load. A large one is mapped from the system and
+// advised to be backed by huge pages: it is new memory written once, and
+// where the first write to each 4 KiB page traps into the kernel, a
+// megabyte would otherwise cost some 250 traps instead of one.
+class StreamBytes {
+ public:
+  explicit StreamBytes(std::size_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (!kAddressSanitizer && size >= kMappedBytes) {
+      MapAligned(size);
+      if (data_ != nullptr) return;
+    }
+#endif
+    heap_ = std::make_unique_for_overwrite<std::uint8_t[]>(std::max<std::size_t>(size, 1));
+    data_ = heap_.get();
+  }
+  ~StreamBytes() {
+#if defined(__linux__)
+    if (mapped_ != nullptr) munmap(mapped_, mappedLength_);
+#endif
+  }
+  StreamBytes(const StreamBytes&) = delete;
+  StreamBytes& operator=(const StreamBytes&) = delete;
+
+  std::uint8_t* data() { return data_; }
+
+ private:
+  // From this size up the copy is mapped: one huge page costs less than
+  // the traps of sixteen ordinary ones.
+  static constexpr std::size_t kMappedBytes = std::size_t{64} << 10;
+
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  // Maps whole huge pages for `size` bytes, starting on a huge page
+  // boundary; leaves data_ null when the system has no memory to map.
+  void MapAligned(std::size_t size) {
+    const std::size_t length = (size + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+    const std::size_t reserved = length + kHugePageBytes;
+    void* raw = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return;
+    const auto rawAddress = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t start = (rawAddress + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+    const std::size_t head = start - rawAddress;
+    const std::size_t tail = reserved - head - length;
+    if (head > 0) munmap(raw, head);
+    if (tail > 0) munmap(reinterpret_cast<void*>(start + length), tail);
+    // A hint: without it the pages are ordinary ones.
+    madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
+    mapped_ = reinterpret_cast<void*>(start);
+    mappedLength_ = length;
+    data_ = static_cast<std::uint8_t*>(mapped_);
+  }
+#endif
+
+  std::uint8_t* data_ = nullptr;
+  std::unique_ptr<std::uint8_t[]> heap_;
+  void* mapped_ = nullptr;
+  std::size_t mappedLength_ = 0;
+};
+
 }  // namespace
 
 // One run of the block walk over the in-memory copy of a GIF stream.
 class GifReader {
  public:
-  GifReader(TGIFImage& image, TMemoryStream& stream, GifReadProgress* progress, const GifReadOptions& options)
+  GifReader(TGIFImage& image, ByteView& stream, GifReadProgress* progress, const GifReadOptions& options)
       : image_(image), stream_(stream), progress_(progress), limits_(options.limits) {}
 
   void ReadScreen();
@@ -75,7 +175,7 @@ class GifReader {
   void TellProgress(std::int64_t done);
 
   TGIFImage& image_;
-  TMemoryStream& stream_;
+  ByteView& stream_;
   std::int64_t keptBytes_ = 0;
   std::int64_t framePixels_ = 0;
   GifReadProgress* progress_;
@@ -309,8 +409,9 @@ void TGIFImage::ReadSignature(TStream& stream) {
 void TGIFImage::ReadStream(std::int64_t byteCount, TStream& stream, bool decodeFirst) {
   NewImage();
 
-  // The whole GIF is copied into memory once; a count beyond what the source
-  // holds fails before anything is allocated for it.
+  // The whole GIF is copied into memory once (a stream in memory is read
+  // where it lies); a count beyond what the source holds fails before
+  // anything is allocated for it.
   const std::int64_t available = stream.Size() - stream.Position();
   if (byteCount > available) throw Error(kStreamReadError);
   const std::int64_t size = std::max<std::int64_t>(byteCount, 0);
@@ -318,9 +419,21 @@ void TGIFImage::ReadStream(std::int64_t byteCount, TStream& stream, bool decodeF
   if (size > options.limits.maxGifStreamBytes) {
     throw Error(kGifFileTooLarge, static_cast<long long>(size), static_cast<long long>(options.limits.maxGifStreamBytes));
   }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  stream.ReadBuffer(bytes.data(), bytes.size());
-  TMemoryStream copy(std::move(bytes));
+  const auto length = static_cast<std::size_t>(size);
+  std::unique_ptr<StreamBytes> bytes;
+  const std::uint8_t* start = nullptr;
+  if (size > 0) {
+    start = MemoryOf(stream);
+    if (start != nullptr) {
+      start += stream.Position();
+      stream.SetPosition(stream.Position() + size);
+    } else {
+      bytes = std::make_unique<StreamBytes>(length);
+      stream.ReadBuffer(bytes->data(), length);
+      start = bytes->data();
+    }
+  }
+  ByteView copy(start, length);
 
   if (size > 0) {
     ReadSignature(copy);
@@ -407,10 +520,20 @@ void TGIFFrame::CopyImageData(TStream& source) {
     end = source.Position();
     if (n == 0 || source.AtEnd()) break;
   }
-  std::vector<std::uint8_t> bytes(1 + static_cast<std::size_t>(end - start));
-  bytes[0] = codeSize;
-  source.SetPosition(start);
-  source.ReadBuffer(bytes.data() + 1, bytes.size() - 1);
+  const auto dataBytes = static_cast<std::size_t>(end - start);
+  std::vector<std::uint8_t> bytes;
+  if (const std::uint8_t* memory = MemoryOf(source)) {
+    // Copied straight from where they lie, without clearing the room first.
+    bytes.reserve(1 + dataBytes);
+    bytes.push_back(codeSize);
+    bytes.insert(bytes.end(), memory + start, memory + end);
+    source.SetPosition(end);
+  } else {
+    bytes.resize(1 + dataBytes);
+    bytes[0] = codeSize;
+    source.SetPosition(start);
+    source.ReadBuffer(bytes.data() + 1, dataBytes);
+  }
   if (corrupted_) source.SetPosition(source.Size());
   *item_->EncodedData = TMemoryStream(std::move(bytes));
   if (corrupted_ && !(owner_ != nullptr ? owner_->ReadOptions().keepDamagedImages : GIFLoadCorrupted)) {

@@ -18,11 +18,16 @@ constexpr std::size_t kMaxExpansion = 4096;
 }  // namespace
 
 struct LzwDecoder::State {
-  // Code reader.
+  // Code reader: `codes` holds totalBits / 8 bytes, followed by
+  // kInputPadding readable ones. With a source, `codes` is the decoder's
+  // input buffer, and `consumed` counts the bytes dropped from its front.
   const std::uint8_t* codes = nullptr;
   std::size_t totalBits = 0;
   std::size_t bitPos = 0;
   std::uint32_t width = 0;
+  const CodeSource* source = nullptr;
+  std::uint8_t* input = nullptr;
+  std::size_t consumed = 0;
   // Table.
   std::uint32_t minWidth = 0;
   std::uint32_t clear = 0;
@@ -49,8 +54,37 @@ struct LzwDecoder::State {
   std::size_t windowValues = 0;
   const Drain* drain = nullptr;
 
+  // Moves the bytes not yet read to the front of the input buffer and fills
+  // the rest from the source; false when the source gave nothing more.
+  bool Refill() {
+    if (source == nullptr) return false;
+    const std::size_t held = totalBits / 8;
+    const std::size_t from = bitPos >> 3;
+    const std::size_t kept = held - from;
+    std::memmove(input, input + from, kept);
+    consumed += from;
+    bitPos &= 7;
+    std::size_t filled = kept;
+    while (filled < kInputChunk) {
+      const std::size_t got = (*source)(input + filled, kInputChunk - filled);
+      if (got == 0) {
+        source = nullptr;  // ended: not asked again
+        break;
+      }
+      filled += got;
+    }
+    std::memset(input + filled, 0, kInputPadding);
+    totalBits = filled * 8;
+    return filled > kept;
+  }
+
+  // Whether `width` more bits can be read, refilling when needed.
+  bool HasCode() { return bitPos + width <= totalBits || (Refill() && bitPos + width <= totalBits); }
+
+  std::size_t BytesRead() const { return consumed + (bitPos + 7) / 8; }
+
   std::uint32_t NextCode() {
-    if (bitPos + width > totalBits) return kNoCode;
+    if (!HasCode()) return kNoCode;
     const std::uint32_t raw = GetLE32(codes + (bitPos >> 3));
     const std::uint32_t result = (raw >> (bitPos & 7)) & ((1u << width) - 1);
     bitPos += width;
@@ -101,7 +135,7 @@ struct LzwDecoder::State {
     Result result;
     result.written = std::min(pos, outCount);
     result.stop = stop;
-    result.bytesRead = (bitPos + 7) / 8;
+    result.bytesRead = BytesRead();
     return result;
   }
 
@@ -113,7 +147,7 @@ struct LzwDecoder::State {
     if (pos - windowStart >= windowValues) DrainWindow();
     if (pos >= nextReport) {
       while (nextReport <= pos) nextReport += kProgressStep;
-      if (progress) progress((bitPos + 7) / 8);
+      if (progress) progress(BytesRead());
     }
     limit = Limit();
     return false;
@@ -136,17 +170,36 @@ LzwDecoder::Result LzwDecoder::DecodeThroughWindow(const Options& options, const
   State s;
   s.codes = codes;
   s.totalBits = codeBytes * 8;
+  s.window = window;
+  s.windowValues = std::max<std::size_t>(windowValues, 1);
+  s.outCount = outCount;
+  s.drain = drain ? &drain : nullptr;
+  return Run(s, options, progress);
+}
+
+LzwDecoder::Result LzwDecoder::DecodeThroughWindow(const Options& options, const CodeSource& source,
+                                                   std::uint8_t* window, std::size_t windowValues,
+                                                   std::size_t outCount, const Drain& drain,
+                                                   const Progress& progress) {
+  State s;
+  s.codes = input_;
+  s.input = input_;
+  s.source = &source;
+  s.window = window;
+  s.windowValues = std::max<std::size_t>(windowValues, 1);
+  s.outCount = outCount;
+  s.drain = drain ? &drain : nullptr;
+  return Run(s, options, progress);
+}
+
+LzwDecoder::Result LzwDecoder::Run(State& s, const Options& options, const Progress& progress) {
   s.minWidth = static_cast<std::uint32_t>(kLzwCodeSizes.Clamp(options.minCodeSize));
   s.clear = 1u << s.minWidth;
   s.end = s.clear + 1;
   s.firstSlot = s.clear + 2;
   s.mask = options.valueMask;
   s.refuseOrdinary = options.refuseOrdinaryCodes;
-  s.outCount = outCount;
   s.nextReport = kProgressStep;
-  s.window = window;
-  s.windowValues = std::max<std::size_t>(windowValues, 1);
-  s.drain = drain ? &drain : nullptr;
   s.nextFree = s.firstSlot;
   s.Reset();
 
@@ -209,7 +262,7 @@ void LzwDecoder::DecodeOrdinaryCodes(State& s, std::size_t limit) {
   // pointer, which could alias the state's fields and would make the
   // compiler reload them after every store.
   const std::uint8_t* const codes = s.codes;
-  const std::size_t totalBits = s.totalBits;
+  std::size_t totalBits = s.totalBits;
   const std::uint32_t clear = s.clear;
   const std::uint32_t firstSlot = s.firstSlot;
   const std::uint8_t valueMask = s.mask;
@@ -272,9 +325,16 @@ void LzwDecoder::DecodeOrdinaryCodes(State& s, std::size_t limit) {
     pos += length;
     previous = code;
     first = value;
-    if (bitPos + width > totalBits) {
-      code = kNoCode;
-      break;
+    if (bitPos + width > totalBits) [[unlikely]] {
+      // The input buffer ran out: the source gives the next piece.
+      s.bitPos = bitPos;
+      s.width = width;
+      if (!s.HasCode()) {
+        code = kNoCode;
+        break;
+      }
+      bitPos = s.bitPos;
+      totalBits = s.totalBits;
     }
     code = (GetLE32(codes + (bitPos >> 3)) >> (bitPos & 7)) & codeMask;
     bitPos += width;

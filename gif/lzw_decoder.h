@@ -1,7 +1,8 @@
 #pragma once
 // The LZW code streams of GIF pictures, apart from the GIF container: the
-// caller hands in the bare code bytes (sub-block framing already removed) and
-// gets one value per pixel.
+// caller hands in the bare code bytes (sub-block framing already removed),
+// all at once or piece by piece through a CodeSource, and gets one value per
+// pixel.
 //
 // Codes are read least significant bit first. With literal width m (the
 // minimum code size), codes below 2^m are literals, 2^m is the clear code,
@@ -107,6 +108,10 @@ class LzwDecoder {
   // Called every kProgressStep output values with the code bytes used.
   using Progress = std::function<void(std::size_t bytesRead)>;
 
+  // Gives the code bytes piece by piece: copies up to `room` of the next
+  // bytes into `buffer` and returns how many; 0 once the codes have ended.
+  using CodeSource = std::function<std::size_t(std::uint8_t* buffer, std::size_t room)>;
+
   // Takes decoded values as they come: gets the next `count` values of the
   // output, in order, and returns how many of them it used; the others come
   // again, first, in the next call. Given a whole window of values or more,
@@ -131,8 +136,20 @@ class LzwDecoder {
                              std::uint8_t* window, std::size_t windowValues, std::size_t outCount,
                              const Drain& drain, const Progress& progress = {});
 
+  // Decodes as DecodeThroughWindow() does the codes that `source` gives, in
+  // the order it gives them, as if they were one run of bytes: they are
+  // taken in pieces of up to kInputChunk bytes into a buffer of the
+  // decoder's own, so the whole run is never held at once.
+  Result DecodeThroughWindow(const Options& options, const CodeSource& source, std::uint8_t* window,
+                             std::size_t windowValues, std::size_t outCount, const Drain& drain,
+                             const Progress& progress = {});
+
+  // Code bytes taken from a CodeSource at a time, about.
+  static constexpr std::size_t kInputChunk = 4096;
+
  private:
   struct State;
+  Result Run(State& s, const Options& options, const Progress& progress);
   Result DecodeFast(State& s, const Progress& progress);
   Result DecodeStepByStep(State& s, const Progress& progress);
   // Writes the string of a code of the current table, `length` values.
@@ -156,6 +173,8 @@ class LzwDecoder {
   std::uint64_t piece_[kMaxCodes];
   // Highest slot the previous decoding may have written (for the clearing).
   int dirtySlots_ = kMaxCodes;
+  // Code bytes taken from a CodeSource and not yet decoded, then the padding.
+  std::uint8_t input_[kInputChunk + kInputPadding];
 };
 
 }  // namespace vestrin

@@ -207,6 +207,59 @@ TEST(LzwDecoder, DecodingThroughAWindowGivesTheWholeOutput) {
   }
 }
 
+// Codes handed over piece by piece, in pieces of any length (a byte, a GIF
+// sub-block, more than the decoder takes at a time), decode as the same
+// bytes held whole do: values, stop, and code bytes used. Progress is told
+// in code bytes of the whole run.
+TEST(LzwDecoder, CodesFromASourceDecodeAsTheWholeRun) {
+  std::mt19937 random(31);
+  LzwDecoder decoder;
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE(round);
+    LzwDecoder::Options options;
+    options.stepByStep = round % 5 == 4;
+    const Bytes codes = round % 6 == 0 ? EncodeLzw(RandomValues(random, 70000 + random() % 20000, 16), 4)
+                                       : DamagedStream(random, round, options);
+    if (round % 6 == 0) options.minCodeSize = 4;
+    const std::size_t outCount = round % 6 == 0 ? 100000 : random() % 30000;
+    Bytes padded = codes;
+    padded.resize(codes.size() + LzwDecoder::kInputPadding, 0xA5);
+    Bytes wholeOut(outCount + LzwDecoder::kOutputSlack, 0xEE);
+    std::vector<std::size_t> toldWhole;
+    const LzwDecoder::Result whole =
+        decoder.Decode(options, padded.data(), codes.size(), wholeOut.data(), outCount,
+                       [&](std::size_t bytesRead) { toldWhole.push_back(bytesRead); });
+    wholeOut.resize(whole.written);
+
+    const std::size_t pieces[] = {1, 2, 255, LzwDecoder::kInputChunk - 1, LzwDecoder::kInputChunk + 7};
+    const std::size_t piece = pieces[random() % std::size(pieces)];
+    std::size_t given = 0;
+    const LzwDecoder::CodeSource source = [&](std::uint8_t* buffer, std::size_t room) {
+      const std::size_t n = std::min({piece, room, codes.size() - given});
+      std::copy_n(codes.begin() + static_cast<std::ptrdiff_t>(given), n, buffer);
+      given += n;
+      return n;
+    };
+    std::vector<std::size_t> told;
+    const LzwDecoder::Progress progress = [&](std::size_t bytesRead) { told.push_back(bytesRead); };
+    Bytes out(outCount + LzwDecoder::kOutputSlack, 0xEE);
+    const LzwDecoder::Result result = decoder.DecodeThroughWindow(options, source, out.data(),
+                                                                  std::max<std::size_t>(outCount, 1), outCount, {},
+                                                                  progress);
+    ASSERT_EQ(result.stop, whole.stop);
+    ASSERT_EQ(result.written, whole.written);
+    ASSERT_EQ(result.bytesRead, whole.bytesRead);
+    ASSERT_LE(result.bytesRead, codes.size());
+    out.resize(result.written);
+    ASSERT_EQ(out, wholeOut);
+    ASSERT_EQ(told, toldWhole);
+    if (round % 6 == 0) {
+      ASSERT_EQ(result.stop, LzwDecoder::Stop::kEndCode);
+      ASSERT_FALSE(told.empty());
+    }
+  }
+}
+
 TEST(LzwDecoder, LeftoversOfAnEarlierDecodingAreNotSeen) {
   // The plain algorithm starts from a zeroed table each time; a stream that
   // reaches empty slots must not see entries of the previous stream.
