@@ -260,6 +260,9 @@ void ExportOne(const ExportOptions& options, const OutputJob& job, OutputReport&
   // rebuilds them, with nothing left to replay; each is rebuilt and written
   // before the next.
   CommandLineDialogs dialogs(job, options.widthCorrection, report);
+  // The export decodes each frame when it comes to it and keeps one at a
+  // time: the picture that the load decoded is not kept beside them.
+  if (image.Count() > 0) image.Frames(0).DropBitmap();
   const ExportOutcome outcome = options.unpack ? ExportUnpackedFrames(image, settings, dialogs, nullptr)
                                                : ExportFrames(image, settings, dialogs, nullptr);
   switch (outcome) {

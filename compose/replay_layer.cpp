@@ -17,7 +17,14 @@ void ReplayLayer::Clear() {
 
 void ReplayLayer::Cover(const Area& rect) {
   if (rect.Empty() || stored_.Contains(rect)) return;
-  const Area grown = stored_.Empty() ? rect : stored_.Span(rect);
+  if (stored_.Empty()) {
+    // Nothing to keep: the memory of an earlier replay (a layer cleared at a
+    // key frame) takes the new area, without a second block beside it.
+    pixels_.assign(Count(rect.Width() * rect.Height()), uncovered_);
+    stored_ = rect;
+    return;
+  }
+  const Area grown = stored_.Span(rect);
   std::vector<TColor> pixels(Count(grown.Width() * grown.Height()), uncovered_);
   for (std::int64_t y = stored_.Top; y < stored_.Bottom; ++y) {
     std::copy_n(At(stored_.Left, y), Count(stored_.Width()),

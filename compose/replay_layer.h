@@ -44,7 +44,14 @@ class ReplayLayer {
   // region's coordinates.
   template <typename PixelAt>
   void CopyTo(TColor uncoveredAs, PixelAt pixelAt) const {
-    for (std::int64_t y = stored_.Top; y < stored_.Bottom; ++y) CopyRow(y, uncoveredAs, pixelAt(stored_.Left, y));
+    CopyRowsTo(stored_.Top, stored_.Bottom, uncoveredAs, pixelAt);
+  }
+  // The same for the stored rows from `top` to before `bottom` only.
+  template <typename PixelAt>
+  void CopyRowsTo(std::int64_t top, std::int64_t bottom, TColor uncoveredAs, PixelAt pixelAt) const {
+    for (std::int64_t y = std::max(top, stored_.Top); y < std::min(bottom, stored_.Bottom); ++y) {
+      CopyRow(y, uncoveredAs, pixelAt(stored_.Left, y));
+    }
   }
   // Paints the whole region onto a picture: the stored part as CopyTo does,
   // `uncoveredAs` everywhere else.

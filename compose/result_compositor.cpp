@@ -1,7 +1,9 @@
 #include "compose/result_compositor.h"
 
+#include <algorithm>
 #include <climits>
 #include <optional>
+#include <utility>
 
 #include "compose/color_reduction.h"
 #include "compose/frame_draw.h"
@@ -18,7 +20,7 @@ namespace {
 // What one call composes: the screen with its margins and the wanted frame,
 // read in the order the frame's attributes are taken (its raster decodes on
 // the way; a negative index fails with the document's index error).
-struct Subject {
+struct ComposeSubject {
   int screenWidth = 0;
   int screenHeight = 0;
   std::int64_t width = 0;   // of the result: L + SW + R
@@ -31,11 +33,21 @@ struct Subject {
   int frameWidth = 0;
   int frameHeight = 0;
 
-  Subject(TGIFImage& image, int frameIndex, const ComposeSettings& settings) {
+  // The screen and the result's size; the frame comes with TakeFrame.
+  ComposeSubject(const TGIFImage& image, const ComposeSettings& settings) {
     screenWidth = image.ScreenWidth();
     screenHeight = image.ScreenHeight();
     frameWidth = screenWidth;
     frameHeight = screenHeight;
+    width = std::int64_t{settings.left} + screenWidth + settings.right;
+    height = std::int64_t{settings.top} + screenHeight + settings.bottom;
+  }
+
+  ComposeSubject(TGIFImage& image, int frameIndex, const ComposeSettings& settings) : ComposeSubject(image, settings) {
+    TakeFrame(image, frameIndex);
+  }
+
+  void TakeFrame(TGIFImage& image, int frameIndex) {
     if (frameIndex < image.Count()) {
       frame = &image.Frames(frameIndex);
       topLeft = frame->TopLeft();
@@ -44,8 +56,6 @@ struct Subject {
       // Decoded here, before any bitmap is made.
       picture.emplace(*frame);
     }
-    width = std::int64_t{settings.left} + screenWidth + settings.right;
-    height = std::int64_t{settings.top} + screenHeight + settings.bottom;
   }
 
   bool HasResult() const { return width > 0 && height > 0; }
@@ -83,7 +93,7 @@ TColor FillColor(const ComposeSettings& settings, TColor reference) {
 
 // The final draw of the wanted frame onto a target whose pixel (0, 0) is the
 // top-left corner of `region` (result coordinates).
-void DrawWanted(TBitmap& target, const Area& region, const Subject& subject, const ComposeSettings& settings) {
+void DrawWanted(TBitmap& target, const Area& region, const ComposeSubject& subject, const ComposeSettings& settings) {
   const Placement placement =
       Placement::Of(subject.frameWidth, subject.frameHeight, std::int64_t{settings.left} + subject.topLeft.X,
                     std::int64_t{settings.top} + subject.topLeft.Y, region);
@@ -104,9 +114,14 @@ void DrawWanted(TBitmap& target, const Area& region, const Subject& subject, con
 // The replayed layer onto a target whose pixel (0, 0) is the top-left corner
 // of `region`, already filled with the reduced background colour.
 void CopyLayer(const ReplayLayer& layer, TBitmap& target, const Area& region) {
-  layer.CopyTo(layer.Uncovered(), [&](std::int64_t x, std::int64_t y) {
+  layer.CopyRowsTo(region.Top, region.Bottom, layer.Uncovered(), [&](std::int64_t x, std::int64_t y) {
     return target.Row(static_cast<int>(y - region.Top)) + (x - region.Left);
   });
+}
+
+// Whether a result of width × height pixels is within the pixel limit.
+bool ResultFits(std::int64_t width, std::int64_t height) {
+  return width <= Limits().maxBitmapPixels / std::max<std::int64_t>(height, 1);
 }
 
 }  // namespace
@@ -134,9 +149,53 @@ struct ResultCompositor::Cache {
   ReplayWalk<ReducedPixels> walk{kCompositorReplay};
 };
 
-ResultCompositor::ResultCompositor(TGIFImage& image) : image_(image), cache_(std::make_unique<Cache>()) {}
+struct ResultCompositor::Subject : ComposeSubject {
+  using ComposeSubject::ComposeSubject;
+};
 
-ResultCompositor::~ResultCompositor() = default;
+ResultCompositor::ResultCompositor(TGIFImage& image, FrameOrder order)
+    : image_(image), order_(order), cache_(std::make_unique<Cache>()) {}
+
+ResultCompositor::~ResultCompositor() { LetGoOfEarlierPicture(-1); }
+
+void ResultCompositor::LetGoOfEarlierPicture(int frameIndex) {
+  if (decodedHere_ < 0 || decodedHere_ == frameIndex) return;
+  const int earlier = std::exchange(decodedHere_, -1);
+  if (earlier >= image_.Count()) return;
+  TGIFFrame& frame = image_.Frames(earlier);
+  // A picture that somebody holds stays the frame's.
+  if (!frame.Pinned()) frame.DropBitmap();
+}
+
+const ReplayLayer* ResultCompositor::Prepare(Subject& subject, int frameIndex, const ComposeSettings& settings,
+                                             std::string* debugLine) {
+  const bool replays = settings.optimization && frameIndex > 0 && frameIndex < image_.Count();
+  const Area result = subject.Result();
+  const ReplayLayer* layer = nullptr;
+  if (order_ == FrameOrder::kInOrderOnce) {
+    // The replay first, while the picture of the frame before is still
+    // cached: it is then let go before this frame's picture is made. A
+    // result too large is refused below, before anything is replayed.
+    if (replays && subject.HasResult() && ResultFits(subject.width, subject.height)) {
+      layer = &Replay(frameIndex, result, settings, subject.screenWidth, subject.screenHeight);
+    }
+    LetGoOfEarlierPicture(frameIndex);
+    const TBitmap* cached = frameIndex >= 0 && frameIndex < image_.Count() ? image_.Frames(frameIndex).CachedBitmap()
+                                                                           : nullptr;
+    const bool decodes = frameIndex >= 0 && frameIndex < image_.Count() && (cached == nullptr || cached->Empty());
+    subject.TakeFrame(image_, frameIndex);
+    if (decodes) decodedHere_ = frameIndex;
+  } else {
+    subject.TakeFrame(image_, frameIndex);
+  }
+  if (!subject.HasResult()) return nullptr;
+  CheckResultSize(subject.width, subject.height);
+  if (debugLine != nullptr) *debugLine = subject.DebugLine(settings);
+  if (replays && layer == nullptr) {
+    layer = &Replay(frameIndex, result, settings, subject.screenWidth, subject.screenHeight);
+  }
+  return layer;
+}
 
 const ReplayLayer& ResultCompositor::Replay(int frameIndex, const Area& region, const ComposeSettings& settings,
                                             int screenWidth, int screenHeight) {
@@ -165,9 +224,9 @@ const ReplayLayer& ResultCompositor::Replay(int frameIndex, const Area& region, 
 std::unique_ptr<TBitmap> ResultCompositor::ComposeResultFrame(int frameIndex, std::unique_ptr<TBitmap> bitmap,
                                                               const ComposeSettings& settings,
                                                               std::string* debugLine) {
-  const Subject subject(image_, frameIndex, settings);
+  Subject subject(image_, settings);
+  const ReplayLayer* layer = Prepare(subject, frameIndex, settings, debugLine);
   if (!subject.HasResult()) return bitmap;
-  CheckResultSize(subject.width, subject.height);
   const bool created = bitmap == nullptr;
   if (created) bitmap = std::make_unique<TBitmap>();
   // Pixels that still fit keep their place; added ones take the brush colour.
@@ -178,20 +237,23 @@ std::unique_ptr<TBitmap> ResultCompositor::ComposeResultFrame(int frameIndex, st
     bitmap->Canvas().Brush.Color = FillColor(settings, reference);
     bitmap->Canvas().FillRect({0, 0, bitmap->Width(), bitmap->Height()});
   }
-  if (debugLine != nullptr) *debugLine = subject.DebugLine(settings);
   if (subject.frame == nullptr) return bitmap;
 
   const Area result = subject.Result();
-  if (settings.optimization && frameIndex > 0) {
-    CopyLayer(Replay(frameIndex, result, settings, subject.screenWidth, subject.screenHeight), *bitmap, result);
-  }
+  if (layer != nullptr) CopyLayer(*layer, *bitmap, result);
   DrawWanted(*bitmap, result, subject, settings);
   return bitmap;
 }
 
 std::unique_ptr<TBitmap> ResultCompositor::ComposeResultRegion(int frameIndex, const ComposeSettings& settings,
                                                                const TRect& visible, std::string* debugLine) {
-  const Subject subject(image_, frameIndex, settings);
+  Subject subject(image_, settings);
+  if (order_ == FrameOrder::kInOrderOnce) LetGoOfEarlierPicture(frameIndex);
+  const bool decodes = order_ == FrameOrder::kInOrderOnce && frameIndex >= 0 && frameIndex < image_.Count() &&
+                       (image_.Frames(frameIndex).CachedBitmap() == nullptr ||
+                        image_.Frames(frameIndex).CachedBitmap()->Empty());
+  subject.TakeFrame(image_, frameIndex);
+  if (decodes) decodedHere_ = frameIndex;
   if (!subject.HasResult()) return nullptr;
   const TColor reference = subject.Reference(settings);
   if (debugLine != nullptr) *debugLine = subject.DebugLine(settings);
@@ -209,6 +271,53 @@ std::unique_ptr<TBitmap> ResultCompositor::ComposeResultRegion(int frameIndex, c
   }
   DrawWanted(*bitmap, region, subject, settings);
   return bitmap;
+}
+
+std::unique_ptr<ResultCompositor::Rows> ResultCompositor::ComposeResultRows(int frameIndex,
+                                                                            const ComposeSettings& settings,
+                                                                            std::string* debugLine) {
+  auto subject = std::make_unique<Subject>(image_, settings);
+  const ReplayLayer* layer = Prepare(*subject, frameIndex, settings, debugLine);
+  if (!subject->HasResult()) return nullptr;
+  return std::unique_ptr<Rows>(new Rows(std::move(subject), layer, settings));
+}
+
+namespace {
+
+// Pixels of one band of rows: enough to keep the per-band work small, few
+// enough to stay far below any picture worth composing in bands.
+constexpr std::int64_t kBandPixels = std::int64_t{1} << 20;
+
+}  // namespace
+
+ResultCompositor::Rows::Rows(std::unique_ptr<Subject> subject, const ReplayLayer* layer,
+                             const ComposeSettings& settings)
+    : subject_(std::move(subject)),
+      layer_(layer),
+      settings_(settings),
+      width_(static_cast<int>(subject_->width)),
+      height_(static_cast<int>(subject_->height)) {
+  bandRows_ = static_cast<int>(std::clamp<std::int64_t>(kBandPixels / width_, 1, height_));
+  band_.Canvas().Brush.Color = FillColor(settings_, subject_->Reference(settings_));
+  bandTop_ = -bandRows_;
+}
+
+ResultCompositor::Rows::~Rows() = default;
+
+const TColor* ResultCompositor::Rows::Row(int y) {
+  if (y >= bandTop_ + bandRows_) ComposeBand(y);
+  return band_.Row(y - bandTop_);
+}
+
+void ResultCompositor::Rows::ComposeBand(int top) {
+  const int rows = std::min(bandRows_, height_ - top);
+  band_.SetSize(width_, rows);
+  band_.Canvas().FillRect({0, 0, width_, rows});
+  bandTop_ = top;
+  if (subject_->frame == nullptr) return;
+  const Area region{0, top, width_, std::int64_t{top} + rows};
+  if (layer_ != nullptr) CopyLayer(*layer_, band_, region);
+  DrawWanted(band_, region, *subject_, settings_);
 }
 
 std::unique_ptr<TBitmap> ComposeResultFrame(TGIFImage& image, int frameIndex, std::unique_ptr<TBitmap> bitmap,

@@ -15,13 +15,27 @@ namespace vestrin {
 
 class ReplayLayer;
 
+// How a compositor's calls go over the frames.
+enum class FrameOrder {
+  // Any frame at any time (the previews): the frames' decoded pictures stay
+  // cached as the document keeps them.
+  kAnyOrder,
+  // Each frame once, in increasing order (an export). The frame asked for is
+  // decoded after the replay of the frames before it, and the picture that
+  // a call decoded is let go at the next call for another frame (and at the
+  // end), once the replay has drawn it: the document then holds at most one
+  // picture that the run decoded, beside those the replay decoded. Pictures
+  // that were cached before are left as they are. The results are the same.
+  kInOrderOnce,
+};
+
 // Builds result frames of one document. It keeps the replayed picture of the
 // last call, so composing frames i, i+1, i+2, ... costs one replay step per
 // frame. Use one compositor for a run of calls over a document that does not
 // change meanwhile (one export, one unpack, one paint).
 class ResultCompositor {
  public:
-  explicit ResultCompositor(TGIFImage& image);
+  explicit ResultCompositor(TGIFImage& image, FrameOrder order = FrameOrder::kAnyOrder);
   ~ResultCompositor();
   ResultCompositor(const ResultCompositor&) = delete;
   ResultCompositor& operator=(const ResultCompositor&) = delete;
@@ -47,15 +61,67 @@ class ResultCompositor {
   std::unique_ptr<TBitmap> ComposeResultRegion(int frameIndex, const ComposeSettings& settings,
                                                const TRect& visible, std::string* debugLine);
 
+  class Rows;
+  // The result that ComposeResultFrame(frameIndex, nullptr, settings,
+  // debugLine) gives, made a band of rows at a time for a reader that goes
+  // down the rows once (scaling it, counting its colours): only the replayed
+  // layer and one band are held, never the whole result. nullptr when the
+  // result size is zero or negative. Same checks, errors and debug line. The
+  // rows hold the frame's picture and the replay: read them before the next
+  // call.
+  std::unique_ptr<Rows> ComposeResultRows(int frameIndex, const ComposeSettings& settings, std::string* debugLine);
+
  private:
   struct Cache;
+  struct Subject;
+  // The steps of a whole result before anything is drawn: the frame of
+  // `subject` decoded and held (kInOrderOnce: after the replay, and after
+  // the earlier picture was let go), the size checked, the debug line
+  // written; returns the layer that the replay leaves with optimization,
+  // nullptr without (or without a result).
+  const ReplayLayer* Prepare(Subject& subject, int frameIndex, const ComposeSettings& settings,
+                             std::string* debugLine);
+  // kInOrderOnce: lets go of the picture that the last call decoded, unless
+  // it is frame `frameIndex`'s.
+  void LetGoOfEarlierPicture(int frameIndex);
   // The layer that replaying the frames before `frameIndex` leaves in
   // `region`, continued from the last call's replay where it can be.
   const ReplayLayer& Replay(int frameIndex, const Area& region, const ComposeSettings& settings, int screenWidth,
                             int screenHeight);
 
   TGIFImage& image_;
+  FrameOrder order_;
   std::unique_ptr<Cache> cache_;
+  // kInOrderOnce: the frame whose picture the last call decoded, or -1.
+  int decodedHere_ = -1;
+};
+
+class ResultCompositor::Rows {
+ public:
+  ~Rows();
+  Rows(const Rows&) = delete;
+  Rows& operator=(const Rows&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Row y (Width() colours), 0 <= y < Height(), valid until the next call;
+  // y is never below that of the call before.
+  const TColor* Row(int y);
+
+ private:
+  friend class ResultCompositor;
+  Rows(std::unique_ptr<Subject> subject, const ReplayLayer* layer, const ComposeSettings& settings);
+  // Composes the band of rows from `top` on.
+  void ComposeBand(int top);
+
+  std::unique_ptr<Subject> subject_;
+  const ReplayLayer* layer_;
+  ComposeSettings settings_;
+  int width_ = 0;
+  int height_ = 0;
+  TBitmap band_;
+  int bandTop_ = 0;
+  int bandRows_ = 0;
 };
 
 // One call without a kept replay.

@@ -1,6 +1,7 @@
 #include "compose/result_pipeline.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "compose/color_reduction.h"
 #include "compose/dither.h"
@@ -25,9 +26,22 @@ bool NeedsResultPasses(const ComposeSettings& settings) {
          (settings.dither != DitherMode::kNone && settings.colorMode != ColorMode::kAsIs);
 }
 
-ResultPipeline::ResultPipeline(TGIFImage& image) : image_(image), compositor_(image) {}
+ResultPipeline::ResultPipeline(TGIFImage& image, FrameOrder order)
+    : image_(image), order_(order), compositor_(image, order) {}
 
 namespace {
+
+// The channel values of every row, counted.
+void CountRows(ResultCompositor::Rows& rows, CodeHistogram& histogram) {
+  for (int y = 0; y < rows.Height(); ++y) {
+    const TColor* row = rows.Row(y);
+    for (int x = 0; x < rows.Width(); ++x) {
+      ++histogram[GetRValue(row[x])];
+      ++histogram[GetGValue(row[x])];
+      ++histogram[GetBValue(row[x])];
+    }
+  }
+}
 
 // Error diffusion, whose results depend on the frame before.
 bool DiffusesErrors(const ComposeSettings& settings) {
@@ -72,12 +86,19 @@ LevelBounds ResultPipeline::AnimationLevels(const ComposeSettings& settings) {
   unreduced.dither = DitherMode::kNone;
   unreduced.tone = {};
   if (levels_ && levelsSettings_ == unreduced) return *levels_;
-  // Every frame composed once, its channel values counted.
-  ResultCompositor counter(image_);
+  // Every frame composed once, its channel values counted: with
+  // optimization a band of rows at a time, as nothing is carried from one
+  // frame to the next; without, each frame is composed over the one before.
+  ResultCompositor counter(image_, FrameOrder::kInOrderOnce);
   CodeHistogram histogram{};
   std::unique_ptr<TBitmap> frame;
   const int count = fedCount_ >= 0 ? fedCount_ : image_.Count();
   for (int i = 0; i < count; ++i) {
+    if (unreduced.optimization) {
+      const std::unique_ptr<ResultCompositor::Rows> rows = counter.ComposeResultRows(Place(i), unreduced, nullptr);
+      if (rows) CountRows(*rows, histogram);
+      continue;
+    }
     frame = counter.ComposeResultFrame(Place(i), std::move(frame), unreduced, nullptr);
     if (frame) CountCodes(*frame, histogram);
   }
@@ -117,22 +138,51 @@ std::unique_ptr<TBitmap> ResultPipeline::ResultOf(int frameIndex, std::unique_pt
   unreduced.colorMode = ColorMode::kAsIs;
   unreduced.scale = {};
   unreduced.dither = DitherMode::kNone;
-  composed_ = compositor_.ComposeResultFrame(Place(frameIndex), std::move(composed_), unreduced, debugLine);
-  if (!composed_) return bitmap;
+  // The automatic levels count every frame: before this frame's composition
+  // is made, so that the two are not held at once.
+  const std::optional<LevelBounds> levels =
+      settings.tone.Off() || !settings.tone.autoLevels ? std::nullopt : std::optional(AnimationLevels(settings));
+  // With frames fed in turn, the screen is that of the frame put in place.
+  const int place = Place(frameIndex);
 
-  const ResultSize size =
-      ScaledSize({composed_->Width(), composed_->Height()}, settings.scale, PixelGroupOf(settings.colorMode));
-  if (!bitmap) bitmap = std::make_unique<TBitmap>();
-  if (size.width == composed_->Width() && size.height == composed_->Height()) {
-    bitmap->Assign(*composed_);
+  const ResultSize composedSize = ComposedSize(image_.ScreenWidth(), image_.ScreenHeight(), settings);
+  const bool positive = composedSize.width > 0 && composedSize.height > 0;
+  const ResultSize size = positive ? ScaledSize(composedSize, settings.scale, PixelGroupOf(settings.colorMode))
+                                   : composedSize;
+  if (settings.optimization && positive) {
+    // Nothing is carried from the frame before: composed in bands, which go
+    // into the result as they come, scaled or as they are.
+    composed_.reset();
+    const std::unique_ptr<ResultCompositor::Rows> rows = compositor_.ComposeResultRows(place, unreduced, debugLine);
+    if (!rows) return bitmap;
+    if (!bitmap) bitmap = std::make_unique<TBitmap>();
+    if (size != composedSize) {
+      ScaleRows(rows->Width(), rows->Height(), [&rows](int y) { return rows->Row(y); }, *bitmap,
+                static_cast<int>(size.width), static_cast<int>(size.height));
+    } else {
+      // As assigning the whole composition would leave it: its size, no
+      // palette, not monochrome.
+      bitmap->Assign(TBitmap());
+      bitmap->SetSizeForOverwrite(rows->Width(), rows->Height());
+      for (int y = 0; y < rows->Height(); ++y) std::copy_n(rows->Row(y), rows->Width(), bitmap->Row(y));
+    }
   } else {
-    ScaleBitmap(*composed_, *bitmap, static_cast<int>(size.width), static_cast<int>(size.height));
+    composed_ = compositor_.ComposeResultFrame(place, std::move(composed_), unreduced, debugLine);
+    if (!composed_) return bitmap;
+    const ResultSize scaled =
+        ScaledSize({composed_->Width(), composed_->Height()}, settings.scale, PixelGroupOf(settings.colorMode));
+    if (!bitmap) bitmap = std::make_unique<TBitmap>();
+    if (scaled.width == composed_->Width() && scaled.height == composed_->Height()) {
+      bitmap->Assign(*composed_);
+    } else {
+      ScaleBitmap(*composed_, *bitmap, static_cast<int>(scaled.width), static_cast<int>(scaled.height));
+    }
   }
   // The background as the tone leaves the margins, for whatever the caller
   // adds around the result (the width correction's columns).
   TColor background = settings.background;
   if (!settings.tone.Off()) {
-    const ToneCurve curve(settings.tone, settings.tone.autoLevels ? AnimationLevels(settings) : LevelBounds{});
+    const ToneCurve curve(settings.tone, levels ? *levels : LevelBounds{});
     curve.Apply(*bitmap);
     background = curve.Color(background);
   }

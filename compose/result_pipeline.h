@@ -44,9 +44,14 @@ namespace vestrin {
 // of order is made after the frames from 0 up to it (or from the last frame
 // made, when that comes before it), and gives the same result as in a run
 // in order.
+// With optimization support a result that is scaled is composed a band of
+// rows at a time and scaled as the rows come (ResultCompositor::
+// ComposeResultRows): the composition at its own size is never held whole.
 class ResultPipeline {
  public:
-  explicit ResultPipeline(TGIFImage& image);
+  // With FrameOrder::kInOrderOnce the calls go over the frames once, in
+  // increasing order, as ResultCompositor's calls then do.
+  explicit ResultPipeline(TGIFImage& image, FrameOrder order = FrameOrder::kAnyOrder);
 
   // As ResultCompositor::ComposeResultFrame, at the final size.
   std::unique_ptr<TBitmap> ComposeResultFrame(int frameIndex, std::unique_ptr<TBitmap> bitmap,
@@ -81,6 +86,7 @@ class ResultPipeline {
   LevelBounds AnimationLevels(const ComposeSettings& settings);
 
   TGIFImage& image_;
+  FrameOrder order_;
   ResultCompositor compositor_;
   std::unique_ptr<TBitmap> composed_;  // the unreduced composition of the last call
   // With error diffusion: the last frame made, before reduction and after,

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -157,9 +158,10 @@ void AddWeighted(Sum* sums, const RowSum* summed, Sum weight, std::size_t n) {
 }
 
 // The resampling with the sums across of one source row in RowSum, the
-// sums of a target pixel in Sum.
-template <typename RowSum, typename Sum>
-void Resample(const TBitmap& source, TBitmap& target, const Taps& across, const Taps& down) {
+// sums of a target pixel in Sum. sourceRow(y) gives source row y; rows are
+// asked for in increasing order, each once.
+template <typename RowSum, typename Sum, typename SourceRow>
+void Resample(SourceRow& sourceRow, TBitmap& target, const Taps& across, const Taps& down) {
   const int width = target.Width();
   const int height = target.Height();
   const std::uint64_t divisor = across.divisor * down.divisor;
@@ -169,9 +171,9 @@ void Resample(const TBitmap& source, TBitmap& target, const Taps& across, const 
   // column and channel; target rows that share a source row reuse it.
   std::vector<RowSum> rowSums(channels);
   int summedRow = -1;
-  const auto sumsOf = [&](int sourceRow) -> const std::vector<RowSum>& {
-    if (sourceRow == summedRow) return rowSums;
-    const TColor* in = source.Row(sourceRow);
+  const auto sumsOf = [&](int row) -> const std::vector<RowSum>& {
+    if (row == summedRow) return rowSums;
+    const TColor* in = sourceRow(row);
     for (std::size_t x = 0; x < across.first.size() - 1; ++x) {
       RowSum r = 0;
       RowSum g = 0;
@@ -187,7 +189,7 @@ void Resample(const TBitmap& source, TBitmap& target, const Taps& across, const 
       rowSums[3 * x + 1] = g;
       rowSums[3 * x + 2] = b;
     }
-    summedRow = sourceRow;
+    summedRow = row;
     return rowSums;
   };
 
@@ -209,15 +211,18 @@ void Resample(const TBitmap& source, TBitmap& target, const Taps& across, const 
 
 }  // namespace
 
-void ScaleBitmap(const TBitmap& source, TBitmap& target, int width, int height) {
-  assert(&source != &target && width > 0 && height > 0);
+namespace {
+
+template <typename SourceRow>
+void ScaleRowsInOrder(int sourceWidth, int sourceHeight, SourceRow& sourceRow, TBitmap& target, int width,
+                      int height) {
   target.SetSizeForOverwrite(width, height);
-  if (source.Empty()) {
+  if (sourceWidth <= 0 || sourceHeight <= 0) {
     for (int y = 0; y < height; ++y) std::fill_n(target.Row(y), width, clBlack);
     return;
   }
-  const Taps across(source.Width(), width);
-  const Taps down(source.Height(), height);
+  const Taps across(sourceWidth, width);
+  const Taps down(sourceHeight, height);
   // A sum is at most 255 times its weights, which add up to the source
   // width across, and to the source area for a target pixel when both sides
   // shrink: 32 bits hold the sums across for any source narrower than 16
@@ -225,12 +230,26 @@ void ScaleBitmap(const TBitmap& source, TBitmap& target, int width, int height) 
   // million pixels.
   constexpr std::uint64_t kMaxWeights = std::numeric_limits<std::uint32_t>::max() / 255;
   if (across.divisor * down.divisor <= kMaxWeights) {
-    Resample<std::uint32_t, std::uint32_t>(source, target, across, down);
+    Resample<std::uint32_t, std::uint32_t>(sourceRow, target, across, down);
   } else if (across.divisor <= kMaxWeights) {
-    Resample<std::uint32_t, std::uint64_t>(source, target, across, down);
+    Resample<std::uint32_t, std::uint64_t>(sourceRow, target, across, down);
   } else {
-    Resample<std::uint64_t, std::uint64_t>(source, target, across, down);
+    Resample<std::uint64_t, std::uint64_t>(sourceRow, target, across, down);
   }
+}
+
+}  // namespace
+
+void ScaleBitmap(const TBitmap& source, TBitmap& target, int width, int height) {
+  assert(&source != &target && width > 0 && height > 0);
+  const auto sourceRow = [&source](int y) { return source.Row(y); };
+  ScaleRowsInOrder(source.Width(), source.Height(), sourceRow, target, width, height);
+}
+
+void ScaleRows(int sourceWidth, int sourceHeight, const std::function<const TColor*(int)>& sourceRow,
+               TBitmap& target, int width, int height) {
+  assert(width > 0 && height > 0);
+  ScaleRowsInOrder(sourceWidth, sourceHeight, sourceRow, target, width, height);
 }
 
 }  // namespace vestrin

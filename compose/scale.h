@@ -4,6 +4,7 @@
 // repeated pixels when it grows, so that pixel art stays crisp).
 
 #include <cstdint>
+#include <functional>
 
 #include "compose/compose_settings.h"
 #include "imaging/bitmap.h"
@@ -40,5 +41,13 @@ struct ResultSize {
 // low 24 bits of the source; writes plain colours. `source` and `target`
 // are different bitmaps; width and height are positive.
 void ScaleBitmap(const TBitmap& source, TBitmap& target, int width, int height);
+
+// The same for a source of sourceWidth × sourceHeight pixels that is not
+// held whole: sourceRow(y) gives row y (sourceWidth colours, valid until the
+// next call). Rows are asked for in increasing order, each at most once, so
+// the source can be made a band of rows at a time; the result is that of
+// ScaleBitmap on a bitmap of those rows.
+void ScaleRows(int sourceWidth, int sourceHeight, const std::function<const TColor*(int)>& sourceRow,
+               TBitmap& target, int width, int height);
 
 }  // namespace vestrin

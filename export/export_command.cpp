@@ -367,8 +367,8 @@ std::optional<Error> ExportRefusal(const TGIFImage& image, const ExportSettings&
 ExportOutcome ExportFrames(TGIFImage& image, const ExportSettings& settings, ExportDialogs& dialogs,
                              std::string* debugLine) {
   // One pipeline for the whole run: frame after frame costs one replay
-  // step each.
-  ResultPipeline compositor(image);
+  // step each, and each frame's picture is let go once it is drawn.
+  ResultPipeline compositor(image, FrameOrder::kInOrderOnce);
   return WriteExport(ExportedFrames::Of(image), image, settings, dialogs,
                      [&](int index, std::unique_ptr<TBitmap> bitmap) {
                        return compositor.ComposeResultFrame(index, std::move(bitmap), settings.compose, debugLine);
@@ -381,7 +381,7 @@ ExportOutcome WriteExportFiles(TGIFImage& image, const ExportSettings& settings,
   if (format == nullptr || !ExportFormatFits(settings.format, settings.compose.colorMode)) {
     return ExportOutcome::kNotApplicable;
   }
-  ResultPipeline compositor(image);
+  ResultPipeline compositor(image, FrameOrder::kInOrderOnce);
   return WriteFrames(settings, *format, baseName, RangeOf(ExportedFrames::Of(image), settings), sink, dialogs, &image,
                      [&](int index, std::unique_ptr<TBitmap> bitmap) {
                        return compositor.ComposeResultFrame(index, std::move(bitmap), settings.compose, debugLine);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,49 @@ TEST(ResultCompositor, HandedInBitmapWithoutOptimizationKeepsTheEarlierPicture) 
   bitmap = compositor.ComposeResultFrame(1, std::move(bitmap), AsIs(true, kBlue), nullptr);
   EXPECT_EQ(Picture(*bitmap), (Rows{"RGR", "RRR"}));
   EXPECT_EQ(bitmap->Canvas().Brush.Color, kBlue);
+}
+
+// A result too large for one band of rows is made in several: every row
+// as the whole result has it, for frames that show through each other, with
+// margins, with optimization and without.
+TEST(ResultCompositor, RowsInBandsAreTheWholeResult) {
+  const int width = 1100;
+  const int height = 1000;
+  std::vector<std::uint8_t> stripes(static_cast<std::size_t>(width * height));
+  for (std::size_t i = 0; i < stripes.size(); ++i) stripes[i] = static_cast<std::uint8_t>((i / 7 + i / width) % 5);
+  std::vector<std::uint8_t> holes = stripes;
+  for (std::size_t i = 0; i < holes.size(); i += 3) holes[i] = M;
+  TGIFImage image;
+  Load(image, width + 20, height + 10,
+       {{0, 0, width, height, 1, -1, stripes},
+        {15, 7, width, height, 2, M, holes},
+        {3, 9, 600, 500, 1, B, All(600, 500, G)},
+        {0, 0, width, height, 3, M, holes}});
+  for (const bool optimization : {true, false}) {
+    ComposeSettings s = AsIs(optimization, kBlue);
+    s.left = 3;
+    s.top = -5;
+    s.bottom = 4;
+    ResultCompositor whole(image);
+    ResultCompositor banded(image);
+    for (int i = 0; i <= image.Count(); ++i) {
+      std::string wholeLine;
+      std::string bandLine;
+      const auto expected = whole.ComposeResultFrame(i, nullptr, s, &wholeLine);
+      const auto rows = banded.ComposeResultRows(i, s, &bandLine);
+      ASSERT_TRUE(expected && rows);
+      ASSERT_EQ(rows->Width(), expected->Width());
+      ASSERT_EQ(rows->Height(), expected->Height());
+      ASSERT_EQ(bandLine, wholeLine);
+      for (int y = 0; y < rows->Height(); ++y) {
+        ASSERT_TRUE(std::equal(expected->Row(y), expected->Row(y) + expected->Width(), rows->Row(y)))
+            << "frame " << i << ", row " << y << (optimization ? "" : ", without optimization");
+      }
+    }
+  }
+  ComposeSettings s = AsIs();
+  s.top = -(height + 10);
+  EXPECT_EQ(ResultCompositor(image).ComposeResultRows(1, s, nullptr), nullptr);
 }
 
 TEST(ResultCompositor, NegativeIndexFailsWithTheDocumentsIndexError) {

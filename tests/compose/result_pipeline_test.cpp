@@ -161,6 +161,44 @@ TEST_F(ResultPipelineTest, ScaledResultsAreTheCompositionResampledThenReduced) {
   }
 }
 
+// An export's run: each frame once, in order. Its results are those of a
+// pipeline for any order, and the document keeps no picture that the run
+// decoded beyond the frame just made: each is let go once the replay has
+// drawn it. Frame 0, decoded by the load, was cached before the run and
+// stays.
+TEST_F(ResultPipelineTest, InOrderRunLetsGoOfEachPictureItDecodedAndGivesTheSameResults) {
+  int longRuns = 0;
+  for (int a = 0; a < kAnimations / 4; ++a) {
+    const RandomAnimation animation = gen_.Next();
+    TGIFImage image;
+    TGIFImage twin;
+    animation.build(image);
+    animation.build(twin);
+    ComposeSettings s = RandomSettings();
+    if (gen_.Chance(60)) s.scale = {gen_.Chance(50) ? ScaleMode::kFit : ScaleMode::kExact, gen_.Int(1, 20), gen_.Int(1, 20)};
+    if (gen_.Chance(30)) s.tone.autoLevels = true;
+    ResultPipeline inOrder(image, FrameOrder::kInOrderOnce);
+    ResultPipeline anyOrder(twin);
+    std::unique_ptr<TBitmap> mine;
+    std::unique_ptr<TBitmap> theirs;
+    for (int i = 0; i <= image.Count(); ++i) {
+      std::string mineLine;
+      std::string theirLine;
+      mine = inOrder.ComposeResultFrame(i, std::move(mine), s, &mineLine);
+      theirs = anyOrder.ComposeResultFrame(i, std::move(theirs), s, &theirLine);
+      ASSERT_EQ(Difference(mine.get(), theirs.get()), "") << animation.description << ", frame " << i;
+      ASSERT_EQ(mineLine, theirLine) << animation.description << ", frame " << i;
+      for (int f = 1; f < image.Count(); ++f) {
+        const TBitmap* cached = image.Frames(f).CachedBitmap();
+        const bool held = cached != nullptr && !cached->Empty() && image.Frames(f).HasEncodedData();
+        ASSERT_TRUE(!held || f == i) << animation.description << ": frame " << f << " still decoded after frame " << i;
+      }
+    }
+    if (image.Count() >= 3) ++longRuns;
+  }
+  EXPECT_GT(longRuns, 20);
+}
+
 TEST(ResultPipeline, OrderedDitheringGivesIdenticalFramesForIdenticalPictures) {
   // Two frames with the same picture, between them a different one: every
   // frame of the same picture comes out pixel for pixel the same.

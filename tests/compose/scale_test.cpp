@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "imaging/error.h"
 
@@ -178,6 +180,53 @@ TEST(ScaleBitmap, ShrinkingMatchesThePlainAreaAverage) {
       for (int x = 0; x < tw; ++x) {
         ASSERT_EQ(target.Row(y)[x], ReferencePixel(source, tw, th, x, y))
             << source.Width() << "x" << source.Height() << " to " << tw << "x" << th << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+// A source handed over a row at a time, as a result composed in bands is:
+// every row asked for once, in increasing order (shrinking needs all of
+// them), each handed out in a buffer of its own that the next request
+// overwrites, and the pixels those of the plain area average.
+TEST(ScaleRows, AsksForEachRowOnceInOrderAndAveragesAsAWholeBitmap) {
+  std::mt19937 rng(2027);
+  std::uniform_int_distribution<int> side(1, 40);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int round = 0; round < 300; ++round) {
+    TBitmap source(side(rng), side(rng));
+    for (int y = 0; y < source.Height(); ++y) {
+      for (int x = 0; x < source.Width(); ++x) {
+        source.Row(y)[x] = RGB(static_cast<std::uint8_t>(byte(rng)), static_cast<std::uint8_t>(byte(rng)),
+                               static_cast<std::uint8_t>(byte(rng)));
+      }
+    }
+    // Growing now and then along either side: the order holds there too.
+    const bool grows = round % 3 == 0;
+    const int tw = std::uniform_int_distribution<int>(1, source.Width() * (grows ? 3 : 1))(rng);
+    const int th = std::uniform_int_distribution<int>(1, source.Height() * (grows ? 3 : 1))(rng);
+    std::vector<int> asked;
+    std::vector<TColor> buffer(static_cast<std::size_t>(source.Width()));
+    TBitmap target;
+    ScaleRows(
+        source.Width(), source.Height(),
+        [&](int y) {
+          asked.push_back(y);
+          std::fill(buffer.begin(), buffer.end(), clBlack);
+          std::copy_n(source.Row(y), source.Width(), buffer.begin());
+          return buffer.data();
+        },
+        target, tw, th);
+    const std::string what = std::to_string(source.Width()) + "x" + std::to_string(source.Height()) + " to " +
+                              std::to_string(tw) + "x" + std::to_string(th);
+    ASSERT_EQ(target.Width(), tw) << what;
+    ASSERT_EQ(target.Height(), th) << what;
+    for (std::size_t i = 1; i < asked.size(); ++i) ASSERT_LT(asked[i - 1], asked[i]) << what;
+    if (grows) continue;
+    ASSERT_EQ(asked.size(), static_cast<std::size_t>(source.Height())) << what;
+    for (int y = 0; y < th; ++y) {
+      for (int x = 0; x < tw; ++x) {
+        ASSERT_EQ(target.Row(y)[x], ReferencePixel(source, tw, th, x, y)) << what << " at " << x << "," << y;
       }
     }
   }
