@@ -1,5 +1,6 @@
-// The phone preview window open on a 1000-frame 320 × 240 animation, "EMS
-// (M)" (a file per frame): how long a change of a setting takes until the
+// The phone preview window open on a 1000-frame 320 × 240 animation in
+// "WBMP" or "BMP" (a file per frame; the other phone formats refuse a width
+// above 255): how long a change of a setting takes until the
 // window shows the new first frame, and until the frames, files and sizes
 // made in the background are shown. For comparison, the work the window did
 // before it showed anything when it made the whole preview at once: the
@@ -81,7 +82,6 @@ struct Fixture {
     window = std::make_unique<vestrin::app::TFormM7Main>();
     window->show();
     window->LoadGifFile(path);
-    Find<vestrin::app::TRadioGroup>(*window, "RGFmt")->SetItemIndex(0);  // "EMS (M)"
     Find<QAction>(*window, "MMRPreview")->trigger();
     preview = Find<vestrin::app::TFormPhonePreview>(*window, "FormPhonePreview");
     WaitUntilCounted();
@@ -99,6 +99,13 @@ Fixture& TheFixture() {
   return fixture;
 }
 
+// The format of argument 0: 3 "WBMP", 2 "BMP".
+void UseFormat(const benchmark::State& state) {
+  Find<vestrin::app::TRadioGroup>(*TheFixture().window, "RGFmt")->SetItemIndex(static_cast<int>(state.range(0)));
+  QCoreApplication::processEvents();
+  TheFixture().WaitUntilCounted();
+}
+
 // A setting that changes every result: the left margin, 0 and 1 in turn.
 void ChangeSetting() {
   auto* spin = Find<vestrin::app::TCSpinEdit>(*TheFixture().window, "CSELeft");
@@ -108,6 +115,7 @@ void ChangeSetting() {
 std::string Label() {
   const Fixture& fixture = TheFixture();
   if (fixture.preview == nullptr || fixture.window->Document().Image().Count() != kFrames) return "set-up failed";
+  if (fixture.preview->Preview().refusal) return fixture.preview->Preview().refusal->what();
   return "frames " + std::to_string(fixture.preview->FrameCount()) + ", files " +
          std::to_string(fixture.preview->Preview().files.size());
 }
@@ -116,6 +124,7 @@ std::string Label() {
 // counting), from an idle window.
 void BM_ChangeToFirstFrameShown(benchmark::State& state) {
   Fixture& fixture = TheFixture();
+  UseFormat(state);
   for (auto _ : state) {
     state.PauseTiming();
     fixture.WaitUntilCounted();
@@ -132,12 +141,13 @@ void BM_ChangeToFirstFrameShown(benchmark::State& state) {
   fixture.WaitUntilCounted();
   state.SetLabel(Label());
 }
-BENCHMARK(BM_ChangeToFirstFrameShown)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_ChangeToFirstFrameShown)->ArgName("format")->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // A change while the previous one is still being counted: the window stops
 // that work and shows the new first frame.
 void BM_ChangeWhileCounting(benchmark::State& state) {
   Fixture& fixture = TheFixture();
+  UseFormat(state);
   for (auto _ : state) {
     bool shown = false;
     const QMetaObject::Connection connection =
@@ -149,11 +159,12 @@ void BM_ChangeWhileCounting(benchmark::State& state) {
   fixture.WaitUntilCounted();
   state.SetLabel(Label());
 }
-BENCHMARK(BM_ChangeWhileCounting)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_ChangeWhileCounting)->ArgName("format")->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // A change until the sizes and the total are shown and the animation plays.
 void BM_ChangeToSizesShown(benchmark::State& state) {
   Fixture& fixture = TheFixture();
+  UseFormat(state);
   for (auto _ : state) {
     ChangeSetting();
     QCoreApplication::processEvents();
@@ -161,12 +172,13 @@ void BM_ChangeToSizesShown(benchmark::State& state) {
   }
   state.SetLabel(Label());
 }
-BENCHMARK(BM_ChangeToSizesShown)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ChangeToSizesShown)->ArgName("format")->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // What the window did before it showed anything when the whole preview was
 // made at once in its own thread.
 void BM_WholePreviewAtOnce(benchmark::State& state) {
   Fixture& fixture = TheFixture();
+  UseFormat(state);
   fixture.WaitUntilCounted();
   vestrin::TGIFImage& image = fixture.window->Document().Image();
   for (auto _ : state) {
@@ -186,7 +198,7 @@ void BM_WholePreviewAtOnce(benchmark::State& state) {
   }
   state.SetLabel(Label());
 }
-BENCHMARK(BM_WholePreviewAtOnce)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_WholePreviewAtOnce)->ArgName("format")->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 
