@@ -174,8 +174,9 @@ void BM_ChangeToSizesShown(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangeToSizesShown)->ArgName("format")->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// What the window did before it showed anything when the whole preview was
-// made at once in its own thread.
+// What the window did before it showed anything when it made the whole
+// preview at once, in the window's thread: the export in memory of every
+// frame, read back, and every frame made a picture.
 void BM_WholePreviewAtOnce(benchmark::State& state) {
   Fixture& fixture = TheFixture();
   UseFormat(state);
