@@ -7,12 +7,14 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QMetaObject>
 #include <exception>
 #include <utility>
 
 #include "app/bitmap_image.h"
 #include "app/error_translation.h"
 #include "app/gif_document.h"
+#include "gif/gif_image.h"
 #include "imaging/error.h"
 
 namespace vestrin::app {
@@ -106,7 +108,24 @@ TFormPhonePreview::TFormPhonePreview(GifDocument& document, std::function<Export
   connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
   connect(SEZoom, &QSpinBox::valueChanged, this, [this](int zoom) { PBPhone->SetZoom(zoom); });
   connect(&document_, &GifDocument::Changed, this, &TFormPhonePreview::SettingsChanged);
+
+  // The worker's thread turns the frames into pictures too, and hands both
+  // to this window's thread.
+  worker_ = std::make_unique<PhonePreviewWorker>([this](PhonePreviewWorker::Result result) {
+    struct Made {
+      PhonePreviewWorker::Result result;
+      std::vector<QImage> pictures;
+    };
+    auto made = std::make_shared<Made>();
+    made->pictures.reserve(result.preview.frames.size());
+    for (const PreviewFrame& frame : result.preview.frames) made->pictures.push_back(ImageOf(frame.picture));
+    made->result = std::move(result);
+    QMetaObject::invokeMethod(
+        this, [this, made] { TakeCounted(made->result, made->pictures); }, Qt::QueuedConnection);
+  });
 }
+
+TFormPhonePreview::~TFormPhonePreview() { worker_.reset(); }
 
 void TFormPhonePreview::SettingsChanged() {
   stale_ = true;
@@ -120,9 +139,26 @@ void TFormPhonePreview::SettingsChanged() {
 
 void TFormPhonePreview::Rebuild() {
   stale_ = false;
+  timer_.stop();
+  preview_ = {};
+  pictures_.clear();
+  frameCount_ = 0;
   QString failure;
+  bool counting = false;
   try {
-    preview_ = MakePhonePreview(document_.Image(), settings_());
+    TGIFImage& image = document_.Image();
+    const ExportSettings settings = settings_();
+    preview_ = MakePhonePreviewFrame(image, settings, 0);
+    if (!preview_.refusal) frameCount_ = PhonePreviewFrameCount(image, settings);
+    // A range of one frame is all there is to make: its export is the
+    // preview's.
+    if (!preview_.refusal && !preview_.frames.empty() && frameCount_ > 1) {
+      request_ = worker_->Request(image.SharedCopy(), settings);
+      counting = true;
+      // Only the frame is shown until the whole preview comes.
+      preview_.files.clear();
+      preview_.totalBytes = 0;
+    }
   } catch (const Error& error) {
     preview_ = {};
     failure = QString::fromStdString(TranslatedErrorText(error));
@@ -130,38 +166,83 @@ void TFormPhonePreview::Rebuild() {
     preview_ = {};
     failure = QString::fromLocal8Bit(error.what());
   }
-  if (preview_.refusal) failure = QString::fromStdString(TranslatedErrorText(*preview_.refusal));
-  pictures_.clear();
+  if (!counting) worker_->Cancel();
+  counting_ = counting;
+  if (preview_.frames.empty()) frameCount_ = 0;
   std::vector<int> delays;
   for (const PreviewFrame& frame : preview_.frames) {
     pictures_.push_back(ImageOf(frame.picture));
     delays.push_back(frame.delayMs);
   }
   playback_ = PhonePlayback(std::move(delays), preview_.fileTiming ? preview_.cycles : 0);
+  ShowReason(failure);
+  ShowPreview();
+  emit Rebuilt();
+}
 
+void TFormPhonePreview::TakeCounted(PhonePreviewWorker::Result& result, std::vector<QImage>& pictures) {
+  if (!counting_ || result.request != request_) return;
+  counting_ = false;
+  QString failure;
+  try {
+    if (result.failure) std::rethrow_exception(result.failure);
+    preview_ = std::move(result.preview);
+    pictures_ = std::move(pictures);
+  } catch (const Error& error) {
+    preview_ = {};
+    pictures_.clear();
+    failure = QString::fromStdString(TranslatedErrorText(error));
+  } catch (const std::exception& error) {
+    preview_ = {};
+    pictures_.clear();
+    failure = QString::fromLocal8Bit(error.what());
+  }
+  frameCount_ = static_cast<int>(preview_.frames.size());
+  std::vector<int> delays;
+  for (const PreviewFrame& frame : preview_.frames) delays.push_back(frame.delayMs);
+  playback_ = PhonePlayback(std::move(delays), preview_.fileTiming ? preview_.cycles : 0);
+  ShowReason(failure);
+  ShowPreview();
+  emit CountingDone();
+}
+
+void TFormPhonePreview::StopCounting() {
+  if (!counting_) return;
+  worker_->Cancel();
+  counting_ = false;
+  // What was being made is made again when the window shows next.
+  stale_ = true;
+}
+
+void TFormPhonePreview::ShowReason(const QString& failure) {
   QString reason = failure;
-  if (failure.isEmpty() && preview_.widthQuestion) {
+  if (failure.isEmpty() && preview_.refusal) reason = QString::fromStdString(TranslatedErrorText(*preview_.refusal));
+  if (reason.isEmpty() && preview_.widthQuestion) {
     reason = tr("Ширина не кратна 4 или 8: экспорт спросит, исправить ли её. Показано то, что запишет ответ \"Да\".");
   }
   LReason->setText(reason);
   LReason->setVisible(!reason.isEmpty());
-  ShowPreview();
 }
 
 void TFormPhonePreview::ShowPreview() {
-  LFrames->setText(tr("Кадров: %1").arg(preview_.frames.size()));
+  LFrames->setText(tr("Кадров: %1").arg(frameCount_));
   LBFiles->clear();
-  for (const PreviewFile& file : preview_.files) {
-    LBFiles->addItem(tr("%1: %2 байт").arg(QString::fromStdString(file.name)).arg(file.bytes));
+  if (counting_) {
+    LBFiles->addItem(tr("Размеры файлов считаются…"));
+    LBytes->setText(tr("Всего байт: считается…"));
+  } else {
+    for (const PreviewFile& file : preview_.files) {
+      LBFiles->addItem(tr("%1: %2 байт").arg(QString::fromStdString(file.name)).arg(file.bytes));
+    }
+    LBytes->setText(tr("Всего байт: %1, файлов: %2").arg(preview_.totalBytes).arg(preview_.files.size()));
   }
-  LBytes->setText(tr("Всего байт: %1, файлов: %2").arg(preview_.totalBytes).arg(preview_.files.size()));
   ShowFrame();
 }
 
 void TFormPhonePreview::ShowFrame() {
   const int frame = playback_.Frame();
   PBPhone->SetPicture(frame >= 0 ? pictures_[static_cast<std::size_t>(frame)] : QImage());
-  LFrame->setText(frame >= 0 ? tr("Кадр %1 из %2").arg(frame + 1).arg(playback_.FrameCount()) : QString());
+  LFrame->setText(frame >= 0 ? tr("Кадр %1 из %2").arg(frame + 1).arg(frameCount_) : QString());
   if (playback_.Running() && isVisible()) {
     timer_.start(playback_.DelayMs());
   } else {
@@ -186,6 +267,7 @@ void TFormPhonePreview::showEvent(QShowEvent* event) {
 void TFormPhonePreview::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   timer_.stop();
+  StopCounting();
 }
 
 }  // namespace vestrin::app

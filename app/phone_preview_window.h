@@ -5,16 +5,22 @@
 // timing, at a zoom of ×1 to ×8 with square pixels, and the window lists the
 // files the export would write with their sizes. It follows the document and
 // the settings while it is open; when the export would refuse, it shows why.
+// After a change the first frame is made at once, alone; the other frames,
+// the files and their sizes are made on a thread of their own from a copy of
+// the document (TGIFImage::SharedCopy), and a newer change stops that work.
 
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "export/export_settings.h"
 #include "phonepreview/phone_playback.h"
 #include "phonepreview/phone_preview.h"
+#include "phonepreview/phone_preview_worker.h"
 
 class QLabel;
 class QListWidget;
@@ -51,20 +57,29 @@ class TFormPhonePreview : public QWidget {
   // changes; `settings` gives the settings the main window holds at the
   // moment it is called.
   TFormPhonePreview(GifDocument& document, std::function<ExportSettings()> settings, QWidget* parent = nullptr);
+  // Stops the frames being made and waits for their thread.
+  ~TFormPhonePreview() override;
 
   // Something the result depends on may have changed: the preview is made
   // again once the event loop runs (many changes, one new preview), or when
   // the window is shown next.
   void SettingsChanged();
-  // Makes the preview now from the current settings and starts playing.
+  // Shows the first frame of the current settings now and has the rest
+  // made in the background; the whole preview plays once it is there.
   void Rebuild();
 
+  // The preview shown: while the rest is being made, that of the first frame
+  // alone (its files and sizes are not those of the range).
   const PhonePreview& Preview() const { return preview_; }
+  // The frames, files and sizes are being made in the background.
+  bool Counting() const { return counting_; }
+  // The frames of the preview, also while they are being made.
+  int FrameCount() const { return frameCount_; }
   // The frame shown, -1 for none.
   int ShownFrame() const { return playback_.Frame(); }
   bool Playing() const { return timer_.isActive(); }
-  // No change is waiting to be shown.
-  bool UpToDate() const { return !stale_; }
+  // No change is waiting to be shown, and nothing is being made.
+  bool UpToDate() const { return !stale_ && !counting_; }
 
   static constexpr int kMaxZoom = 8;
 
@@ -78,6 +93,14 @@ class TFormPhonePreview : public QWidget {
   QListWidget* LBFiles;
   QLabel* LReason;
 
+ signals:
+  // Rebuild has shown the first frame of the current settings (or why there
+  // is none); the rest may still be being made.
+  void Rebuilt();
+  // The whole preview made in the background is shown, or the failure that
+  // ended it.
+  void CountingDone();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -85,7 +108,12 @@ class TFormPhonePreview : public QWidget {
  private:
   void ShowPreview();
   void ShowFrame();
+  void ShowReason(const QString& failure);
   void Tick();
+  // The whole preview of request `result.request`, with its frames as
+  // pictures, back from the worker.
+  void TakeCounted(PhonePreviewWorker::Result& result, std::vector<QImage>& pictures);
+  void StopCounting();
 
   GifDocument& document_;
   std::function<ExportSettings()> settings_;
@@ -95,6 +123,12 @@ class TFormPhonePreview : public QWidget {
   QTimer timer_;
   bool stale_ = true;
   bool pending_ = false;
+  bool counting_ = false;
+  int frameCount_ = 0;
+  std::uint64_t request_ = 0;
+  // Last: it goes first, and with it its thread, which delivers to this
+  // window.
+  std::unique_ptr<PhonePreviewWorker> worker_;
 };
 
 }  // namespace vestrin::app

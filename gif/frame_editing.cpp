@@ -270,6 +270,50 @@ TGIFFrame& TGIFImage::AddFrame(const TPersistent* source) {
   return *frames_.back();
 }
 
+std::unique_ptr<TGIFImage> TGIFImage::SharedCopy() const {
+  auto copy = std::make_unique<TGIFImage>();
+  copy->readOptions_ = ReadOptions();
+  copy->data_ = std::make_shared<TGIFData>(*data_);
+  copy->version_ = version_;
+  copy->sourceFile_ = sourceFile_;
+  copy->frameIndex_ = frameIndex_;
+  copy->screenWidth_ = screenWidth_;
+  copy->screenHeight_ = screenHeight_;
+  copy->backgroundColor_ = backgroundColor_;
+  copy->looping_ = looping_;
+  copy->corrupted_ = corrupted_;
+  copy->repeatCount_ = repeatCount_;
+  copy->frames_.reserve(frames_.size());
+  for (const auto& source : frames_) {
+    if (!source) {
+      copy->frames_.push_back(nullptr);
+      continue;
+    }
+    auto frame = std::make_unique<TGIFFrame>(copy.get());
+    frame->item_ = source->item_;
+    // The picture is shared as a PinnedPicture shares it: while both
+    // documents hold it, neither empties it in place or lets it go.
+    frame->bitmap_ = source->bitmap_;
+    frame->droppedItem_ = source->droppedItem_;
+    frame->topLeft_ = source->topLeft_;
+    frame->interlaced_ = source->interlaced_;
+    frame->corrupted_ = source->corrupted_;
+    frame->grayscale_ = source->grayscale_;
+    frame->transparentColor_ = source->transparentColor_;
+    frame->animateInterval_ = source->animateInterval_;
+    frame->disposalMethod_ = source->disposalMethod_;
+    frame->localColors_ = source->localColors_;
+    if (const std::vector<std::string>* lines = source->FindComment(); lines != nullptr && !lines->empty()) {
+      frame->SetComment(*lines);
+    }
+    if (frame->bitmap_ && frame->HasEncodedData()) {
+      copy->decodedPixels_ += std::int64_t{frame->bitmap_->Width()} * frame->bitmap_->Height();
+    }
+    copy->frames_.push_back(std::move(frame));
+  }
+  return copy;
+}
+
 void TGIFImage::Assign(const TPersistent* source) {
   if (source == this) return;
   FrameEditing::FrameList frames;

@@ -256,6 +256,15 @@ class TGIFImage final : public TGraphic {
   // its reference is not an edit the document follows.
   void UpdateScreenSize();
 
+  // A copy that another thread may read, decode and compose from while this
+  // document goes on changing in its own thread: the frames share their
+  // encoded data and their decoded pictures (as a PinnedPicture shares a
+  // picture, so that neither document changes or lets go of a picture the
+  // other holds), the rest is copied, and the read options are fixed as
+  // they stand now. Called in the thread that owns this document; without
+  // change notices.
+  [[nodiscard]] std::unique_ptr<TGIFImage> SharedCopy() const;
+
   void Assign(const TPersistent* source);
   TGIFFrame& AddFrame(const TPersistent* source);
 

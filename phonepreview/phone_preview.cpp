@@ -29,9 +29,20 @@ class PreviewDialogs final : public ExportDialogs {
     asked = true;
     return true;
   }
+  bool FrameWritten(int /*done*/, int /*total*/) override {
+    stopped = stopped || (stop && stop());
+    return !stopped;
+  }
 
   bool asked = false;
+  PreviewStopCheck stop;
+  // The export ignores a stop after its last frame; it is kept here.
+  bool stopped = false;
 };
+
+void StopIfAsked(const PreviewStopCheck& stop) {
+  if (stop && stop()) throw PhonePreviewStopped();
+}
 
 // The delay of a document frame; 0 for an index that is no frame ("Один"
 // with the frame spin beyond the last frame composes the background alone).
@@ -41,7 +52,8 @@ int DocumentDelay(const TGIFImage& image, int index) {
 
 // Reads one exported file back and appends its frames. A per-frame file
 // shows for the delay of the document frame it was made of.
-void ReadBack(const ExportedFile& file, bool bitmapFile, int documentDelay, PhonePreview& preview) {
+void ReadBack(const ExportedFile& file, bool bitmapFile, int documentDelay, PhonePreview& preview,
+              const PreviewStopCheck& stop) {
   if (bitmapFile) {
     TMemoryStream stream(file.bytes);
     PreviewFrame frame{TBitmap(), documentDelay};
@@ -53,6 +65,7 @@ void ReadBack(const ExportedFile& file, bool bitmapFile, int documentDelay, Phon
   ReadPictureBytes(read, file.bytes, file.name);
   if (preview.fileTiming) preview.cycles = read.RepeatCount();
   for (int i = 0; i < read.Count(); ++i) {
+    StopIfAsked(stop);
     TGIFFrame& frame = read.Frames(i);
     preview.frames.push_back({frame.Bitmap(), preview.fileTiming ? frame.AnimateInterval() : documentDelay});
   }
@@ -86,9 +99,8 @@ void ReadBackGif(const ExportedFile& file, TColor background, PhonePreview& prev
   }
 }
 
-}  // namespace
-
-PhonePreview MakePhonePreview(TGIFImage& image, const ExportSettings& settings) {
+// The preview of the range that begins at document frame `first`.
+PhonePreview Make(TGIFImage& image, const ExportSettings& settings, int first, const PreviewStopCheck& stop) {
   PhonePreview preview;
   if (std::optional<Error> refusal = ExportRefusal(image, settings)) {
     preview.refusal = std::move(refusal);
@@ -97,15 +109,15 @@ PhonePreview MakePhonePreview(TGIFImage& image, const ExportSettings& settings) 
   const ExportFormatInfo* format = FindExportFormat(settings.format);
   MemoryExportSink sink;
   PreviewDialogs dialogs;
+  dialogs.stop = stop;
   std::string debugLine;
-  if (format == nullptr ||
-      WriteExportFiles(image, settings, kPreviewBaseName, sink, dialogs, &debugLine) != ExportOutcome::kWritten) {
-    return preview;
-  }
+  if (format == nullptr) return preview;
+  const ExportOutcome outcome = WriteExportFiles(image, settings, kPreviewBaseName, sink, dialogs, &debugLine);
+  if (outcome == ExportOutcome::kStopped || dialogs.stopped) throw PhonePreviewStopped();
+  if (outcome != ExportOutcome::kWritten) return preview;
   preview.widthQuestion = dialogs.asked;
   preview.fileTiming = format->singleFile;
 
-  const int first = settings.allFrames ? 0 : settings.currentFrame;
   for (std::size_t k = 0; k < sink.Files().size(); ++k) {
     const ExportedFile& file = sink.Files()[k];
     const auto bytes = static_cast<std::int64_t>(file.bytes.size());
@@ -113,11 +125,44 @@ PhonePreview MakePhonePreview(TGIFImage& image, const ExportSettings& settings) 
     preview.totalBytes += bytes;
     if (settings.format == ExportFormat::kGif) {
       ReadBackGif(file, settings.compose.background, preview);
+      StopIfAsked(stop);
       continue;
     }
-    ReadBack(file, settings.format == ExportFormat::kBmp, DocumentDelay(image, first + static_cast<int>(k)), preview);
+    ReadBack(file, settings.format == ExportFormat::kBmp, DocumentDelay(image, first + static_cast<int>(k)), preview,
+             stop);
+    StopIfAsked(stop);
   }
   return preview;
+}
+
+int FirstFrame(const ExportSettings& settings) { return settings.allFrames ? 0 : settings.currentFrame; }
+
+}  // namespace
+
+PhonePreview MakePhonePreview(TGIFImage& image, const ExportSettings& settings) {
+  return Make(image, settings, FirstFrame(settings), {});
+}
+
+PhonePreview MakePhonePreview(TGIFImage& image, const ExportSettings& settings, const PreviewStopCheck& stop) {
+  return Make(image, settings, FirstFrame(settings), stop);
+}
+
+int PhonePreviewFrameCount(const TGIFImage& image, const ExportSettings& settings) {
+  if (ExportRefusal(image, settings) || FindExportFormat(settings.format) == nullptr) return 0;
+  return settings.allFrames ? image.Count() : 1;
+}
+
+PhonePreview MakePhonePreviewFrame(TGIFImage& image, const ExportSettings& settings, int index) {
+  PhonePreview preview;
+  if (std::optional<Error> refusal = ExportRefusal(image, settings)) {
+    preview.refusal = std::move(refusal);
+    return preview;
+  }
+  if (index < 0 || index >= PhonePreviewFrameCount(image, settings)) return preview;
+  ExportSettings one = settings;
+  one.allFrames = false;
+  one.currentFrame = FirstFrame(settings) + index;
+  return Make(image, one, one.currentFrame, {});
 }
 
 }  // namespace vestrin

@@ -5,6 +5,8 @@
 // shown is what the phone gets. Nothing touches the disk.
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,5 +60,33 @@ struct PhonePreview {
 // of the export fills `refusal` only. Failures of composing or reading leave
 // as vestrin::Error.
 PhonePreview MakePhonePreview(TGIFImage& image, const ExportSettings& settings);
+
+// Asked between the frames of a preview being made; true stops it there with
+// PhonePreviewStopped.
+using PreviewStopCheck = std::function<bool()>;
+
+// A preview whose PreviewStopCheck asked it to stop. Not a failure: nothing
+// of it is kept.
+class PhonePreviewStopped final : public std::exception {
+ public:
+  const char* what() const noexcept override { return "phone preview stopped"; }
+};
+
+// MakePhonePreview that asks `stop` after each frame written and each file
+// read back, and leaves with PhonePreviewStopped when it says so.
+PhonePreview MakePhonePreview(TGIFImage& image, const ExportSettings& settings, const PreviewStopCheck& stop);
+
+// How many frames the preview of these settings shows when the export takes
+// them: every frame of the document, or the one frame of "Один".
+[[nodiscard]] int PhonePreviewFrameCount(const TGIFImage& image, const ExportSettings& settings);
+
+// Frame `index` (from 0) of the preview alone, made by the export of that
+// one frame: its picture and delay are those of frames[index] of
+// MakePhonePreview, as are refusal, widthQuestion and fileTiming, at the
+// cost of one frame (error diffusion still makes the frames before it; see
+// ResultPipeline). `files`, `totalBytes` and `cycles` are those of the one
+// frame's export, not of the whole range; an index outside the range gives
+// no frame.
+PhonePreview MakePhonePreviewFrame(TGIFImage& image, const ExportSettings& settings, int index);
 
 }  // namespace vestrin

@@ -805,6 +805,14 @@ Correct it?</translation>
         <source>Всего байт: %1, файлов: %2</source>
         <translation>Total bytes: %1, files: %2</translation>
     </message>
+    <message>
+        <source>Размеры файлов считаются…</source>
+        <translation>Counting the file sizes…</translation>
+    </message>
+    <message>
+        <source>Всего байт: считается…</source>
+        <translation>Total bytes: counting…</translation>
+    </message>
 </context>
 <context>
     <name>vestrin::app::TFormScale</name>

@@ -11,18 +11,23 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
+#include <utility>
 
 #include "app/app_setup.h"
+#include "app/bitmap_image.h"
 #include "app/controls/radio_group.h"
 #include "app/controls/spin_edit.h"
 #include "app/error_translation.h"
 #include "app/main_window.h"
 #include "app/phone_preview_window.h"
 #include "export/export_command.h"
+#include "import/picture_file.h"
 #include "tests/app/window_controls.h"
 #include "tests/app/window_test_support.h"
 #include "tests/support/gif_builder.h"
@@ -60,12 +65,21 @@ class PhonePreviewTest : public QObject, private WindowTestBench {
   void zoomShowsSquarePixels();
   void refusalsAreShownPlainly();
   void animationStopsAfterItsCycles();
+  void aChangeShowsTheFirstFrameAtOnceAndTheSizesLater();
+  void aSecondChangeEndsWithItsOwnSizes();
+  void closingOrLoadingWhileCountingIsSafe();
 
  private:
   TFormPhonePreview* Open();
   // Exports with the window's settings into a fresh folder; the sizes of the
   // files written, by name.
   QMap<QString, qint64> Export();
+  // Loads a GIF of `frames` frames of 64 × 48, enough for the background to
+  // take a while.
+  void LoadLong(int frames, const QString& name);
+  // The sizes and the total the preview shows equal those of the files a
+  // real export writes with the window's settings.
+  void ExpectFiguresOfTheExport(TFormPhonePreview* preview);
 
   int exports_ = 0;
 };
@@ -96,6 +110,26 @@ QMap<QString, qint64> PhonePreviewTest::Export() {
   QMap<QString, qint64> sizes;
   for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) sizes[file.fileName()] = file.size();
   return sizes;
+}
+
+void PhonePreviewTest::LoadLong(int frames, const QString& name) {
+  dialogs_->openAnswers.push_back(WriteTestFile(*dir_, name, SolidGif(64, 48, frames)));
+  Ui().Button("BLoadGif")->click();
+  QCOMPARE(window_->Document().Image().Count(), frames);
+}
+
+void PhonePreviewTest::ExpectFiguresOfTheExport(TFormPhonePreview* preview) {
+  const QMap<QString, qint64> written = Export();
+  QVERIFY2(dialogs_->errors.isEmpty(), qPrintable(dialogs_->errors.join('\n')));
+  QCOMPARE(preview->LBFiles->count(), written.size());
+  qint64 total = 0;
+  int row = 0;
+  for (auto file = written.cbegin(); file != written.cend(); ++file, ++row) {
+    QCOMPARE(preview->LBFiles->item(row)->text(), QStringLiteral("%1: %2 байт").arg(file.key()).arg(file.value()));
+    total += file.value();
+  }
+  QCOMPARE(preview->Preview().totalBytes, total);
+  QCOMPARE(preview->LBytes->text(), QStringLiteral("Всего байт: %1, файлов: %2").arg(total).arg(written.size()));
 }
 
 void PhonePreviewTest::opensFromTheMenuWithoutBlockingTheWindow() {
@@ -226,6 +260,128 @@ void PhonePreviewTest::animationStopsAfterItsCycles() {
   QTRY_VERIFY(preview->Playing());
   preview->close();
   QVERIFY(!preview->Playing());
+}
+
+// What the window shows right after a change, before the background is done.
+struct Seen {
+  bool counting = false;
+  QString frames;
+  QString frame;
+  QString bytes;
+  QString files;
+  QImage picture;
+};
+
+void PhonePreviewTest::aChangeShowsTheFirstFrameAtOnceAndTheSizesLater() {
+  LoadLong(60, QStringLiteral("long.gif"));
+  TFormPhonePreview* preview = Open();
+  QVERIFY(preview != nullptr);
+  QTRY_VERIFY(preview->UpToDate());
+  std::vector<Seen> seen;
+  connect(preview, &TFormPhonePreview::Rebuilt, this, [&] {
+    seen.push_back({preview->Counting(), preview->LFrames->text(), preview->LFrame->text(), preview->LBytes->text(),
+                    preview->LBFiles->count() == 1 ? preview->LBFiles->item(0)->text() : QString(),
+                    preview->PBPhone->Picture()});
+  });
+  QSignalSpy done(preview, &TFormPhonePreview::CountingDone);
+  Ui().Radio("RGFmt")->SetItemIndex(0);  // "EMS (M)": a file per frame
+  QTRY_COMPARE(done.count(), 1);
+  QCOMPARE(seen.size(), std::size_t{1});
+  QVERIFY(seen[0].counting);
+  QCOMPARE(seen[0].frames, QStringLiteral("Кадров: 60"));
+  QCOMPARE(seen[0].frame, QStringLiteral("Кадр 1 из 60"));
+  QCOMPARE(seen[0].bytes, QStringLiteral("Всего байт: считается…"));
+  QCOMPARE(seen[0].files, QStringLiteral("Размеры файлов считаются…"));
+  QVERIFY(preview->UpToDate());
+  QVERIFY(!preview->Counting());
+  QCOMPARE(preview->LFrames->text(), QStringLiteral("Кадров: 60"));
+  ExpectFiguresOfTheExport(preview);
+
+  // The frame shown at once is the first exported file as it opens.
+  TGIFImage first;
+  OpenPictureFile(first, dir_->filePath(QStringLiteral("export%1/preview0000.ems").arg(exports_)).toStdString());
+  QCOMPARE(first.Count(), 1);
+  const TBitmap& expected = first.Frames(0).Bitmap();
+  QCOMPARE(seen[0].picture.size(), QSize(expected.Width(), expected.Height()));
+  for (int y = 0; y < expected.Height(); ++y) {
+    for (int x = 0; x < expected.Width(); ++x) {
+      QCOMPARE(seen[0].picture.pixel(x, y) & 0xFFFFFFu, ToQRgb(expected.Canvas().Pixel(x, y)) & 0xFFFFFFu);
+    }
+  }
+  QTRY_VERIFY(preview->Playing());
+}
+
+void PhonePreviewTest::aSecondChangeEndsWithItsOwnSizes() {
+  LoadLong(60, QStringLiteral("long.gif"));
+  TFormPhonePreview* preview = Open();
+  QVERIFY(preview != nullptr);
+  QTRY_VERIFY(preview->UpToDate());
+  // The second change comes while the first is being made: right after its
+  // first frame is shown, before the event loop runs again.
+  int rebuilt = 0;
+  connect(preview, &TFormPhonePreview::Rebuilt, this, [&] {
+    if (++rebuilt == 1) {
+      QVERIFY(preview->Counting());
+      Ui().Radio("RGFmt")->SetItemIndex(2);  // "BMP"
+    }
+  });
+  QSignalSpy done(preview, &TFormPhonePreview::CountingDone);
+  Ui().Radio("RGFmt")->SetItemIndex(0);  // "EMS (M)"
+  QTRY_VERIFY(preview->UpToDate());
+  QCOMPARE(rebuilt, 2);
+  QCOMPARE(done.count(), 1);  // the first was stopped, never shown
+  QVERIFY(preview->LBFiles->item(0)->text().startsWith(QStringLiteral("preview0000.bmp: ")));
+  ExpectFiguresOfTheExport(preview);
+}
+
+void PhonePreviewTest::closingOrLoadingWhileCountingIsSafe() {
+  LoadLong(60, QStringLiteral("long.gif"));
+  TFormPhonePreview* preview = Open();
+  QVERIFY(preview != nullptr);
+  QTRY_VERIFY(preview->UpToDate());
+  QSignalSpy done(preview, &TFormPhonePreview::CountingDone);
+
+  // Closed while counting: nothing arrives, and opened again it counts anew.
+  QMetaObject::Connection closing = connect(preview, &TFormPhonePreview::Rebuilt, this, [&] {
+    QVERIFY(preview->Counting());
+    preview->close();
+  });
+  Ui().Radio("RGFmt")->SetItemIndex(0);
+  QTRY_VERIFY(!preview->isVisible());
+  disconnect(closing);
+  QVERIFY(!preview->Counting());
+  QTest::qWait(100);
+  QCOMPARE(done.count(), 0);
+  QVERIFY(Open() == preview);
+  QTRY_VERIFY(preview->UpToDate());
+  ExpectFiguresOfTheExport(preview);
+
+  // Another file loaded while counting: the preview ends with its figures.
+  dialogs_->openAnswers.push_back(WriteTestFile(*dir_, QStringLiteral("other.gif"), SolidGif(40, 30, 25)));
+  bool loaded = false;
+  QMetaObject::Connection loading = connect(preview, &TFormPhonePreview::Rebuilt, this, [&] {
+    if (std::exchange(loaded, true)) return;
+    QVERIFY(preview->Counting());
+    QTimer::singleShot(0, this, [this] { Ui().Button("BLoadGif")->click(); });
+  });
+  Ui().Radio("RGFmt")->SetItemIndex(2);  // "BMP"
+  QTRY_COMPARE(window_->Document().Image().Count(), 25);
+  disconnect(loading);
+  QTRY_VERIFY(preview->UpToDate());
+  QCOMPARE(preview->LFrames->text(), QStringLiteral("Кадров: 25"));
+  ExpectFiguresOfTheExport(preview);
+
+  // The whole window goes while counting.
+  connect(preview, &TFormPhonePreview::Rebuilt, this, [&] {
+    QVERIFY(preview->Counting());
+    QTimer::singleShot(0, this, [this] {
+      ui_.reset();
+      window_.reset();
+    });
+  });
+  Ui().Radio("RGFmt")->SetItemIndex(0);
+  QTRY_VERIFY(window_ == nullptr);
+  QTest::qWait(50);
 }
 
 }  // namespace vestrin::app

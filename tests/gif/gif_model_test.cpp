@@ -165,6 +165,56 @@ TEST(GifModel, ItemIsReleasedWithItsLastHolder) {
   EXPECT_EQ(held->EncodedData->Size(), size);
 }
 
+// A copy for another thread: the same frames, attributes and pictures,
+// which stay as they were whatever the original does afterwards, and the
+// original's cache never empties a picture the copy holds.
+TEST(GifModel, SharedCopyKeepsItsPicturesWhileTheOriginalChanges) {
+  // Four frames of 4 × 2, each of one colour: black, red, green, blue.
+  GifBuilder gif;
+  gif.Screen(4, 2, kFourColours).Loop(3);
+  for (int i = 0; i < 4; ++i) {
+    gif.GraphicControl(i % 2 == 0 ? dmLeave : dmRestoreBackground, static_cast<std::uint16_t>(10 * (i + 1)),
+                       i == 2 ? 1 : -1)
+        .Image(4, 2, std::vector<std::uint8_t>(8, static_cast<std::uint8_t>(i)));
+  }
+  const std::vector<TColor> colours = {RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+  TGIFImage image;
+  LoadGif(image, gif.Trailer().Result());
+  image.Frames(1).Bitmap();  // frames 0 and 1 decoded, 2 and 3 not
+  GifReadOptions tight = image.ReadOptions();
+  tight.limits.maxDecodedPixels = 8;  // one picture at a time
+  image.SetReadOptions(tight);
+
+  const std::unique_ptr<TGIFImage> copy = image.SharedCopy();
+  ASSERT_EQ(copy->Count(), 4);
+  EXPECT_EQ(copy->ScreenWidth(), 4);
+  EXPECT_EQ(copy->ScreenHeight(), 2);
+  EXPECT_EQ(copy->RepeatCount(), image.RepeatCount());
+  EXPECT_EQ(copy->ReadOptions().limits.maxDecodedPixels, 8);
+  EXPECT_EQ(copy->Frames(1).CachedBitmap(), image.Frames(1).CachedBitmap()) << "shared, not copied";
+  EXPECT_EQ(copy->Frames(1).Item(), image.Frames(1).Item());
+
+  // The original decodes the others (its limit would empty 0 and 1 if they
+  // were its alone), then loses frames and pictures.
+  image.Frames(2).Bitmap();
+  image.Frames(3).Bitmap();
+  image.DeleteFrame(0);
+  TBitmap white(3, 3, RGB(255, 255, 255));
+  image.Frames(0).Assign(&white);
+  image.Clear();
+
+  for (int i = 0; i < 4; ++i) {
+    TGIFFrame& frame = copy->Frames(i);
+    EXPECT_EQ(frame.AnimateInterval(), 100 * (i + 1)) << i;  // centiseconds in the file
+    EXPECT_EQ(frame.DisposalMethod(), i % 2 == 0 ? dmLeave : dmRestoreBackground) << i;
+    EXPECT_EQ(frame.TransparentColor(), i == 2 ? colours[1] : clNone) << i;
+    const TBitmap& picture = frame.Bitmap();
+    ASSERT_EQ(picture.Width(), 4) << i;
+    ASSERT_EQ(picture.Height(), 2) << i;
+    EXPECT_EQ(picture.Pixels(), std::vector<TColor>(8, colours[static_cast<std::size_t>(i)])) << i;
+  }
+}
+
 TEST(GifModel, ClearEmptiesAndNotifiesOnce) {
   TGIFImage image;
   LoadGif(image, ThreeFrames());

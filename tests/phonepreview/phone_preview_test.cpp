@@ -127,16 +127,38 @@ TEST_P(PreviewAgainstExport, SameFilesAndTheFramesTheyOpenAs) {
 
   ASSERT_EQ(preview.frames.size(), opened.size());
   EXPECT_EQ(preview.frames.size(), c.allFrames ? 3u : 1u);
-  for (std::size_t i = 0; i < opened.size(); ++i) {
-    const TBitmap& shown = preview.frames[i].picture;
-    ASSERT_EQ(shown.Width(), opened[i].Width()) << "frame " << i;
-    ASSERT_EQ(shown.Height(), opened[i].Height()) << "frame " << i;
+  EXPECT_EQ(PhonePreviewFrameCount(*image, settings), static_cast<int>(opened.size()));
+  const auto expectOpened = [&opened](const TBitmap& shown, std::size_t i, const char* what) {
+    ASSERT_EQ(shown.Width(), opened[i].Width()) << what << " frame " << i;
+    ASSERT_EQ(shown.Height(), opened[i].Height()) << what << " frame " << i;
     for (int y = 0; y < shown.Height(); ++y) {
       for (int x = 0; x < shown.Width(); ++x) {
-        ASSERT_EQ(shown.Canvas().Pixel(x, y), opened[i].Canvas().Pixel(x, y)) << "frame " << i << " at " << x << "," << y;
+        ASSERT_EQ(shown.Canvas().Pixel(x, y), opened[i].Canvas().Pixel(x, y))
+            << what << " frame " << i << " at " << x << "," << y;
       }
     }
+  };
+  for (std::size_t i = 0; i < opened.size(); ++i) expectOpened(preview.frames[i].picture, i, "whole preview");
+
+  // Each frame alone, as the window shows it before the rest is made: the
+  // same picture, delay and notes, and for a per-frame format its own file.
+  for (std::size_t i = 0; i < opened.size(); ++i) {
+    auto fresh = Animation();
+    const PhonePreview alone = MakePhonePreviewFrame(*fresh, settings, static_cast<int>(i));
+    ASSERT_FALSE(alone.refusal);
+    ASSERT_EQ(alone.frames.size(), 1u) << i;
+    expectOpened(alone.frames[0].picture, i, "alone");
+    EXPECT_EQ(alone.frames[0].delayMs, preview.frames[i].delayMs) << i;
+    EXPECT_EQ(alone.widthQuestion, preview.widthQuestion) << i;
+    EXPECT_EQ(alone.fileTiming, preview.fileTiming) << i;
+    if (!preview.fileTiming) {
+      ASSERT_EQ(alone.files.size(), 1u);
+      EXPECT_EQ(alone.files[0].name, preview.files[i].name);
+      EXPECT_EQ(alone.files[0].bytes, preview.files[i].bytes);
+    }
   }
+  EXPECT_TRUE(MakePhonePreviewFrame(*image, settings, static_cast<int>(opened.size())).frames.empty());
+  EXPECT_TRUE(MakePhonePreviewFrame(*image, settings, -1).frames.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, PreviewAgainstExport, ::testing::ValuesIn(AllCases()), testing::CaseName());
@@ -287,6 +309,28 @@ TEST(PhonePreviewWidth, TheQuestionIsNotedAndAnsweredYes) {
   EXPECT_FALSE(smooth.widthQuestion);
   ASSERT_FALSE(smooth.frames.empty());
   EXPECT_EQ(smooth.frames[0].picture.Width(), 14) << "the header keeps the composed width";
+}
+
+// A preview asked to stop leaves at the next frame or file; one never asked
+// is the preview made without asking.
+TEST(PhonePreviewStop, StopsWhenAskedAndOnlyThen) {
+  auto image = Animation();
+  for (const ExportFormat format : {ExportFormat::kEmsM, ExportFormat::kEmaM}) {
+    const ExportSettings settings = SettingsOf({format, ColorMode::k2, true, false, ""});
+    for (int allowed = 0; allowed < 3; ++allowed) {
+      int asked = 0;
+      EXPECT_THROW(MakePhonePreview(*image, settings, [&] { return ++asked > allowed; }), PhonePreviewStopped);
+      EXPECT_EQ(asked, allowed + 1) << "stops at the first yes";
+    }
+    int asked = 0;
+    const PhonePreview unstopped = MakePhonePreview(*image, settings, [&] { return ++asked < 0; });
+    EXPECT_GE(asked, 3) << "asked between the frames";
+    const PhonePreview plain = MakePhonePreview(*image, settings);
+    ASSERT_EQ(unstopped.files.size(), plain.files.size());
+    for (std::size_t i = 0; i < plain.files.size(); ++i) EXPECT_EQ(unstopped.files[i].bytes, plain.files[i].bytes);
+    EXPECT_EQ(unstopped.totalBytes, plain.totalBytes);
+    EXPECT_EQ(unstopped.frames.size(), plain.frames.size());
+  }
 }
 
 // Every refusal of the export is the preview's, with the same message, and
