@@ -108,15 +108,18 @@ bool HasTemporaryFile(const QString& folder) {
 }
 
 // A watchdog for a FIFO: should the window block in its open or read, the
-// FIFO is opened for writing and closed after a while, which ends the block
-// (the test then fails on what it saw, instead of hanging).
+// test's writers are told to let go (`letGo`), and the FIFO is opened for
+// writing and closed after a while, which ends the block (the test then
+// fails on what it saw, instead of hanging).
 class FifoWatchdog {
  public:
-  explicit FifoWatchdog(std::string fifo) : fifo_(std::move(fifo)) {
+  explicit FifoWatchdog(std::string fifo, std::function<void()> letGo = {})
+      : fifo_(std::move(fifo)), letGo_(std::move(letGo)) {
     thread_ = std::thread([this] {
       std::unique_lock lock(mutex_);
       if (done_.wait_for(lock, std::chrono::seconds(30), [this] { return stop_; })) return;
       fired_ = true;
+      if (letGo_) letGo_();
       const int fd = ::open(fifo_.c_str(), O_WRONLY | O_CLOEXEC);
       if (fd >= 0) ::close(fd);
     });
@@ -135,6 +138,7 @@ class FifoWatchdog {
 
  private:
   std::string fifo_;
+  std::function<void()> letGo_;
   std::mutex mutex_;
   std::condition_variable done_;
   bool stop_ = false;
@@ -353,7 +357,7 @@ void WindowSystemTest::namesWithBytesOpenFromTheCommandLineAndTheRecentFiles() {
   std::array<const char*, 2> argv = {"vestrin", path.c_str()};
   const CommandLine commandLine = ParseCommandLine(ArgumentsFromBytes(2, argv.data()));
   QVERIFY(!commandLine.exitCode);
-  window_->LoadGifFile(commandLine.fileName);
+  RunHandler([&] { window_->LoadGifFile(commandLine.fileName); });
   QVERIFY2(dialogs_->errors.isEmpty(), qPrintable(dialogs_->errors.join(QLatin1Char('\n'))));
   QCOMPARE(window_->Document().Image().Count(), 3);
   QCOMPARE(window_->windowTitle(), QStringLiteral("x\\377\\351.gif \u2014 Vestrin"));
@@ -436,7 +440,7 @@ void WindowSystemTest::fifoIsReadWhileTheEventLoopRuns() {
     });
   });
   timer.start();
-  window_->LoadGifFile(FileNameFromBytes(fifo));
+  RunHandler([&] { window_->LoadGifFile(FileNameFromBytes(fifo)); });
   timer.stop();
   if (writer.joinable()) writer.join();
 
@@ -461,8 +465,8 @@ void WindowSystemTest::cancelledFifoWaitLeavesNoDocument() {
   const std::string fifo = MakeFifo("g.gif");
   QVERIFY(!fifo.empty());
   window_->SetProgressTiming(kShowAtOnce);
-  FifoWatchdog watchdog(fifo);
   std::atomic<bool> release{false};
+  FifoWatchdog watchdog(fifo, [&release] { release = true; });
   std::thread writer;
   if (writerWaits) {
     writer = std::thread([&fifo, &release] {
@@ -483,7 +487,7 @@ void WindowSystemTest::cancelledFifoWaitLeavesNoDocument() {
     if (auto* cancel = dialog->findChild<QPushButton*>()) QTest::mouseClick(cancel, Qt::LeftButton);
   });
   timer.start();
-  window_->LoadGifFile(FileNameFromBytes(fifo));
+  RunHandler([&] { window_->LoadGifFile(FileNameFromBytes(fifo)); });
   timer.stop();
   release = true;
   if (writer.joinable()) writer.join();
@@ -518,7 +522,7 @@ void WindowSystemTest::signalDuringExportRemovesTemporaryFilesAndQuits() {
   QFETCH(int, formatItem);
   QFETCH(QStringList, files);
   const QString path = WriteTestFile(*dir_, QStringLiteral("six.gif"), Frames(6));
-  window_->LoadGifFile(path);
+  RunHandler([&] { window_->LoadGifFile(path); });
   QCOMPARE(window_->Document().Image().Count(), 6);
   ui_->Radio("RGFmt")->Button(formatItem)->click();
   const QString out = dir_->filePath(QStringLiteral("out"));
