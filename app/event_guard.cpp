@@ -7,6 +7,7 @@
 
 #include "app/error_translation.h"
 #include "imaging/error.h"
+#include "imaging/printable_text.h"
 
 namespace vestrin::app {
 
@@ -51,12 +52,13 @@ void RunHandler(const std::function<void()>& handler) {
 }
 
 std::string ReportText(const std::string& message) {
+  // A name in the message is shown as it is: bytes that are no UTF-8 and
+  // control characters escaped.
+  const std::string text = Printable(message);
   // In UTF-8 the last byte of a non-ASCII character is at least 0x80, so a
   // byte comparison gives the character comparison.
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) {
-    return message + ".";
-  }
-  return message;
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.')) return text + ".";
+  return text;
 }
 
 }  // namespace vestrin::app

@@ -21,7 +21,9 @@ void RunHandler(const std::function<void()>& handler);
 // when it ran to its end (for callers that report in their own way).
 std::string RunCatching(const std::function<void()>& handler);
 
-// The text of a report: the message with a full stop appended when its last
+// The text of a report: the message with control characters, backslashes
+// and bytes that are no UTF-8 escaped as vestrin-cli prints them (a file
+// name may hold any of them), and a full stop appended when its last
 // character sorts after "." (any letter, digit or non-ASCII character).
 std::string ReportText(const std::string& message);
 

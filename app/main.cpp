@@ -1,6 +1,8 @@
 // vestrin: the desktop window. `vestrin FILE.gif` opens that file at start
 // as the load command would after its dialog; `vestrin --help` tells the
-// rest.
+// rest. SIGTERM, SIGHUP and SIGINT end it cleanly (app/quit_signals.h); every
+// other signal that ends it removes the temporary files of the files being
+// written first, and a file size limit is a write error with a message.
 
 #include <QApplication>
 #include <QLocale>
@@ -9,11 +11,14 @@
 
 #include "app/app_setup.h"
 #include "app/command_line.h"
+#include "app/file_names.h"
 #include "app/language.h"
 #include "app/main_window.h"
+#include "app/quit_signals.h"
 #include "app/window_settings.h"
 #include "app/startup.h"
 #include "app/window_dialogs.h"
+#include "imaging/file_commit.h"
 
 namespace {
 
@@ -31,7 +36,8 @@ int main(int argc, char* argv[]) {
   {
     QCoreApplication reader(argc, argv);
     SetProgramNames();
-    const QStringList arguments = QCoreApplication::arguments();
+    // The arguments as given, a file name's bytes kept.
+    const QStringList arguments = ArgumentsFromBytes(argc, argv);
     const WindowTranslations translations(WindowLanguage(AskedLanguage(arguments)));
     commandLine = ParseCommandLine(arguments);
     if (commandLine.resetSettings) ForgetWindowSettings();
@@ -46,15 +52,26 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<QApplication> application;
   std::unique_ptr<WindowTranslations> translations;
   QtWindowDialogs dialogs(nullptr);
-  return RunStartup(
+  // The signal that ended the event loop, if one did.
+  int quitSignal = 0;
+  const int status = RunStartup(
       [&] {
         application = std::make_unique<QApplication>(argc, argv);
         ConfigureApplication(*application);
+        const QuitSignals quitSignals;
+        vestrin::InstallTemporaryFileCleanup();
         translations = std::make_unique<WindowTranslations>(WindowLanguage(commandLine.language));
-        TFormM7Main window;
-        window.show();
-        OpenAtStart(window, commandLine.fileName);
-        QApplication::exec();
+        {
+          TFormM7Main window;
+          window.show();
+          OpenAtStart(window, commandLine.fileName);
+          QApplication::exec();
+        }
+        quitSignal = QuitSignalReceived();
       },
       dialogs, stderr);
+  translations.reset();
+  application.reset();
+  EndBySignal(quitSignal);
+  return status;
 }

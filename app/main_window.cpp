@@ -24,6 +24,7 @@
 #include "app/controls/spin_edit.h"
 #include "app/dialog_components.h"
 #include "app/event_guard.h"
+#include "app/file_names.h"
 #include "app/gif_document.h"
 #include "app/openable_files.h"
 #include "app/preview_box.h"
@@ -396,7 +397,7 @@ void TFormM7Main::SetTabOrder() {
 }
 
 void TFormM7Main::ShowFileInTitle(const QString& fileName) {
-  setWindowTitle(QStringLiteral("%1 \u2014 Vestrin").arg(QFileInfo(fileName).fileName()));
+  setWindowTitle(QStringLiteral("%1 \u2014 Vestrin").arg(ShownFileName(QFileInfo(fileName).fileName())));
 }
 
 void TFormM7Main::ReportError(const std::string& message) { ShowErrorReport(*dialogs_, message); }

@@ -34,11 +34,14 @@
 #include "app/dialog_components.h"
 #include "app/error_translation.h"
 #include "app/event_guard.h"
+#include "app/file_names.h"
 #include "app/gif_document.h"
 #include "app/main_window.h"
 #include "app/openable_files.h"
 #include "app/phone_preview_window.h"
 #include "app/preview_box.h"
+#include "app/quit_signals.h"
+#include "app/waiting_open.h"
 #include "app/window_dialogs.h"
 #include "app/work_progress.h"
 #include "compose/unpack.h"
@@ -67,7 +70,7 @@ class WindowExportDialogs final : public ExportDialogs {
     save_.Filter = QString::fromStdString(filter);
     if (!save_.Execute()) return std::nullopt;
     chosen_(save_.FileName);
-    return QFile::encodeName(save_.FileName).toStdString();
+    return FileNameBytes(save_.FileName);
   }
 
   bool AskQuestion(const std::string& caption, const std::string& text) override {
@@ -122,7 +125,7 @@ Setting SettingOfItem(const std::array<Setting, N>& items, int itemIndex) {
   return items[static_cast<std::size_t>(itemIndex)];
 }
 
-bool IsOpenableFile(const QUrl& url) { return url.isLocalFile() && IsOpenableFileName(url.toLocalFile()); }
+bool IsOpenableFile(const QUrl& url) { return url.isLocalFile() && IsOpenableFileName(FileNameOfUrl(url)); }
 
 }  // namespace
 
@@ -193,14 +196,15 @@ void TFormM7Main::LoadGifFile(const QString& fileName) {
   // whole and holds a frame, the shown document, its edits, the controls and
   // the preview stay exactly as they are.
   // A stopped read is such a case too, without a message.
-  const std::string name = QFile::encodeName(fileName).toStdString();
+  const std::string name = FileNameBytes(fileName);
   auto image = std::make_unique<TGIFImage>();
   QtPictureReader pictures;
   const std::unique_ptr<WorkProgress> work = StartWork(tr("Открытие файла…"));
   WindowReadProgress progress(*work);
   image->SetReadProgress(&progress);
   try {
-    OpenPictureFile(*image, name, {&pictures});
+    // A FIFO's data is waited for with the event loop running.
+    OpenPictureWithoutBlocking(*image, name, {&pictures}, *work);
   } catch (const GifReadStopped&) {
     return;
   }
@@ -221,7 +225,7 @@ void TFormM7Main::LoadGifFile(const QString& fileName) {
 }
 
 void TFormM7Main::RememberOpenedFile(const QString& fileName) {
-  openedFile_ = QFileInfo(fileName).absoluteFilePath();
+  openedFile_ = AbsoluteFileName(fileName);
   settings_.FileOpened(openedFile_);
   DlgOpen->InitialDir = settings_.OpenFolder();
   UpdateRecentMenu();
@@ -231,7 +235,7 @@ void TFormM7Main::UpdateRecentMenu() {
   MMMRecent->clear();
   const QStringList files = settings_.RecentFiles();
   for (qsizetype i = 0; i < files.size(); ++i) {
-    QAction* item = MMMRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i])));
+    QAction* item = MMMRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(ShownFileName(files[i])));
     item->setObjectName(QStringLiteral("MMMRecent%1").arg(i + 1));
     item->setData(files[i]);
     connect(item, &QAction::triggered, this, [this, item] { RunHandler([this, item] { MMMRecentClick(item); }); });
@@ -241,12 +245,12 @@ void TFormM7Main::UpdateRecentMenu() {
 
 void TFormM7Main::MMMRecentClick(QObject* sender) {
   const QString fileName = qobject_cast<QAction*>(sender)->data().toString();
-  if (!QFileInfo::exists(fileName)) {
+  if (!FileNameExists(fileName)) {
     settings_.ForgetRecentFile(fileName);
     // Later, from the event loop: the item that ran this goes with the list.
     QTimer::singleShot(0, this, [this] { UpdateRecentMenu(); });
     dialogs_->ShowError(QGuiApplication::applicationDisplayName(),
-                        tr("Файл %1 не найден; он убран из недавних файлов.").arg(QDir::toNativeSeparators(fileName)));
+                        tr("Файл %1 не найден; он убран из недавних файлов.").arg(ShownFileName(fileName)));
     return;
   }
   LoadGifFile(fileName);
@@ -386,7 +390,8 @@ void TFormM7Main::BSavFrameClick(QObject* /*sender*/) {
     EDInfo->setText(QString::fromStdString(debugLine));
     EDInfo->setCursorPosition(0);
   }
-  if (outcome == ExportOutcome::kStopped) ReportStoppedExport(settings, work->Done());
+  // Stopped by a signal that ends the program: no one is left to be told.
+  if (outcome == ExportOutcome::kStopped && QuitSignalReceived() == 0) ReportStoppedExport(settings, work->Done());
 }
 
 void TFormM7Main::ReportStoppedExport(const ExportSettings& settings, int framesWritten) {
@@ -415,7 +420,7 @@ void TFormM7Main::dropEvent(QDropEvent* event) {
   const auto file = std::find_if(urls.begin(), urls.end(), IsOpenableFile);
   if (file == urls.end()) return;
   event->acceptProposedAction();
-  const QString fileName = file->toLocalFile();
+  const QString fileName = FileNameOfUrl(*file);
   // Loaded once the drop is over, so that a message box does not hold up
   // the program the file came from.
   QTimer::singleShot(0, this, [this, fileName] { RunHandler([this, fileName] { LoadGifFile(fileName); }); });

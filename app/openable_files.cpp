@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "app/file_names.h"
 #include "qtimport/qt_picture_reader.h"
 
 namespace vestrin::app {
@@ -26,7 +27,9 @@ QString OpenDialogFilter(const QString& allName, const QString& phoneName, const
 bool IsOpenableFileName(const QString& fileName) {
   // The patterns are matched against the name alone: a wildcard does not
   // reach across the folders of a path.
-  const QString name = QFileInfo(fileName).fileName();
+  // A name's bytes that are no UTF-8 (file_names.h) are no text for a
+  // regular expression: they match as U+FFFD.
+  const QString name = QString::fromStdString(FileNameBytes(QFileInfo(fileName).fileName()));
   for (const QString& pattern : GifFilePatterns() + PhoneFilePatterns() + PictureFilePatterns()) {
     const QRegularExpression expression(QRegularExpression::wildcardToRegularExpression(pattern),
                                         QRegularExpression::CaseInsensitiveOption);

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QProgressDialog;
@@ -36,8 +37,16 @@ class WorkProgress final : public QObject {
   WorkProgress(QWidget* window, QString label, ProgressTiming timing);
   ~WorkProgress() override;
 
-  // Step `done` of `total` is over. False once the user has cancelled.
+  // Step `done` of `total` is over. False once the user has cancelled, or
+  // a signal has asked the program to end (QuitSignalReceived()).
   bool Step(int done, int total);
+  // A wait for something from outside the program (the data of a FIFO) of
+  // a length nobody knows: runs the event loop until `over` says the wait
+  // is over, and returns true then; false, as Step, once the user has
+  // cancelled or a signal has asked the program to end. The dialog shows a
+  // busy bar from showAfterMs on; until it shows, timers run and the
+  // windows paint, but no input reaches them.
+  bool Wait(const std::function<bool()>& over);
   bool Cancelled() const { return cancelled_; }
   // The last step told, 0 before the first.
   int Done() const { return done_; }
@@ -48,6 +57,7 @@ class WorkProgress final : public QObject {
 
  private:
   void Update(int done, int total);
+  void MakeDialog(int total);
 
   QWidget* window_;
   QString label_;

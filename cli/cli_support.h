@@ -13,6 +13,7 @@
 #include "export/output_check.h"
 #include "gif/gif_image.h"
 #include "imaging/color.h"
+#include "imaging/printable_text.h"
 
 namespace vestrin::cli {
 class OutputPlan;
@@ -93,12 +94,9 @@ int RunJobs(const std::vector<OutputJob>& jobs, const Command& command, const st
 int ReportFailure(const Command* command);
 
 // A name or any text from outside as vestrin-cli prints it in a line of
-// standard output or standard error: control characters (C0, DEL, C1),
-// backslashes and bytes that are not UTF-8 are written as escapes, as
-// `ls --quoting-style=escape` writes them: \a \b \t \n \v \f \r and \\,
-// and \ooo (three octal digits) for every other such byte. Everything else,
-// UTF-8 text included, stays as it is.
-std::string Printable(std::string_view text);
+// standard output or standard error: escaped as the window shows it too
+// (imaging/printable_text.h).
+using vestrin::Printable;
 
 // A colour as 8 upper-case hex digits ("1FFFFFFF" for clNone).
 std::string HexColor(TColor color);

@@ -152,15 +152,26 @@ std::string OpenPictureFile(TGIFImage& image, const std::string& fileName,
     // a GIF beyond it meets the GIF reader's own refusal.
     TMemoryStream whole;
     whole.AppendUntilEnd(file, limit + 1);
-    const std::span<const std::uint8_t> bytes(whole.Memory(), static_cast<std::size_t>(whole.Size()));
-    if (LooksLikeGif(bytes)) {
-      LoadGif(image, whole, identity);
-      format = kGifFormatKey;
-    } else {
-      if (whole.Size() > limit) throw Error(kPictureFileTooLarge, fileName.c_str(), static_cast<long long>(limit));
-      format = ReadPictureBytes(image, bytes, fileName, readers);
-      image.SetSourceFile(identity);
-    }
+    return OpenReadPictureBytes(image, whole, fileName, identity, readers);
+  }
+  if (image.Count() == 0) throw Error(kNoFramesInFile, fileName.c_str());
+  return format;
+}
+
+std::string OpenReadPictureBytes(TGIFImage& image, TMemoryStream& whole, const std::string& fileName,
+                                 const std::optional<FileIdentity>& identity,
+                                 const std::vector<PictureReader*>& readers) {
+  const std::int64_t limit = image.ReadOptions().limits.maxGifStreamBytes;
+  const std::span<const std::uint8_t> bytes(whole.Memory(), static_cast<std::size_t>(whole.Size()));
+  std::string format;
+  if (LooksLikeGif(bytes)) {
+    whole.SetPosition(0);
+    LoadGif(image, whole, identity);
+    format = kGifFormatKey;
+  } else {
+    if (whole.Size() > limit) throw Error(kPictureFileTooLarge, fileName.c_str(), static_cast<long long>(limit));
+    format = ReadPictureBytes(image, bytes, fileName, readers);
+    image.SetSourceFile(identity);
   }
   if (image.Count() == 0) throw Error(kNoFramesInFile, fileName.c_str());
   return format;

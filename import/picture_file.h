@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "imaging/error.h"
+#include "imaging/file_system.h"
 #include "imaging/messages.h"
+#include "imaging/stream.h"
 #include "gif/gif_image.h"
 
 namespace vestrin {
@@ -52,6 +54,16 @@ inline constexpr const char* kGifFormatKey = "gif";
 // ни одного кадра"; one that no reader takes with kUnrecognizedFile.
 std::string OpenPictureFile(TGIFImage& image, const std::string& fileName,
                             const std::vector<PictureReader*>& readers = {});
+
+// The rest of OpenPictureFile for a file without a size (a pipe, a FIFO)
+// whose bytes the caller has read to their end, at most
+// Limits().maxGifStreamBytes + 1 of them (one past the limit, so that a file
+// beyond it is refused as OpenPictureFile refuses it): the window reads such
+// a file as its data comes, without blocking. The document remembers
+// `identity`, the file's.
+std::string OpenReadPictureBytes(TGIFImage& image, TMemoryStream& whole, const std::string& fileName,
+                                 const std::optional<FileIdentity>& identity,
+                                 const std::vector<PictureReader*>& readers = {});
 
 // The same for a file's bytes already in memory; `fileName` is only named in
 // messages. Leaves the document's SourceFile() alone, and does not refuse a
