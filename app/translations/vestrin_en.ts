@@ -743,8 +743,6 @@ Correct it?</translation>
         <translation>Save as &amp;GIF…</translation>
     </message>
     <message>
-        <source>Анимация GIF: один файл .gif со всеми кадрами, с задержками и числом повторов исходной анимации; при любой цветности</source>
-        <translation>GIF animation: one .gif file with every frame, with the source animation&apos;s delays and loop count; with any colours</translation>
         <source>&amp;Правка</source>
         <translation>&amp;Edit</translation>
     </message>
@@ -769,10 +767,16 @@ Correct it?</translation>
         <translation>deletion of frame %1</translation>
     </message>
     <message>
-        <source>«Разжать»</source>
-        <translation>“Unpack”</translation>
         <source>&amp;Тон…</source>
         <translation>&amp;Tone…</translation>
+    </message>
+    <message>
+        <source>Анимация GIF: один файл .gif со всеми кадрами, с задержками и числом повторов исходной анимации; при любой цветности</source>
+        <translation>GIF animation: one .gif file with every frame, with the source animation&apos;s delays and loop count; with any colours</translation>
+    </message>
+    <message>
+        <source>«Разжать»</source>
+        <translation>“Unpack”</translation>
     </message>
 </context>
 <context>
