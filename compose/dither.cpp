@@ -12,30 +12,12 @@
 #include <vector>
 
 #include "compose/blue_noise.h"
+#include "compose/linear_light.h"
 #include "compose/pixel_reducer.h"
 
 namespace vestrin {
 
 namespace {
-
-// Light in linear units of 1/65535 (sRGB decoded): what a screen adds up
-// when it shows neighbouring pixels, so that patterns keep the light of the
-// colours they stand for.
-constexpr int kFullLight = 65535;
-
-// The linear light of each sRGB channel code, made once.
-const std::array<int, 256>& LinearLight() {
-  static const std::array<int, 256> table = [] {
-    std::array<int, 256> t{};
-    for (std::size_t code = 0; code < t.size(); ++code) {
-      const double v = static_cast<double>(code) / 255.0;
-      const double linear = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-      t[code] = static_cast<int>(std::lround(linear * kFullLight));
-    }
-    return t;
-  }();
-  return table;
-}
 
 // Rec. 709 weights of red, green and blue in 1/32768; they add up to
 // exactly 32768, so that a grey's luminance is its own light.
