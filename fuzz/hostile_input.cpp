@@ -123,7 +123,7 @@ struct RunSettings {
   std::uint8_t regionPlacement = 0;
 };
 
-constexpr std::size_t kSettingsBytes = 18;
+constexpr std::size_t kSettingsBytes = 19;
 
 // The settings bytes taken one after the other.
 class SettingsBytes {
@@ -148,6 +148,8 @@ class SettingsBytes {
 // entry.
 constexpr std::array kColorModes = {ColorMode::kAsIs, ColorMode::k64, ColorMode::k4, ColorMode::k2};
 constexpr std::array kScaleModes = {ScaleMode::kNone, ScaleMode::kFit, ScaleMode::kExact};
+constexpr std::array kExportFormats = {ExportFormat::kEmsM, ExportFormat::kEmaM, ExportFormat::kBmp,
+                                      ExportFormat::kWbmp, ExportFormat::kEmsSe, ExportFormat::kGif};
 constexpr std::array kDitherModes = {DitherMode::kNone, DitherMode::kOrdered, DitherMode::kFloydSteinberg,
                                      DitherMode::kAtkinson, DitherMode::kBlueNoise};
 
@@ -200,6 +202,7 @@ RunSettings SettingsFrom(const std::uint8_t* data, std::size_t size) {
   };
   c.tone.brightness = toneStep(t.Next());
   c.tone.contrast = toneStep(t.Next());
+  run.exportSettings.format = t.Pick(kExportFormats);
   // Further result settings take the next bytes, one line each (and
   // kSettingsBytes one more).
   return run;
@@ -299,17 +302,14 @@ void Unpack(TGIFImage& image, RunSettings& run) {
   }
 }
 
-void ExportEveryFormat(TGIFImage& image, const RunSettings& run, const std::string& folder) {
+// The export in the format of the settings: one format an input, as each
+// export composes every frame again.
+void Export(TGIFImage& image, const RunSettings& run, const std::string& folder) {
   FixedAnswerDialogs dialogs((std::filesystem::path(folder) / "out").string(), run.answerYes);
-  ExportSettings settings = run.exportSettings;
   std::string line;
-  for (const ExportFormat format :
-       {ExportFormat::kEmsM, ExportFormat::kEmaM, ExportFormat::kBmp, ExportFormat::kWbmp, ExportFormat::kEmsSe}) {
-    settings.format = format;
-    try {
-      ExportFrames(image, settings, dialogs, &line);
-    } catch (const Error&) {
-    }
+  try {
+    ExportFrames(image, run.exportSettings, dialogs, &line);
+  } catch (const Error&) {
   }
 }
 
@@ -427,7 +427,7 @@ void ComposeAndExport(const std::uint8_t* data, std::size_t size, const std::str
   }
   ComposeEveryFrame(image, run);
   if (run.unpackFirst) Unpack(image, run);
-  ExportEveryFormat(image, run, folder);
+  Export(image, run, folder);
   if (!run.unpackFirst) {
     Unpack(image, run);
     ComposeEveryFrame(image, run);

@@ -49,7 +49,7 @@ std::vector<std::uint8_t> Pattern(int width, int height, int colours, int seed) 
 // The settings bytes that the gif_export target reads from the end of its
 // input (after the trailer, where the reader ignores them), in the order of
 // fuzz/README.md: flags, colour mode, margins, background, frame, timing,
-// region, scale mode and box, dither mode, brightness, contrast.
+// region, scale mode and box, dither mode, brightness, contrast, format.
 struct SeedSettings {
   std::uint8_t flags = 0;
   std::uint8_t colorMode = 0;
@@ -61,12 +61,13 @@ struct SeedSettings {
   std::uint8_t dither = 0;
   std::uint8_t brightness = 100;  // 0 after the harness's -100..100 mapping
   std::uint8_t contrast = 100;
+  std::uint8_t format = 0;  // "EMS (M)"
 };
 
 Bytes Settings(const SeedSettings& s) {
   const auto m = static_cast<std::uint8_t>(s.margin / 2);
   return {s.flags, s.colorMode, m, m, m, m, 10, 200, 90, s.frame, 0x3A, 0x5B,
-          s.scaleMode, s.scaleWidth, s.scaleHeight, s.dither, s.brightness, s.contrast};
+          s.scaleMode, s.scaleWidth, s.scaleHeight, s.dither, s.brightness, s.contrast, s.format};
 }
 
 std::vector<std::pair<std::string, Bytes>> GifSeeds() {
@@ -102,7 +103,7 @@ std::vector<std::pair<std::string, Bytes>> GifSeeds() {
   // All frames, Yes, automatic levels, brightness and contrast; 4 greys;
   // exactly 50 × 7, blue noise; brightness 30, contrast -40.
   const Bytes four = Settings({.flags = 0xAA, .colorMode = 2, .margin = 6, .scaleMode = 2, .scaleWidth = 49,
-                               .scaleHeight = 6, .dither = 4, .brightness = 130, .contrast = 60});
+                               .scaleHeight = 6, .dither = 4, .brightness = 130, .contrast = 60, .format = 5});
   pictureSettings.insert(pictureSettings.end(), four.begin(), four.end());
   seeds.emplace_back("picture", pictureSettings);
 
