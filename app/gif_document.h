@@ -38,6 +38,11 @@ class GifDocument : public QObject {
   // Bytes of memory that the history keeps for its commands.
   std::int64_t HistoryBytes() const;
 
+  // Grows with every change of the frames: each step of the history (a
+  // command done, undone or redone) and each Replace. What is worked out
+  // from the frames stays valid while it stays the same.
+  std::uint64_t EditCount() const { return edits_; }
+
  signals:
   // After every change notice of the image (its current frame moved, a
   // frame deleted, the frames rebuilt) and after Replace.
@@ -50,6 +55,7 @@ class GifDocument : public QObject {
   // Goes before the image, which its commands' kept frames name as their
   // owner.
   QUndoStack history_;
+  std::uint64_t edits_ = 0;
 };
 
 }  // namespace vestrin::app

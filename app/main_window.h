@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/gif_document.h"
@@ -64,6 +65,10 @@ class TFormM7Main : public QMainWindow {
   // The settings as the controls hold them now.
   ComposeSettings CurrentComposeSettings();
   ExportSettings CurrentExportSettings();
+  // The automatic levels of the document under `settings`, counted once
+  // for each edit of the document; none when a frame cannot be composed
+  // (the pipeline then counts and reports it).
+  std::optional<LevelBounds> AutomaticLevels(const ComposeSettings& settings);
 
   // When the progress of long work (unpack, export) appears; tests show it
   // at once.
@@ -255,6 +260,15 @@ class TFormM7Main : public QMainWindow {
   ScaleSetting resultScale_;
   // The setting of "Тон…", likewise.
   ToneSetting resultTone_;
+  // The automatic levels counted last, for the document as it stood then
+  // (its edit count) and the settings they depend on: every preview and
+  // export takes them instead of counting the whole animation again.
+  struct CountedLevels {
+    std::uint64_t edits = 0;
+    ComposeSettings settings;
+    LevelBounds bounds;
+  };
+  std::optional<CountedLevels> countedLevels_;
   // The folders and recent files kept between runs, and the file shown.
   WindowSettings settings_;
   QString openedFile_;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <utility>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QAction>
@@ -44,6 +45,7 @@
 #include "app/waiting_open.h"
 #include "app/window_dialogs.h"
 #include "app/work_progress.h"
+#include "compose/result_pipeline.h"
 #include "compose/unpack.h"
 #include "export/export_command.h"
 #include "export/export_format.h"
@@ -168,7 +170,28 @@ ComposeSettings TFormM7Main::CurrentComposeSettings() {
   for (QAction* dither : {MMRDitherNone, MMRDitherOrdered, MMRDitherFloyd, MMRDitherAtkinson, MMRDitherBlueNoise}) {
     if (dither->isChecked()) settings.dither = static_cast<DitherMode>(dither->data().toInt());
   }
+  if (settings.tone.autoLevels) settings.tone.levels = AutomaticLevels(settings);
   return settings;
+}
+
+std::optional<LevelBounds> TFormM7Main::AutomaticLevels(const ComposeSettings& settings) {
+  // What the levels depend on: the composition before its passes.
+  ComposeSettings composition = settings;
+  composition.colorMode = ColorMode::kAsIs;
+  composition.scale = {};
+  composition.dither = DitherMode::kNone;
+  composition.tone = {};
+  const std::uint64_t edits = Document().EditCount();
+  if (countedLevels_ && countedLevels_->edits == edits && countedLevels_->settings == composition) {
+    return countedLevels_->bounds;
+  }
+  try {
+    const LevelBounds bounds = ResultPipeline(Image()).AutomaticLevels(composition);
+    countedLevels_ = CountedLevels{edits, composition, bounds};
+    return bounds;
+  } catch (const Error&) {
+    return std::nullopt;
+  }
 }
 
 // The export settings: "Формат", "Кадры" ("Один" is the frame of "Кадр:",

@@ -2,6 +2,7 @@
 // The settings of the result compositor, given with each call.
 
 #include <cstdint>
+#include <optional>
 
 #include "imaging/color.h"
 
@@ -58,6 +59,13 @@ enum class DitherMode : std::uint8_t {
   kBlueNoise = 4,       // a 64 × 64 blue-noise threshold mask, fixed to the result's pixel positions
 };
 
+// The codes that the automatic levels map to black and white.
+struct LevelBounds {
+  int black = 0;
+  int white = 255;
+  friend bool operator==(const LevelBounds&, const LevelBounds&) = default;
+};
+
 // Tone controls applied to the composed picture before it is reduced; all
 // off by default.
 struct ToneSetting {
@@ -67,6 +75,10 @@ struct ToneSetting {
   // animation map to black and white, one mapping for every frame.
   bool autoLevels = false;
   bool invert = false;
+  // With automatic levels: the bounds counted by the caller over this
+  // document under these settings (ResultPipeline::AutomaticLevels), so that
+  // they are not counted again; none: the pipeline counts them.
+  std::optional<LevelBounds> levels;
   [[nodiscard]] bool Off() const { return brightness == 0 && contrast == 0 && !autoLevels && !invert; }
   friend bool operator==(const ToneSetting&, const ToneSetting&) = default;
 };

@@ -27,7 +27,7 @@ bool NeedsResultPasses(const ComposeSettings& settings) {
 }
 
 ResultPipeline::ResultPipeline(TGIFImage& image, FrameOrder order)
-    : image_(image), order_(order), compositor_(image, order) {}
+    : image_(image), compositor_(image, order) {}
 
 namespace {
 
@@ -79,7 +79,8 @@ std::unique_ptr<TBitmap> ResultPipeline::ComposeResultFrame(int frameIndex, std:
   return ResultOf(frameIndex, std::move(bitmap), settings, debugLine);
 }
 
-LevelBounds ResultPipeline::AnimationLevels(const ComposeSettings& settings) {
+LevelBounds ResultPipeline::AutomaticLevels(const ComposeSettings& settings) {
+  if (settings.tone.levels) return *settings.tone.levels;
   ComposeSettings unreduced = settings;
   unreduced.colorMode = ColorMode::kAsIs;
   unreduced.scale = {};
@@ -141,7 +142,7 @@ std::unique_ptr<TBitmap> ResultPipeline::ResultOf(int frameIndex, std::unique_pt
   // The automatic levels count every frame: before this frame's composition
   // is made, so that the two are not held at once.
   const std::optional<LevelBounds> levels =
-      settings.tone.Off() || !settings.tone.autoLevels ? std::nullopt : std::optional(AnimationLevels(settings));
+      settings.tone.Off() || !settings.tone.autoLevels ? std::nullopt : std::optional(AutomaticLevels(settings));
   // With frames fed in turn, the screen is that of the frame put in place.
   const int place = Place(frameIndex);
 

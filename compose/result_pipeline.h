@@ -68,6 +68,11 @@ class ResultPipeline {
   using FrameLoader = std::function<void(int index)>;
   void FeedFrames(int count, FrameLoader load);
 
+  // The automatic levels of the whole animation under these settings (their
+  // colour mode, scale, dither and tone aside): the tone's own levels when
+  // it holds them, else counted over every frame, once for a pipeline.
+  LevelBounds AutomaticLevels(const ComposeSettings& settings);
+
   // The part `visible` (in final result coordinates) of the result, as
   // ResultCompositor::ComposeResultRegion gives it. With a scale or
   // dithering the whole result is made and the visible part cut from it.
@@ -82,11 +87,8 @@ class ResultPipeline {
   // The document's index of frame `frameIndex`: itself, or with frames fed
   // in turn the frame loaded into place.
   int Place(int frameIndex);
-  // The automatic levels of the whole animation under these settings.
-  LevelBounds AnimationLevels(const ComposeSettings& settings);
 
   TGIFImage& image_;
-  FrameOrder order_;
   ResultCompositor compositor_;
   std::unique_ptr<TBitmap> composed_;  // the unreduced composition of the last call
   // With error diffusion: the last frame made, before reduction and after,

@@ -13,14 +13,9 @@ namespace vestrin {
 // The counts of each channel code (all three channels of every pixel).
 using CodeHistogram = std::array<std::uint64_t, 256>;
 
-// The codes that the darkest and the lightest 0.5 % of the counted values
-// reach: the automatic levels map them to black and white. {0, 255} when
-// nothing is counted or the two meet.
-struct LevelBounds {
-  int black = 0;
-  int white = 255;
-  friend bool operator==(const LevelBounds&, const LevelBounds&) = default;
-};
+// The bounds of the darkest and the lightest 0.5 % of the counted values
+// (LevelBounds, compose/compose_settings.h); {0, 255} when nothing is
+// counted or the two meet.
 [[nodiscard]] LevelBounds AutoLevelBounds(const CodeHistogram& histogram);
 
 // Adds the channel codes of the bitmap's pixels (low 24 bits) to the

@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "gif/gif_image.h"
 #include "app/app_setup.h"
 #include "app/controls/radio_group.h"
 #include "app/controls/spin_edit.h"
@@ -379,6 +380,17 @@ void ToneTest::autoLevelsOneMappingForAllFrames() {
       QCOMPARE(second.pixel(x, y), kBlack);
     }
   }
+
+  // The levels follow the frames: with frame 0 deleted only grey 100 is
+  // left, which has nothing to stretch; undone, it is black again.
+  ui_->Spin("SpinEit")->SetValue(0);
+  ui_->Button("BDelFrame")->click();
+  QCOMPARE(window_->Document().Image().Count(), 1);
+  QCOMPARE(BoxColours().value(grey100), 64);
+  ui_->Item("MMEUndo")->trigger();
+  QCOMPARE(window_->Document().Image().Count(), 2);
+  ui_->Spin("SpinEit")->SetValue(1);
+  QCOMPARE(BoxColours().value(grey100), 0);
 }
 
 void ToneTest::dialogInEnglish() {

@@ -329,6 +329,14 @@ TEST(ResultPipeline, ToneControlsActBeforeReductionWithOneLevelMappingForAllFram
   EXPECT_EQ(f0->Row(0)[0], RGB(109, 109, 109));  // (100 - 40) × 255 / 140, rounded
   EXPECT_EQ(f0->Row(19)[0], RGB(0, 0, 0));
   EXPECT_EQ(f1->Row(19)[0], RGB(255, 255, 255));
+  EXPECT_EQ(ResultPipeline(image).AutomaticLevels(s), (LevelBounds{40, 180}));
+  // Levels given with the setting are taken as they are, not counted: the
+  // bounds counted give the same frames, others another mapping.
+  s.tone.levels = LevelBounds{40, 180};
+  EXPECT_EQ(ResultPipeline(image).AutomaticLevels(s), (LevelBounds{40, 180}));
+  EXPECT_TRUE(ResultPipeline(image).ComposeResultFrame(1, nullptr, s, nullptr)->Pixels() == f1->Pixels());
+  s.tone.levels = LevelBounds{100, 180};
+  EXPECT_EQ(ResultPipeline(image).ComposeResultFrame(0, nullptr, s, nullptr)->Row(0)[0], RGB(0, 0, 0));
   // Invert, and invert off again: the plain result.
   s.tone = {};
   s.tone.invert = true;
