@@ -7,7 +7,6 @@ namespace vestrin::app {
 
 GifDocument::GifDocument(QObject* parent) : QObject(parent), image_(std::make_unique<TGIFImage>()) {
   Follow();
-  connect(&history_, &QUndoStack::indexChanged, this, [this] { ++edits_; });
 }
 
 GifDocument::~GifDocument() { image_->OnChange = nullptr; }
@@ -17,7 +16,7 @@ void GifDocument::Replace(std::unique_ptr<TGIFImage> image) {
   history_.clear();
   image_->OnChange = nullptr;
   image_ = std::move(image);
-  ++edits_;
+  ++replacements_;
   Follow();
   emit Changed();
 }

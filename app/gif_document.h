@@ -38,10 +38,9 @@ class GifDocument : public QObject {
   // Bytes of memory that the history keeps for its commands.
   std::int64_t HistoryBytes() const;
 
-  // Grows with every change of the frames: each step of the history (a
-  // command done, undone or redone) and each Replace. What is worked out
-  // from the frames stays valid while it stays the same.
-  std::uint64_t EditCount() const { return edits_; }
+  // Grows with each Replace: with the image's Revision() it tells whether
+  // what was worked out from the frames is still valid.
+  std::uint64_t Replacements() const { return replacements_; }
 
  signals:
   // After every change notice of the image (its current frame moved, a
@@ -55,7 +54,7 @@ class GifDocument : public QObject {
   // Goes before the image, which its commands' kept frames name as their
   // owner.
   QUndoStack history_;
-  std::uint64_t edits_ = 0;
+  std::uint64_t replacements_ = 0;
 };
 
 }  // namespace vestrin::app

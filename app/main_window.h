@@ -66,7 +66,7 @@ class TFormM7Main : public QMainWindow {
   ComposeSettings CurrentComposeSettings();
   ExportSettings CurrentExportSettings();
   // The automatic levels of the document under `settings`, counted once
-  // for each edit of the document; none when a frame cannot be composed
+  // for each change of the frames; none when a frame cannot be composed
   // (the pipeline then counts and reports it).
   std::optional<LevelBounds> AutomaticLevels(const ComposeSettings& settings);
 
@@ -261,10 +261,12 @@ class TFormM7Main : public QMainWindow {
   // The setting of "Тон…", likewise.
   ToneSetting resultTone_;
   // The automatic levels counted last, for the document as it stood then
-  // (its edit count) and the settings they depend on: every preview and
-  // export takes them instead of counting the whole animation again.
+  // (its image and that image's revision) and the settings they depend on:
+  // every preview and export takes them instead of counting the whole
+  // animation again.
   struct CountedLevels {
-    std::uint64_t edits = 0;
+    std::uint64_t replacements = 0;
+    std::uint64_t revision = 0;
     ComposeSettings settings;
     LevelBounds bounds;
   };

@@ -181,13 +181,15 @@ std::optional<LevelBounds> TFormM7Main::AutomaticLevels(const ComposeSettings& s
   composition.scale = {};
   composition.dither = DitherMode::kNone;
   composition.tone = {};
-  const std::uint64_t edits = Document().EditCount();
-  if (countedLevels_ && countedLevels_->edits == edits && countedLevels_->settings == composition) {
+  const std::uint64_t replacements = Document().Replacements();
+  const std::uint64_t revision = Image().Revision();
+  if (countedLevels_ && countedLevels_->replacements == replacements && countedLevels_->revision == revision &&
+      countedLevels_->settings == composition) {
     return countedLevels_->bounds;
   }
   try {
     const LevelBounds bounds = ResultPipeline(Image()).AutomaticLevels(composition);
-    countedLevels_ = CountedLevels{edits, composition, bounds};
+    countedLevels_ = CountedLevels{replacements, revision, composition, bounds};
     return bounds;
   } catch (const Error&) {
     return std::nullopt;

@@ -78,7 +78,7 @@ struct ToneSetting {
   // With automatic levels: the bounds counted by the caller over this
   // document under these settings (ResultPipeline::AutomaticLevels), so that
   // they are not counted again; none: the pipeline counts them.
-  std::optional<LevelBounds> levels;
+  std::optional<LevelBounds> levels = std::nullopt;
   [[nodiscard]] bool Off() const { return brightness == 0 && contrast == 0 && !autoLevels && !invert; }
   friend bool operator==(const ToneSetting&, const ToneSetting&) = default;
 };

@@ -201,7 +201,7 @@ void TGIFImage::SetFrameIndex(int index) {
   if (clamped == frameIndex_) return;
   frameIndex_ = clamped;
   PaletteModified = true;
-  NotifyChange();
+  NotifyChange(false);
 }
 
 void TGIFImage::UpdateScreenSize() {

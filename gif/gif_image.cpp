@@ -207,7 +207,10 @@ void TGIFImage::Clear() {
   NotifyChange();
 }
 
-void TGIFImage::NotifyChange() { Changed(); }
+void TGIFImage::NotifyChange(bool content) {
+  if (content) ++revision_;
+  Changed();
+}
 
 TGIFFrame& TGIFImage::Frames(int index) const {
   if (index < 0 || index >= Count()) throw Error(kListIndexError, index);

@@ -265,6 +265,10 @@ class TGIFImage final : public TGraphic {
   // change notices.
   [[nodiscard]] std::unique_ptr<TGIFImage> SharedCopy() const;
 
+  // Grows with every change notice but a move of the current frame: what is
+  // worked out from the frames stays valid while it stays the same.
+  std::uint64_t Revision() const { return revision_; }
+
   void Assign(const TPersistent* source);
   TGIFFrame& AddFrame(const TPersistent* source);
 
@@ -275,7 +279,9 @@ class TGIFImage final : public TGraphic {
   friend class FrameEditing;
   friend class EditRecords;
 
-  void NotifyChange();
+  // A change notice; `content` is false for a move of the current frame
+  // alone, which leaves Revision() as it is.
+  void NotifyChange(bool content = true);
   void UniqueImage();
   // The screen size after `frame` (one of the frames) was assigned.
   void UpdateScreenSizeAfterAssign(TGIFFrame& frame);
@@ -294,6 +300,7 @@ class TGIFImage final : public TGraphic {
   std::unique_ptr<FrameDecoder> decoder_;
   std::shared_ptr<TGIFData> data_;
   TGIFVersion version_ = gvUnknown;
+  std::uint64_t revision_ = 0;
   std::vector<std::unique_ptr<TGIFFrame>> frames_;
   int frameIndex_ = -1;
   std::uint16_t screenWidth_ = 0;

@@ -9,14 +9,14 @@ namespace vestrin::test {
 namespace {
 
 TEST(ToneCurve, OffAndZeroSettingsKeepEveryCode) {
-  for (const ToneSetting& s : {ToneSetting{}, ToneSetting{0, 0, false, false}}) {
+  for (const ToneSetting& s : {ToneSetting{}, ToneSetting{0, 0, false, false, {}}}) {
     const ToneCurve curve(s, {30, 200});  // bounds count only with automatic levels
     for (int code = 0; code < 256; ++code) ASSERT_EQ(curve(code), code);
   }
 }
 
 TEST(ToneCurve, InvertTwiceIsTheIdentity) {
-  const ToneCurve invert({0, 0, false, true}, {});
+  const ToneCurve invert({0, 0, false, true, {}}, {});
   for (int code = 0; code < 256; ++code) {
     ASSERT_EQ(invert(code), 255 - code);
     ASSERT_EQ(invert(invert(code)), code);
@@ -39,12 +39,12 @@ TEST(ToneCurve, BrightnessContrastAndLevels) {
     int expected;
   };
   const Case cases[] = {
-      {{100, 0, false, false}, {}, 0, 255},       {{-100, 0, false, false}, {}, 255, 0},
-      {{50, 0, false, false}, {}, 100, 228},      {{0, 100, false, false}, {}, 127, 0},
-      {{0, 100, false, false}, {}, 128, 255},     {{0, -100, false, false}, {}, 0, 128},
-      {{0, 50, false, false}, {}, 100, 73},       {{0, 0, true, false}, {20, 220}, 20, 0},
-      {{0, 0, true, false}, {20, 220}, 220, 255}, {{0, 0, true, false}, {20, 220}, 120, 128},
-      {{0, 0, true, true}, {20, 220}, 10, 255},
+      {{100, 0, false, false, {}}, {}, 0, 255},       {{-100, 0, false, false, {}}, {}, 255, 0},
+      {{50, 0, false, false, {}}, {}, 100, 228},      {{0, 100, false, false, {}}, {}, 127, 0},
+      {{0, 100, false, false, {}}, {}, 128, 255},     {{0, -100, false, false, {}}, {}, 0, 128},
+      {{0, 50, false, false, {}}, {}, 100, 73},       {{0, 0, true, false, {}}, {20, 220}, 20, 0},
+      {{0, 0, true, false, {}}, {20, 220}, 220, 255}, {{0, 0, true, false, {}}, {20, 220}, 120, 128},
+      {{0, 0, true, true, {}}, {20, 220}, 10, 255},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ToneCurve(c.setting, c.bounds)(c.code), c.expected)

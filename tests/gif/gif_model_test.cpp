@@ -81,6 +81,20 @@ TEST(GifModel, LoadedDocumentQueries) {
   EXPECT_EQ(MessageOf([&] { image.SetHeight(10); }), "Невозможно изменить размер изображения GIF");
 }
 
+TEST(GifModel, RevisionFollowsChangesButNotTheCurrentFrame) {
+  TGIFImage image;
+  LoadGif(image, ThreeFrames());
+  std::uint64_t revision = image.Revision();
+  image.SetFrameIndex(2);
+  (void)image.Frames(1).Bitmap();  // decoding changes nothing
+  EXPECT_EQ(image.Revision(), revision);
+  image.DeleteFrame(0);
+  EXPECT_GT(image.Revision(), revision);
+  revision = image.Revision();
+  image.Frames(0).SetTopLeft({1, 0});
+  EXPECT_GT(image.Revision(), revision);
+}
+
 TEST(GifModel, FrameWithNeitherBitmapNorEncodedData) {
   TGIFImage image;
   TGIFFrame frame(&image);
