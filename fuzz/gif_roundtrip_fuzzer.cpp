@@ -52,7 +52,7 @@ void ExpectRoundTrip(TGIFImage& image, const ShownFrames& expected, const char* 
 
 // Screen pixels times frames at most: each is composed several times, and
 // the inputs a second stay high.
-constexpr long long kMaxShownPixels = 1 << 18;
+constexpr long long kMaxShownPixels = 1 << 16;
 
 // Frames at places a file cannot hold are not round trips of this target.
 bool Writable(TGIFImage& image) {
