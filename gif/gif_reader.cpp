@@ -10,10 +10,6 @@
 #include <memory>
 #include <new>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include "gif/gif_image.h"
 #include "imaging/error.h"
 #include "imaging/huge_pages.h"
@@ -97,19 +93,15 @@ const std::uint8_t* MemoryOf(const TStream& stream) {
 class StreamBytes {
  public:
   explicit StreamBytes(std::size_t size) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (!kAddressSanitizer && size >= kMappedBytes) {
       MapAligned(size);
       if (data_ != nullptr) return;
     }
-#endif
     heap_ = std::make_unique_for_overwrite<std::uint8_t[]>(std::max<std::size_t>(size, 1));
     data_ = heap_.get();
   }
   ~StreamBytes() {
-#if defined(__linux__)
-    if (mapped_ != nullptr) munmap(mapped_, mappedLength_);
-#endif
+    if (mapped_ != nullptr) UnmapLargeBlock(mapped_, mappedLength_);
   }
   StreamBytes(const StreamBytes&) = delete;
   StreamBytes& operator=(const StreamBytes&) = delete;
@@ -121,27 +113,18 @@ class StreamBytes {
   // the traps of sixteen ordinary ones.
   static constexpr std::size_t kMappedBytes = std::size_t{64} << 10;
 
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  // Maps whole huge pages for `size` bytes, starting on a huge page
-  // boundary; leaves data_ null when the system has no memory to map.
+  // Whole huge pages for `size` bytes; leaves data_ null when the system
+  // has none to map.
   void MapAligned(std::size_t size) {
     const std::size_t length = (size + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
-    const std::size_t reserved = length + kHugePageBytes;
-    void* raw = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED) return;
-    const auto rawAddress = reinterpret_cast<std::uintptr_t>(raw);
-    const std::uintptr_t start = (rawAddress + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
-    const std::size_t head = start - rawAddress;
-    const std::size_t tail = reserved - head - length;
-    if (head > 0) munmap(raw, head);
-    if (tail > 0) munmap(reinterpret_cast<void*>(start + length), tail);
-    // A hint: without it the pages are ordinary ones.
-    madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
-    mapped_ = reinterpret_cast<void*>(start);
+    try {
+      mapped_ = MapLargeBlock(length);
+    } catch (const std::bad_alloc&) {
+      return;
+    }
     mappedLength_ = length;
     data_ = static_cast<std::uint8_t*>(mapped_);
   }
-#endif
 
   std::uint8_t* data_ = nullptr;
   std::unique_ptr<std::uint8_t[]> heap_;

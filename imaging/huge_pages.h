@@ -31,4 +31,12 @@ inline constexpr bool kAddressSanitizer = false;
 inline constexpr bool kAddressSanitizer = false;
 #endif
 
+// Maps `length` bytes (whole pages) from the system, starting on a huge page
+// boundary, the whole huge pages among them advised to be backed by huge
+// pages; the memory reads as zero. Throws std::bad_alloc when the system has
+// no memory to map, or where it offers no huge pages.
+void* MapLargeBlock(std::size_t length);
+// Gives back a block of MapLargeBlock.
+void UnmapLargeBlock(void* start, std::size_t length) noexcept;
+
 }  // namespace vestrin

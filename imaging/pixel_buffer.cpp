@@ -41,35 +41,6 @@ std::size_t MappedLength(std::size_t bytes) {
   return LittleUnused(hugeLength, bytes) ? hugeLength : RoundUp(bytes, kPageBytes);
 }
 
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-// Maps `length` bytes (whole pages) starting on a huge page boundary, the
-// whole huge pages among them advised to be backed by huge pages. The
-// memory reads as zero.
-void* MapLargeBlock(std::size_t length) {
-  // Mapped with a huge page to spare, then the parts before the boundary and
-  // after the block are given back.
-  const std::size_t reserved = length + kHugePageBytes;
-  void* raw = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (raw == MAP_FAILED) throw std::bad_alloc();
-  const auto rawAddress = reinterpret_cast<std::uintptr_t>(raw);
-  const std::uintptr_t start = RoundUp(rawAddress, kHugePageBytes);
-  const std::size_t head = start - rawAddress;
-  const std::size_t tail = reserved - head - length;
-  if (head > 0) munmap(raw, head);
-  if (tail > 0) munmap(reinterpret_cast<void*>(start + length), tail);
-  // Only whole huge pages. The advice is a hint; without it the pages are
-  // ordinary.
-  const std::size_t whole = length / kHugePageBytes * kHugePageBytes;
-  if (whole > 0) madvise(reinterpret_cast<void*>(start), whole, MADV_HUGEPAGE);
-  return reinterpret_cast<void*>(start);
-}
-
-void UnmapLargeBlock(void* start, std::size_t length) noexcept { munmap(start, length); }
-#else
-void* MapLargeBlock(std::size_t) { throw std::bad_alloc(); }
-void UnmapLargeBlock(void*, std::size_t) noexcept {}
-#endif
-
 // The large block given back last, kept for the next block that fits it:
 // decoding frame after frame of one size would otherwise map the same
 // memory, take its first-write traps and unmap it every time. Plain values,
