@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "app/window_dialogs.h"
 #include "export/gif_save.h"
 #include "gif/gif_image.h"
+#include "gifwrite/frame_quantizer.h"
 
 namespace vestrin::app {
 
@@ -39,7 +41,12 @@ void TFormM7Main::MMMSaveGifClick(QObject* /*sender*/) {
 
   // Frames never changed go out as read; the file replaces an old one only
   // once it is whole, and the file the document was read from is refused.
-  SaveDocumentGif(Image(), QFile::encodeName(fileName).toStdString());
+  // Pictures of more than 256 colours (an imported photograph, frames
+  // rebuilt from several local tables) are quantized in a copy that shares
+  // the other frames: the document itself keeps its colours.
+  const std::unique_ptr<TGIFImage> saved = Image().SharedCopy();
+  QuantizeFramesForGif(*saved, DitherMode::kNone);
+  SaveDocumentGif(*saved, QFile::encodeName(fileName).toStdString());
   settings_.FileSaved(kGifSaveKind, fileName);
 }
 

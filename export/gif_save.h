@@ -16,7 +16,9 @@ namespace vestrin {
 void SaveDocumentGif(TGIFImage& image, const std::string& fileName, const GifWriteOptions& options = {});
 
 // The same for what the unpack makes of the document (WriteUnpackedGif),
-// the document left as it is.
+// the document left as it is. Rebuilt frames of more than 256 colours are
+// quantized (QuantizeFramesForGif, each pixel to the nearest colour); the
+// whole rebuilt animation is then held at once.
 void SaveUnpackedGif(TGIFImage& image, const std::string& fileName);
 
 }  // namespace vestrin

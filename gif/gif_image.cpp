@@ -57,6 +57,12 @@ TBitmap& TGIFFrame::Bitmap() {
   return *bitmap_;
 }
 
+TBitmap& TGIFFrame::OwnBitmap() {
+  const TBitmap& picture = Bitmap();
+  if (Pinned()) bitmap_ = std::make_shared<TBitmap>(picture);
+  return *bitmap_;
+}
+
 void TGIFFrame::DropBitmap() {
   if (!HasEncodedData()) return;
   // Decoding makes a picture of exactly the item's size; one of another

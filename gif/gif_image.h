@@ -42,6 +42,10 @@ class TGIFFrame final : public TPersistent {
   TBitmap& Bitmap();
   // The cached bitmap without decoding, or nullptr.
   const TBitmap* CachedBitmap() const { return bitmap_.get(); }
+  // Bitmap(), first copied when a PinnedPicture or a SharedCopy of the
+  // document holds the same picture: what is changed through the reference
+  // changes this frame alone.
+  TBitmap& OwnBitmap();
   // Forgets the decoded bitmap of a frame read from a file so that its memory
   // goes back (once no PinnedPicture holds it); the next request decodes
   // again. A frame without encoded data keeps its bitmap, which is then its

@@ -104,7 +104,9 @@ std::vector<TColor> OpaqueColors(const liq_palette& palette, TColor transparent)
 
 void Apply(Work& work, const liq_palette& palette, DitherMode dither) {
   TGIFFrame& frame = *work.frame;
-  TBitmap& bitmap = frame.Bitmap();
+  // A picture that a shared copy of the document also shows stays as it is
+  // there.
+  TBitmap& bitmap = frame.OwnBitmap();
   MapBitmapToPalette(bitmap, OpaqueColors(palette, frame.TransparentColor()), dither, frame.TransparentColor());
 }
 

@@ -23,7 +23,9 @@ inline constexpr int kSharedPaletteQuality = 80;
 // Quantizes the frames of `image` whose own pictures (frames replaced
 // since reading; frames read from a file hold at most 256 colours) have
 // too many colours; returns how many it changed. Transparent pixels stay
-// transparent.
+// transparent. A picture that another document shares (SharedCopy) is
+// copied before it changes: quantizing a shared copy leaves the document
+// it was made from as it was.
 int QuantizeFramesForGif(TGIFImage& image, DitherMode dither);
 
 }  // namespace vestrin

@@ -14,7 +14,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "app/phone_preview_window.h"
 #include "compose/animation_canvas.h"
 #include "gif/gif_image.h"
+#include "imaging/stream.h"
 #include "import/picture_file.h"
 #include "tests/app/window_controls.h"
 #include "tests/app/window_test_support.h"
@@ -119,6 +122,7 @@ class GifSaveTest : public QObject, private WindowTestBench {
   void itemIsEnabledWhileTheDocumentHasAFrame();
   void shortcutSavesTheDocumentWhereverTheFocusIs();
   void savedDocumentShowsWhatTheWindowShows();
+  void pictureOfThousandsOfColoursIsSavedWithAPalette();
   void dialogProposesTheFolderAndTheName();
   void openedFileIsNotOverwritten();
   void sixthFormatTakesTheFreePlace();
@@ -266,6 +270,41 @@ void GifSaveTest::savedDocumentShowsWhatTheWindowShows() {
   QVERIFY(rebuilt.frames == original.frames);
   QCOMPARE(rebuilt.delays, (std::vector<int>{100, 200, 350}));
   QVERIFY(dialogs_->errors.isEmpty());
+}
+
+void GifSaveTest::pictureOfThousandsOfColoursIsSavedWithAPalette() {
+  // 4096 colours: red across, green down.
+  TBitmap picture(64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) picture.Row(y)[x] = RGB(static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 90);
+  }
+  TMemoryStream bmp;
+  picture.SaveToStream(bmp);
+  Load(WriteGif(QStringLiteral("picture.bmp"), bmp.Bytes()));
+  QCOMPARE(window_->Document().Image().Count(), 1);
+
+  const QString saved = dir_->filePath(QStringLiteral("picture.gif"));
+  SaveAs(saved);
+  QVERIFY2(dialogs_->errors.isEmpty(), qPrintable(dialogs_->errors.join(QLatin1Char('\n'))));
+  const Shown shown = ShownByFile(saved);
+  QCOMPARE(shown.frames.size(), std::size_t{1});
+  QCOMPARE(shown.frames[0].size(), std::size_t{64 * 64});
+  std::set<std::uint32_t> colours(shown.frames[0].begin(), shown.frames[0].end());
+  QVERIFY(colours.size() <= 256);
+  double error = 0;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const std::uint32_t got = PixelAt(shown, 0, x, y);
+      error += std::abs(static_cast<int>((got >> 16) & 0xFF) - x * 4) + std::abs(static_cast<int>((got >> 8) & 0xFF) - y * 4) +
+               std::abs(static_cast<int>(got & 0xFF) - 90);
+    }
+  }
+  QVERIFY2(error / (64 * 64 * 3) <= 5.0, qPrintable(QString::number(error / (64 * 64 * 3))));
+  // The document itself keeps every colour it had.
+  const TBitmap& kept = window_->Document().Image().Frames(0).Bitmap();
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) QCOMPARE(kept.Row(y)[x], picture.Row(y)[x]);
+  }
 }
 
 void GifSaveTest::dialogProposesTheFolderAndTheName() {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "compose/unpack.h"
 #include "tests/gifwrite/gif_readback.h"
@@ -117,6 +118,55 @@ TEST_F(CliGif, APictureOfThousandsOfColoursIsWrittenWithAPalette) {
   }
   // 256 colours for a plane of 64 × 64: steps of about 16 codes.
   EXPECT_LE(error / (64 * 64 * 3), 5.0);
+}
+
+TEST_F(CliGif, UnpackedFramesOfMoreThan256ColoursAreWrittenWithAPalette) {
+  // Two 16 × 16 halves of a 32 × 16 screen, each with a table of its own of
+  // 256 colours: the second frame, rebuilt over the first, shows 512.
+  const auto half = [](std::uint8_t blue) {
+    std::vector<test::Rgb> colours;
+    for (int i = 0; i < 256; ++i) colours.push_back({static_cast<std::uint8_t>(i & 0xF0), static_cast<std::uint8_t>((i & 0x0F) << 4), blue});
+    return colours;
+  };
+  std::vector<std::uint8_t> indices(256);
+  for (int i = 0; i < 256; ++i) indices[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+  const Bytes input = test::GifBuilder()
+                          .Screen(32, 16, {{0, 0, 0}, {255, 255, 255}})
+                          .GraphicControl(1, 10)
+                          .Image(16, 16, indices, test::ImageOptions{}.Local(half(0)))
+                          .GraphicControl(1, 20)
+                          .Image(16, 16, indices, test::ImageOptions{}.At(16, 0).Local(half(255)))
+                          .Trailer()
+                          .Result();
+  Write("halves.gif", input);
+  ASSERT_EQ(Run("gif --unpack halves.gif -o full.gif"), 0) << Err();
+  EXPECT_EQ(Read("halves.gif"), input);
+
+  // What the unpack makes of it, frame by frame, comes back near: equal
+  // where nothing shows, and close in colour elsewhere.
+  TGIFImage source;
+  test::LoadGif(source, input);
+  UnpackAnimation(source);
+  const test::Shown expected = test::ShownByVestrin(source);
+  const test::Shown shown = test::ShownByGiflib(Read("full.gif"));
+  ASSERT_EQ(shown.frames.size(), 2u);
+  EXPECT_EQ(shown.delays, (std::vector<int>{10, 20}));
+  std::set<std::uint32_t> colours;
+  for (std::size_t f = 0; f < 2; ++f) {
+    double error = 0;
+    for (std::size_t p = 0; p < 32 * 16; ++p) {
+      const std::uint32_t got = shown.frames[f][p];
+      const std::uint32_t want = expected.frames[f][p];
+      ASSERT_EQ(got == 0u, want == 0u) << "frame " << f << " pixel " << p;
+      if (f == 1) colours.insert(want);
+      for (const int shift : {0, 8, 16}) {
+        error += std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF));
+      }
+    }
+    EXPECT_LE(error / (32 * 16 * 3), 8.0) << "frame " << f;
+  }
+  // The case at hand: the rebuilt second frame shows all 512 colours.
+  EXPECT_EQ(colours.size(), 512u);
 }
 
 TEST_F(CliGif, RefusesWithTheStatusOfEachFault) {

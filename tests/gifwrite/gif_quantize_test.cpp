@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <set>
 
 #include "compose/result_pipeline.h"
 #include "export/export_command.h"
+#include "gif/pinned_picture.h"
 #include "gifwrite/frame_quantizer.h"
 #include "gifwrite/palette_mapping.h"
 #include "tests/gifwrite/gif_readback.h"
@@ -145,6 +147,33 @@ TEST(GifQuantize, TransparentPixelsStayAndNoColourTakesTheirPlace) {
   EXPECT_TRUE(written.frames[0] == test::ShownByVestrin(image).frames[0]);
   // Nothing more to do a second time.
   EXPECT_EQ(QuantizeFramesForGif(image, DitherMode::kNone), 0);
+}
+
+TEST(GifQuantize, AQuantizedSharedCopyLeavesTheDocumentAsItWas) {
+  TGIFImage image;
+  const TBitmap many = Gradient(0);
+  const TBitmap few = FewColors();
+  image.AddFrame(&many);
+  image.AddFrame(&few);
+  // A picture held elsewhere too, as the phone preview holds one.
+  const PinnedPicture pinned(image.Frames(0));
+
+  const std::unique_ptr<TGIFImage> copy = image.SharedCopy();
+  EXPECT_EQ(QuantizeFramesForGif(*copy, DitherMode::kNone), 1);
+  std::set<TColor> colours;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      // The document and the pinned picture keep every pixel.
+      EXPECT_EQ(image.Frames(0).Bitmap().Row(y)[x], many.Row(y)[x]) << x << "," << y;
+      EXPECT_EQ(pinned->Row(y)[x], many.Row(y)[x]) << x << "," << y;
+      EXPECT_EQ(image.Frames(1).Bitmap().Row(y)[x], few.Row(y)[x]) << x << "," << y;
+      colours.insert(copy->Frames(0).Bitmap().Row(y)[x]);
+    }
+  }
+  EXPECT_LE(colours.size(), 256u);
+  EXPECT_GT(colours.size(), 64u);
+  // The frame it had no need to change is still the one picture of both.
+  EXPECT_EQ(copy->Frames(1).CachedBitmap(), image.Frames(1).CachedBitmap());
 }
 
 TEST(GifQuantize, NearestColourMapsEqualPixelsAlike) {
