@@ -88,7 +88,7 @@ void TGIFFrame::SaveToBitmapStream(TMemoryStream& stream) {
       BmpHeaders(width, height, bitCount, paletteSize, static_cast<std::uint32_t>(imageSize));
   stream.Clear();
   stream.WriteBuffer(header.data(), header.size());
-  const std::array<std::uint8_t, kBmpPaletteBytes> palette = BuildBmpPalette(item_->ColorTable);
+  const std::array<std::uint8_t, kBmpPaletteBytes> palette = BuildBmpPalette(item_->ColorTable());
   stream.WriteBuffer(palette.data(), paletteSize);
 
   std::vector<std::uint8_t> pixels(imageSize, 0);

@@ -226,7 +226,7 @@ void FrameDecoder::DecodeBitmap(TGIFFrame& frame, TBitmap& bitmap) {
   const GifReadOptions options = frame.owner_ != nullptr ? frame.owner_->ReadOptions() : DefaultGifReadOptions();
   CheckBitmapSize(width, height, options.limits.maxBitmapPixels);
 
-  const std::array<std::uint8_t, kBmpPaletteBytes> bmpPalette = BuildBmpPalette(item.ColorTable);
+  const std::array<std::uint8_t, kBmpPaletteBytes> bmpPalette = BuildBmpPalette(item.ColorTable());
   std::vector<TColor> palette(std::size_t{1} << bitCount);
   for (std::size_t i = 0; i < palette.size(); ++i) {
     palette[i] = RGB(bmpPalette[4 * i + 2], bmpPalette[4 * i + 1], bmpPalette[4 * i]);

@@ -5,6 +5,7 @@
 #include "gif/gif_image.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "gif/frame_decoder.h"
 #include "gif/pinned_picture.h"
@@ -125,7 +126,7 @@ const std::vector<std::string>* TGIFFrame::FindComment() const {
 void TGIFFrame::SetComment(const std::vector<std::string>& lines) { Comment() = lines; }
 
 int TGIFFrame::ColorCount() const {
-  if (item_ && item_->ColorTable.Count != 0) return item_->ColorTable.Count;
+  if (item_ && item_->ColorTable().Count != 0) return item_->ColorTable().Count;
   if (bitmap_ && !bitmap_->Palette().empty()) return static_cast<int>(bitmap_->Palette().size());
   return 0;
 }
@@ -314,6 +315,15 @@ const std::vector<std::string>& TGIFImage::Comment() const { return data_->Comme
 void TGIFImage::SetComment(const std::vector<std::string>& lines) {
   UniqueImage();
   data_->Comment = lines;
+}
+
+std::shared_ptr<const TGIFColorTable> TGIFImage::SharedGlobalTable() {
+  const TGIFColorTable& table = data_->ColorTable;
+  if (!sharedGlobalTable_ || sharedGlobalTable_->Count != table.Count ||
+      std::memcmp(sharedGlobalTable_->Colors.data(), table.Colors.data(), sizeof table.Colors) != 0) {
+    sharedGlobalTable_ = std::make_shared<const TGIFColorTable>(table);
+  }
+  return sharedGlobalTable_;
 }
 
 void TGIFImage::UniqueImage() {

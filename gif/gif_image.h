@@ -298,11 +298,16 @@ class TGIFImage final : public TGraphic {
   // longest ago (never the frame's own, never a pinned one) until they take
   // half the limit.
   void MakeRoomForDecoding(const TGIFFrame& frame);
+  // The global colour table as the frames without a table of their own
+  // hold it: one copy that all of them share, made anew when the table has
+  // changed since.
+  std::shared_ptr<const TGIFColorTable> SharedGlobalTable();
 
   GifReadProgress* readProgress_ = nullptr;
   std::optional<GifReadOptions> readOptions_;
   std::unique_ptr<FrameDecoder> decoder_;
   std::shared_ptr<TGIFData> data_;
+  std::shared_ptr<const TGIFColorTable> sharedGlobalTable_;
   TGIFVersion version_ = gvUnknown;
   std::uint64_t revision_ = 0;
   std::vector<std::unique_ptr<TGIFFrame>> frames_;

@@ -470,13 +470,13 @@ TGIFFrame::ImageDescriptor TGIFFrame::ReadDescriptor(TStream& source) {
   if ((packed & 0x80) != 0) {
     item.BitsPerPixel = static_cast<std::uint8_t>((packed & 7) + 1);
     localColors_ = true;
-    item.ColorTable.Count = 1 << item.BitsPerPixel;
-    item.ColorTable.Colors = {};
-    source.ReadBuffer(item.ColorTable.Colors.data(),
-                      static_cast<std::size_t>(item.ColorTable.Count) * sizeof(TGIFColorItem));
+    auto table = std::make_shared<TGIFColorTable>();
+    table->Count = 1 << item.BitsPerPixel;
+    source.ReadBuffer(table->Colors.data(), static_cast<std::size_t>(table->Count) * sizeof(TGIFColorItem));
+    item.Colors = std::move(table);
   } else {
     localColors_ = false;
-    item.ColorTable = TGIFColorTable{};
+    item.Colors.reset();
   }
   return descriptor;
 }
@@ -534,13 +534,13 @@ void TGIFFrame::ApplyDescriptor(const ImageDescriptor& descriptor) {
   item.ImageWidth = width;
   item.ImageHeight = height;
   item.PackedFields = descriptor[8];
-  if (!localColors_ && owner_ != nullptr) item.ColorTable = owner_->data_->ColorTable;
+  if (!localColors_ && owner_ != nullptr) item.Colors = owner_->SharedGlobalTable();
 }
 
 void TGIFFrame::ApplyGraphicControls() {
   animateInterval_ = 0;
   if (!extensions_) return;
-  const TGIFColorTable& table = item_->ColorTable;
+  const TGIFColorTable& table = item_->ColorTable();
   for (const auto& ext : *extensions_) {
     if (ext->Kind != ekGraphicControl) continue;
     const std::uint8_t flags = ext->Header[1];

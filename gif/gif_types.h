@@ -87,7 +87,16 @@ struct TGIFItem {
   std::int32_t ImageHeight = 0;
   std::uint8_t PackedFields = 0;
   std::uint8_t BitsPerPixel = 0;  // 1..8; 0 when no colour table applies
-  TGIFColorTable ColorTable;
+  // The frame's own colour table, or the document's global one shared by
+  // every frame without a table of its own (a frame holds no copy of it);
+  // none when no table applies.
+  std::shared_ptr<const TGIFColorTable> Colors;
+
+  // The table that applies; an empty one (Count 0) when none does.
+  const TGIFColorTable& ColorTable() const { return Colors ? *Colors : kNoColorTable; }
+
+ private:
+  static inline const TGIFColorTable kNoColorTable{};
 };
 
 // One extension block kept with a frame (graphic control or comment).

@@ -166,7 +166,7 @@ void ControlOfReadFrame(const TGIFFrame& frame, GifFrameBlock& block) {
   block.transparentIndex = -1;
   const TColor transparent = frame.TransparentColor();
   if (transparent != clNone) {
-    const TGIFColorTable& table = frame.Item()->ColorTable;
+    const TGIFColorTable& table = frame.Item()->ColorTable();
     const int read = control != nullptr && (control->Header[1] & 1) != 0 ? control->Header[4] : -1;
     if (read >= 0 && read < table.Count &&
         EntryColor(table.Colors[static_cast<std::size_t>(read)]) == DrawnColor(transparent)) {
@@ -198,7 +198,7 @@ GifFrameBlock FrameAsItStands(TGIFImage& image, int index, const GifColors& glob
     block.width = item.ImageWidth;
     block.height = item.ImageHeight;
     block.packedFields = item.PackedFields;
-    if (frame.LocalColors()) block.localColors = TableColors(item.ColorTable);
+    if (frame.LocalColors()) block.localColors = TableColors(item.ColorTable());
     block.encoded = &item.EncodedData->Bytes();
     return block;
   }

@@ -131,7 +131,7 @@ TEST(GifCorpus, WuffsIndexesAndPalettes) {
     const Bytes palette = fs::exists(kWuffs / (name + ".palette")) ? ReadFile(kWuffs / (name + ".palette")) : Bytes{};
     const TBitmap& bitmap = frame.Bitmap();
     ASSERT_EQ(static_cast<std::size_t>(bitmap.Width() * bitmap.Height()), indexes.size());
-    const TGIFColorTable& table = frame.Item()->ColorTable;
+    const TGIFColorTable& table = frame.Item()->ColorTable();
     for (std::size_t i = 0; i < indexes.size(); ++i) {
       const std::uint8_t index = indexes[i];
       TColor want = EntryColor(table.Colors[index]);

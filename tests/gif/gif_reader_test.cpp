@@ -306,6 +306,30 @@ TEST(GifReader, ScreenDescriptorAndBackground) {
   }
 }
 
+TEST(GifReader, FramesWithoutATableOfTheirOwnShareTheGlobalOne) {
+  const std::vector<Rgb> local = {{1, 2, 3}, {4, 5, 6}};
+  Load load(Screen()
+                .Image(2, 2, kPixels)
+                .Image(2, 1, {1, 0}, ImageOptions().Local(local))
+                .Image(2, 2, kPixels)
+                .Trailer()
+                .Result());
+  ASSERT_EQ(load.error, "");
+  const auto& first = load.image.Frames(0).Item()->Colors;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, load.image.Frames(2).Item()->Colors);
+  EXPECT_NE(first, load.image.Frames(1).Item()->Colors);
+  EXPECT_EQ(load.image.Frames(1).Bitmap().Row(0)[0], EntryColor({4, 5, 6}));
+
+  // Another file read into the same document brings its own global table,
+  // and the frames of the first keep theirs.
+  const std::shared_ptr<TGIFItem> kept = load.image.Frames(0).Item();
+  const std::vector<Rgb> other = {{200, 0, 0}, {0, 200, 0}, {0, 0, 200}, {9, 9, 9}};
+  LoadGif(load.image, GifBuilder().Screen(2, 2, other).Image(2, 2, kPixels).Trailer().Result());
+  EXPECT_EQ(load.image.Frames(0).Bitmap().Row(1)[1], EntryColor({9, 9, 9}));
+  EXPECT_EQ(EntryColor(kept->ColorTable().Colors[3]), EntryColor({100, 110, 120}));
+}
+
 TEST(GifReader, ImageDescriptorAndTables) {
   const std::vector<Rgb> local = {{1, 2, 3}, {4, 5, 6}};
   Load load(Screen()
@@ -320,13 +344,13 @@ TEST(GifReader, ImageDescriptorAndTables) {
   EXPECT_EQ(first.TopLeft(), (TPoint{3, 7}));
   EXPECT_FALSE(first.LocalColors());
   EXPECT_EQ(first.Item()->BitsPerPixel, 2);
-  EXPECT_EQ(first.Item()->ColorTable.Count, 4);
-  EXPECT_EQ(EntryColor(first.Item()->ColorTable.Colors[3]), EntryColor({100, 110, 120}));
+  EXPECT_EQ(first.Item()->ColorTable().Count, 4);
+  EXPECT_EQ(EntryColor(first.Item()->ColorTable().Colors[3]), EntryColor({100, 110, 120}));
   TGIFFrame& second = load.image.Frames(1);
   EXPECT_TRUE(second.LocalColors());
   EXPECT_TRUE(second.Interlaced());
   EXPECT_EQ(second.Item()->BitsPerPixel, 1);
-  EXPECT_EQ(second.Item()->ColorTable.Count, 2);
+  EXPECT_EQ(second.Item()->ColorTable().Count, 2);
   EXPECT_EQ(second.Item()->PackedFields, 0xC0);
   EXPECT_EQ(second.Bitmap().Row(0)[0], EntryColor({4, 5, 6}));
   // Width and height 0 take the logical screen size.

@@ -355,7 +355,7 @@ inline GifReadOptions ReadingWithin(const CoreLimits& limits) {
 // (the first entry of each colour); -1 for a colour not in the table.
 inline std::vector<int> FrameIndices(TGIFFrame& frame) {
   const TBitmap& bitmap = frame.Bitmap();
-  const TGIFColorTable& table = frame.Item()->ColorTable;
+  const TGIFColorTable& table = frame.Item()->ColorTable();
   std::vector<int> out;
   for (int y = 0; y < bitmap.Height(); ++y) {
     for (int x = 0; x < bitmap.Width(); ++x) {
