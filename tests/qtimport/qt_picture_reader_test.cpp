@@ -219,6 +219,29 @@ TEST(QtPictureReader, LargePicturesArriveWholeThroughTheReply) {
   }
 }
 
+// Qt refuses to decode a picture of more memory than the most pixels a
+// bitmap takes at 4 bytes each, even when it has no more pixels than that
+// (16-bit channels take 8 bytes a pixel): the reply refuses it too, with the
+// same message, though it decodes into memory of its own.
+TEST(QtPictureReader, ThePluginsMemoryLimitHoldsForTheReply) {
+  test::LimitsGuard guard;
+  // 1 MiB for Qt; the picture's 400 × 400 × 8 bytes are more.
+  Limits().maxBitmapPixels = 400 * 400 + 1;
+  const Bytes bytes = testing::PictureBytes(testing::PatternPicture(400, 400, QImage::Format_RGBX64), "png");
+  QtPictureReader reader;
+  TGIFImage image;
+  const std::string read = ErrorMessageOf([&] { reader.Read(bytes, "deep.png", image); });
+  EXPECT_EQ(read.rfind("Файл deep.png (png) не прочитан: ", 0), 0u) << read;
+  Bytes reply;
+  EXPECT_EQ(ErrorMessageOf([&] {
+              reader.WriteReply(bytes, "deep.png", [&](std::span<const std::uint8_t> piece) {
+                reply.insert(reply.end(), piece.begin(), piece.end());
+              });
+            }),
+            read);
+  EXPECT_TRUE(reply.empty());
+}
+
 // An animated WebP: one frame per picture, each with its delay; img2webp's
 // -loop 3 (three plays) is Qt's loop count 2, two repeats.
 TEST(QtPictureReader, AnimatedWebpFramesAndTheirDelays) {
