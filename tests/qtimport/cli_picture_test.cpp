@@ -136,7 +136,7 @@ TEST_F(CliPictures, FramesOfAPhoneFileAndOfAPicture) {
 // the first row of a band): every pixel arrives as drawn.
 TEST_F(CliPictures, ALargePictureArrivesWhole) {
   const QImage picture = testing::PatternPicture(909, 1237, QImage::Format_ARGB32);
-  const std::string png = Write("large.png", testing::PictureBytes(picture, "png"));
+  const std::string png = Write("large.png", testing::PictureBytes(picture, "png", 90));
   const Result result = Run("frames '" + png + "' -o '" + dir_.File("large_") + "'");
   ASSERT_EQ(result.status, 0) << result.err;
   const TBitmap written = ReadBmp(dir_.File("large_0000.bmp"));

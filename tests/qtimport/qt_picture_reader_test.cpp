@@ -200,7 +200,7 @@ TEST(QtPictureReader, LargePicturesArriveWholeThroughTheReply) {
   QtPictureReader reader;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Bytes bytes = testing::PictureBytes(testing::PatternPicture(c.width, c.height, c.format), "png");
+    const Bytes bytes = testing::PictureBytes(testing::PatternPicture(c.width, c.height, c.format), "png", 90);
     ASSERT_FALSE(bytes.empty());
     Bytes reply;
     ASSERT_EQ(reader.WriteReply(bytes, "f", [&](std::span<const std::uint8_t> piece) {
