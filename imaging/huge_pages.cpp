@@ -30,9 +30,12 @@ void* MapLargeBlock(std::size_t length) {
 }
 
 void UnmapLargeBlock(void* start, std::size_t length) noexcept { munmap(start, length); }
+
+void ReleaseLargeBlockPages(void* start, std::size_t length) noexcept { madvise(start, length, MADV_DONTNEED); }
 #else
 void* MapLargeBlock(std::size_t) { throw std::bad_alloc(); }
 void UnmapLargeBlock(void*, std::size_t) noexcept {}
+void ReleaseLargeBlockPages(void*, std::size_t) noexcept {}
 #endif
 
 }  // namespace vestrin

@@ -38,5 +38,10 @@ inline constexpr bool kAddressSanitizer = false;
 void* MapLargeBlock(std::size_t length);
 // Gives back a block of MapLargeBlock.
 void UnmapLargeBlock(void* start, std::size_t length) noexcept;
+// Gives the memory of `length` bytes of such a block, from `start` (both
+// whole huge pages from the block's start) back to the system while the block
+// stays mapped: they read as zero afterwards. Where the system cannot, it
+// does nothing.
+void ReleaseLargeBlockPages(void* start, std::size_t length) noexcept;
 
 }  // namespace vestrin

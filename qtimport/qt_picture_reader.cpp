@@ -5,9 +5,11 @@
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "imaging/error.h"
+#include "imaging/huge_pages.h"
 #include "imaging/limits.h"
 #include "import/imported_document.h"
 
@@ -106,6 +108,75 @@ class PluginReader {
   QImageReader reader_;
 };
 
+// Memory for a picture of one frame, mapped from the system, so that the
+// rows already sent can be given back while the others wait to be sent: the
+// whole picture then lives in one process at a time, this one's share
+// shrinking as the receiver's grows. The plugins decode into the picture
+// they are handed when it has the size and format they tell in advance
+// (QImageIOHandler::allocateImage keeps such a picture).
+class PictureMemory {
+ public:
+  // Room for the picture the reader tells of; none when the reader cannot
+  // tell its size or format, when the system has no such memory, or when it
+  // takes more than `limitMiB` (Qt refuses such a picture, which it does not
+  // check when it is handed one).
+  PictureMemory(QImageReader& reader, int limitMiB) {
+    const QSize size = reader.size();
+    const QImage::Format format = reader.imageFormat();
+    if (size.isEmpty() || format <= QImage::Format_Invalid || format >= QImage::NImageFormats) return;
+    const std::int64_t depth = QImage::toPixelFormat(format).bitsPerPixel();
+    if (depth <= 0) return;
+    // Qt's own row length: whole 32-bit words.
+    const std::int64_t bytesPerLine = (std::int64_t{size.width()} * depth + 31) / 32 * 4;
+    const std::int64_t bytes = bytesPerLine * size.height();
+    if (bytes > (std::int64_t{limitMiB} << 20)) return;
+    const std::size_t length = (static_cast<std::size_t>(bytes) + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+    try {
+      start_ = static_cast<uchar*>(MapLargeBlock(length));
+    } catch (const std::bad_alloc&) {
+      return;
+    }
+    length_ = length;
+    size_ = size;
+    format_ = format;
+    bytesPerLine_ = static_cast<qsizetype>(bytesPerLine);
+  }
+  ~PictureMemory() {
+    if (start_ != nullptr) UnmapLargeBlock(start_, length_);
+  }
+  PictureMemory(const PictureMemory&) = delete;
+  PictureMemory& operator=(const PictureMemory&) = delete;
+
+  // A picture in this memory, for the reader to decode into; a null one when
+  // there is no memory. It must be the only one sharing the memory, or the
+  // plugin copies it.
+  QImage Picture() const {
+    return start_ == nullptr ? QImage() : QImage(start_, size_.width(), size_.height(), bytesPerLine_, format_);
+  }
+  // Whether the decoded picture lies in this memory.
+  bool Holds(const QImage& decoded) const {
+    return start_ != nullptr && decoded.constBits() == start_ && decoded.bytesPerLine() == bytesPerLine_ &&
+           decoded.size() == size_;
+  }
+  // Gives back the memory of the rows above `row`, in whole huge pages: only
+  // rows that are never read again.
+  void ReleaseRowsAbove(int row) {
+    const std::size_t end = static_cast<std::size_t>(row) * static_cast<std::size_t>(bytesPerLine_);
+    const std::size_t whole = std::min(end, length_) / kHugePageBytes * kHugePageBytes;
+    if (whole <= released_) return;
+    ReleaseLargeBlockPages(start_ + released_, whole - released_);
+    released_ = whole;
+  }
+
+ private:
+  uchar* start_ = nullptr;
+  std::size_t length_ = 0;
+  std::size_t released_ = 0;
+  QSize size_;
+  QImage::Format format_ = QImage::Format_Invalid;
+  qsizetype bytesPerLine_ = 0;
+};
+
 }  // namespace
 
 std::optional<std::string> QtPictureReader::Read(std::span<const std::uint8_t> bytes, const std::string& fileName,
@@ -170,13 +241,19 @@ std::optional<std::string> QtPictureReader::WriteReply(std::span<const std::uint
   // The checks of a document's frame, on a document that stays empty.
   TGIFImage scratch;
   ImportedDocument limits(scratch, fileName);
-  QImageReader::setAllocationLimit(QtAllocationLimitMiB(scratch.ReadOptions().limits));
+  const int allocationLimit = QtAllocationLimitMiB(scratch.ReadOptions().limits);
+  QImageReader::setAllocationLimit(allocationLimit);
   const QSize size = reader.size();
   if (size.isValid()) limits.CheckFrame(size.width(), size.height());
-  QImage frame;
+  // Decoded into memory of its own when the plugin takes it there, else
+  // where the plugin puts it (the memory is then given back at once).
+  std::optional<PictureMemory> memory;
+  memory.emplace(reader, allocationLimit);
+  QImage frame = memory->Picture();
   if (!reader.read(&frame)) {
     throw Error(kQtPictureUnreadable, fileName.c_str(), format.c_str(), reader.errorString().toStdString().c_str());
   }
+  if (!memory->Holds(frame)) memory.reset();
   limits.ReserveFrame(frame.width(), frame.height());
   const int width = frame.width();
   const int height = frame.height();
@@ -248,6 +325,8 @@ std::optional<std::string> QtPictureReader::WriteReply(std::span<const std::uint
       }
     }
     sink(out);
+    // Those rows are never read again.
+    if (memory) memory->ReleaseRowsAbove(top + rows.height());
   }
   return format;
 }

@@ -35,7 +35,10 @@ class QtPictureReader final : public PictureReader {
   // import/import_reply.h) to `sink`: the document Read() gives, byte for
   // byte. A picture of one frame is sent a band of rows at a time from the
   // plugin's own decoded picture, never held as a bitmap of 4 bytes a pixel
-  // (a 1-bit PNG costs 1 bit a pixel here); an animation goes through a
+  // (a 1-bit PNG costs 1 bit a pixel here); where the plugin decodes into
+  // memory handed to it (PNG, JPEG and BMP do), the memory of the rows sent
+  // is given back as they go, so that the picture is not held whole here
+  // while the receiver builds its own. An animation goes through a
   // document. Returns the format's name, or none, writing nothing, when the
   // plugins do not take the bytes; fails as Read() does, writing nothing.
   std::optional<std::string> WriteReply(std::span<const std::uint8_t> bytes, const std::string& fileName,

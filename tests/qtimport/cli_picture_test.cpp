@@ -131,6 +131,28 @@ TEST_F(CliPictures, FramesOfAPhoneFileAndOfAPicture) {
   EXPECT_FALSE(fs::exists(dir_.File("png_0001.bmp")));
 }
 
+// A picture of several huge pages through the helper, which gives back its
+// memory as it sends the rows (rows straddle the pages' ends, one of them in
+// the first row of a band): every pixel arrives as drawn.
+TEST_F(CliPictures, ALargePictureArrivesWhole) {
+  const QImage picture = testing::PatternPicture(909, 1237, QImage::Format_ARGB32);
+  const std::string png = Write("large.png", testing::PictureBytes(picture, "png", 90));
+  const Result result = Run("frames '" + png + "' -o '" + dir_.File("large_") + "'");
+  ASSERT_EQ(result.status, 0) << result.err;
+  const TBitmap written = ReadBmp(dir_.File("large_0000.bmp"));
+  ASSERT_EQ(written.Width(), 909);
+  ASSERT_EQ(written.Height(), 1237);
+  std::size_t wrong = 0;
+  for (int y = 0; y < 1237; ++y) {
+    for (int x = 0; x < 909; ++x) {
+      // A BMP keeps no transparency: a transparent pixel has the frame's
+      // transparent colour, fuchsia (no other pixel has it).
+      if (written.Row(y)[x] != testing::PatternColour(x, y, QImage::Format_ARGB32).value_or(clFuchsia)) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0u);
+}
+
 // A phone file opened from the command line exports like a GIF: as the BMP
 // frames it holds, and as another phone format, but never over itself.
 TEST_F(CliPictures, APhoneFileExportsInAnotherFormat) {

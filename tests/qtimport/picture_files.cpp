@@ -32,6 +32,43 @@ QImage ColourfulPicture(int width, int height) {
   return picture;
 }
 
+std::optional<TColor> PatternColour(int x, int y, QImage::Format format) {
+  if (format == QImage::Format_Grayscale8) {
+    const auto grey = static_cast<std::uint8_t>(x * 5 + y * 11);
+    return RGB(grey, grey, grey);
+  }
+  if (format == QImage::Format_ARGB32 && (x + 2 * y) % 7 == 0) return std::nullopt;
+  // Green is never 0: no pixel is fuchsia.
+  return RGB(static_cast<std::uint8_t>(x * 7 + y * 3), static_cast<std::uint8_t>(((x ^ y) & 0x7F) | 1),
+             static_cast<std::uint8_t>(x * y + 5));
+}
+
+QImage PatternPicture(int width, int height, QImage::Format format) {
+  QImage picture(width, height, format);
+  for (int y = 0; y < height; ++y) {
+    uchar* line = picture.scanLine(y);
+    for (int x = 0; x < width; ++x) {
+      const std::optional<TColor> colour = PatternColour(x, y, format);
+      const int red = colour ? GetRValue(*colour) : 0;
+      const int green = colour ? GetGValue(*colour) : 0;
+      const int blue = colour ? GetBValue(*colour) : 0;
+      switch (format) {
+        case QImage::Format_Grayscale8:
+          line[x] = static_cast<uchar>(red);
+          break;
+        case QImage::Format_RGBX64:
+          reinterpret_cast<QRgba64*>(line)[x] =
+              QRgba64::fromRgba64(static_cast<quint16>(red * 257), static_cast<quint16>(green * 257),
+                                  static_cast<quint16>(blue * 257), 0xFFFF);
+          break;
+        default:
+          reinterpret_cast<QRgb*>(line)[x] = qRgba(red, green, blue, colour ? 255 : 0);
+      }
+    }
+  }
+  return picture;
+}
+
 std::vector<std::uint8_t> PictureBytes(const QImage& picture, const char* format, int quality) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);

@@ -163,6 +163,85 @@ TEST(QtPictureReader, TheStreamedReplyIsTheDocumentsReply) {
   }
 }
 
+// The first pixel of `got` that is not PatternColour() (a transparent one
+// being `transparent`), as "(x, y)"; empty when all are.
+std::string FirstWrongPixel(const TBitmap& got, QImage::Format format, TColor transparent) {
+  for (int y = 0; y < got.Height(); ++y) {
+    for (int x = 0; x < got.Width(); ++x) {
+      if (got.Row(y)[x] != testing::PatternColour(x, y, format).value_or(transparent)) {
+        return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+      }
+    }
+  }
+  return "";
+}
+
+// The helper decodes a picture into memory of its own and gives it back a
+// few huge pages (2 MiB) at a time as the rows there are sent, a band of 64
+// rows at a time. Pictures of several such pages, of odd widths so that rows
+// straddle the pages' ends (each has one in the first row of a band, which
+// must wait for the next band), of each size of pixel the plugin decodes to
+// (4 bytes, 4 with transparent pixels, which are all looked at before the
+// first row is sent, 8 for 16-bit channels, 1 for grey), arrive pixel for
+// pixel as drawn.
+TEST(QtPictureReader, LargePicturesArriveWholeThroughTheReply) {
+  struct Case {
+    const char* what;
+    int width;
+    int height;
+    QImage::Format format;
+  };
+  const Case cases[] = {
+      {"opaque", 909, 1237, QImage::Format_RGB32},
+      {"transparent", 909, 1237, QImage::Format_ARGB32},
+      {"16-bit", 585, 1237, QImage::Format_RGBX64},
+      {"grey", 1037, 4321, QImage::Format_Grayscale8},
+  };
+  QtPictureReader reader;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes bytes = testing::PictureBytes(testing::PatternPicture(c.width, c.height, c.format), "png", 90);
+    ASSERT_FALSE(bytes.empty());
+    Bytes reply;
+    ASSERT_EQ(reader.WriteReply(bytes, "f", [&](std::span<const std::uint8_t> piece) {
+      reply.insert(reply.end(), piece.begin(), piece.end());
+    }),
+              "png");
+    TGIFImage image;
+    ASSERT_EQ(ReadImportReply(reply, "f", image), "png");
+    ASSERT_EQ(image.Count(), 1);
+    TGIFFrame& frame = image.Frames(0);
+    ASSERT_EQ(frame.Bitmap().Width(), c.width);
+    ASSERT_EQ(frame.Bitmap().Height(), c.height);
+    const TColor transparent = c.format == QImage::Format_ARGB32 ? clFuchsia : clNone;
+    EXPECT_EQ(frame.TransparentColor(), transparent);
+    EXPECT_EQ(FirstWrongPixel(frame.Bitmap(), c.format, transparent), "");
+  }
+}
+
+// Qt refuses to decode a picture of more memory than the most pixels a
+// bitmap takes at 4 bytes each, even when it has no more pixels than that
+// (16-bit channels take 8 bytes a pixel): the reply refuses it too, with the
+// same message, though it decodes into memory of its own.
+TEST(QtPictureReader, ThePluginsMemoryLimitHoldsForTheReply) {
+  test::LimitsGuard guard;
+  // 1 MiB for Qt; the picture's 400 × 400 × 8 bytes are more.
+  Limits().maxBitmapPixels = 400 * 400 + 1;
+  const Bytes bytes = testing::PictureBytes(testing::PatternPicture(400, 400, QImage::Format_RGBX64), "png");
+  QtPictureReader reader;
+  TGIFImage image;
+  const std::string read = ErrorMessageOf([&] { reader.Read(bytes, "deep.png", image); });
+  EXPECT_EQ(read.rfind("Файл deep.png (png) не прочитан: ", 0), 0u) << read;
+  Bytes reply;
+  EXPECT_EQ(ErrorMessageOf([&] {
+              reader.WriteReply(bytes, "deep.png", [&](std::span<const std::uint8_t> piece) {
+                reply.insert(reply.end(), piece.begin(), piece.end());
+              });
+            }),
+            read);
+  EXPECT_TRUE(reply.empty());
+}
+
 // An animated WebP: one frame per picture, each with its delay; img2webp's
 // -loop 3 (three plays) is Qt's loop count 2, two repeats.
 TEST(QtPictureReader, AnimatedWebpFramesAndTheirDelays) {
