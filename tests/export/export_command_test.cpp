@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "compose/color_reduction.h"
 #include "compose/result_compositor.h"
 #include "export/export_sink.h"
 #include "export_test_support.h"
@@ -615,6 +616,102 @@ TEST(ExportCommand, NoResultWritesNothing) {
   EXPECT_TRUE(dialogs.saveDialogs.empty());
   EXPECT_TRUE(dir.FileNames().empty());
 }
+
+// --- "BMP" files written from the rows of the result ---------------------
+
+// Frames that show through each other on a screen of width × height: a
+// picture of the whole screen, then pictures with holes (their transparent
+// colour) that are restored to the background, restored to what was before
+// and left in place.
+std::unique_ptr<TGIFImage> LayeredFrames(int width, int height) {
+  constexpr TColor kHole = RGB(255, 0, 255);
+  const auto Byte = [](int value) { return static_cast<std::uint8_t>(value % 256); };
+  const auto picture = [&Byte](int w, int h, int seed, bool holes) {
+    TBitmap b(w, h);
+    for (int y = 0; y < h; ++y) {
+      TColor* row = b.Row(y);
+      for (int x = 0; x < w; ++x) {
+        row[x] = holes && (x + 2 * y + seed) % 5 == 0
+                     ? kHole
+                     : RGB(Byte(x * 7 + y * 3 + seed * 40), Byte(x * y + seed), Byte(x + 2 * y));
+      }
+    }
+    return b;
+  };
+  return DocumentOf(std::vector<FramePicture>{
+      {picture(width, height, 0, false), {0, 0}, clNone, dmLeave},
+      {picture(width / 2, height / 2, 1, true), {2, 1}, kHole, dmRestoreBackground},
+      {picture(width / 2, height / 3, 2, true), {width / 3, height / 4}, kHole, dmRestorePrevious},
+      {picture(width - 2, height - 3, 3, true), {1, 2}, kHole, dmLeave},
+  });
+}
+
+struct BmpRowsCase {
+  const char* what;
+  int colorMode;  // as Settings takes it
+  int left, top, right, bottom;
+  bool smoothWidth;
+  int width, height;  // of the screen
+  int group;          // the colour mode's pixel group: the width is corrected to it
+};
+
+void PrintTo(const BmpRowsCase& c, std::ostream* os) { *os << c.what; }
+
+class BmpRowsTest : public ::testing::TestWithParam<BmpRowsCase> {};
+
+// With optimization support a "BMP" file is written from the rows of the
+// result as they are composed (bottom row first), never from a result held
+// whole: the files are exactly those of each result composed whole, widened
+// to whole groups with the background colour reduced, and saved. The large
+// screens take more than one band of rows.
+TEST_P(BmpRowsTest, FilesAreTheWholeResultsSaved) {
+  const BmpRowsCase& c = GetParam();
+  auto image = LayeredFrames(c.width, c.height);
+  auto twin = LayeredFrames(c.width, c.height);
+  ExportSettings s = Settings(ExportFormat::kBmp, c.colorMode);
+  s.compose.background = RGB(90, 160, 30);
+  s.compose.left = c.left;
+  s.compose.top = c.top;
+  s.compose.right = c.right;
+  s.compose.bottom = c.bottom;
+  s.smoothWidth = c.smoothWidth;
+  ASSERT_TRUE(s.compose.optimization);
+  MemoryExportSink sink;
+  FakeExportDialogs dialogs(std::string("pic"), true);
+  std::string debugLine;
+  ASSERT_EQ(WriteExportFiles(*image, s, "pic", sink, dialogs, &debugLine), ExportOutcome::kWritten);
+  ASSERT_EQ(sink.Files().size(), static_cast<std::size_t>(twin->Count()));
+
+  ResultCompositor whole(*twin);
+  std::string wholeLine;
+  for (int i = 0; i < twin->Count(); ++i) {
+    std::unique_ptr<TBitmap> expected = whole.ComposeResultFrame(i, nullptr, s.compose, &wholeLine);
+    ASSERT_TRUE(expected);
+    if (c.group != 0 && expected->Width() % c.group != 0) {
+      expected->Canvas().Brush.Color = ReduceColor(s.compose.background, s.compose.colorMode, clNone, s.compose.background);
+      expected->SetWidth((expected->Width() / c.group + 1) * c.group);
+    }
+    TMemoryStream bytes;
+    expected->SaveToStream(bytes);
+    EXPECT_EQ(sink.Files()[static_cast<std::size_t>(i)].name, "pic000" + std::to_string(i) + ".bmp");
+    ASSERT_TRUE(sink.Files()[static_cast<std::size_t>(i)].bytes == bytes.Bytes()) << c.what << ", frame " << i;
+  }
+  EXPECT_EQ(debugLine, wholeLine);
+  EXPECT_EQ(dialogs.questions.size(), c.group != 0 && !c.smoothWidth &&
+                                              (c.left + c.width + c.right) % c.group != 0
+                                          ? 1u
+                                          : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExportCommand, BmpRowsTest,
+    ::testing::Values(BmpRowsCase{"AsIsWithMargins", 0, 3, -2, 5, 4, false, 13, 9, 0},
+                      BmpRowsCase{"TwoWidened", 3, 0, 0, 0, 0, false, 13, 9, 8},
+                      BmpRowsCase{"FourSmoothWidth", 2, 1, 0, 0, 0, true, 13, 9, 4},
+                      BmpRowsCase{"SixtyFourInBands", 1, 0, 0, 2, 1, false, 1030, 1100, 4},
+                      BmpRowsCase{"TwoWidenedInBands", 3, 2, -3, 0, 0, false, 1031, 1100, 8},
+                      BmpRowsCase{"AsIsInBands", 0, 0, 0, 0, 0, false, 1031, 1100, 0}),
+    testing::CaseName());
 
 }  // namespace
 }  // namespace vestrin
