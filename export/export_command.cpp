@@ -188,20 +188,37 @@ class FrameWriter {
     ++framesWritten_;
   }
 
-  // Writes one result frame of the "BMP" format from its rows, `width`
+  // Whether WriteRows writes the frames: a file of each frame's own, a
+  // bitmap file or a packed one (the animation files and "GIF" hold
+  // several frames and take them whole).
+  bool WritesRows() const { return settings_.format != ExportFormat::kGif && !format_.singleFile; }
+
+  // Writes one result frame from its rows, as they are composed, `width`
   // wide: the columns past the rows' own width (the width correction's)
   // take the colour `fill`. The same file as Write gives for the result
   // made whole and widened with that brush colour.
-  void WriteBmpRows(ResultCompositor::Rows& rows, int frameIndex, int width, TColor fill) {
+  void WriteRows(ResultCompositor::Rows& rows, int frameIndex, int width, int headerWidth, TColor fill) {
     const std::unique_ptr<ExportSink::File> file = sink_.Create(ExportFileName(format_, baseName_, frameIndex));
     std::vector<TColor> widened;
     if (width != rows.Width()) widened.assign(static_cast<std::size_t>(width), fill);
-    TBitmap::SaveRowsToStream(file->Stream(), width, rows.Height(), [&](int y) {
+    const TBitmap::RowAt rowAt = [&](int y) {
       const TColor* row = rows.Row(y);
       if (widened.empty()) return row;
       std::copy_n(row, rows.Width(), widened.data());
       return static_cast<const TColor*>(widened.data());
-    });
+    };
+    if (!packingMode_) {
+      TBitmap::SaveRowsToStream(file->Stream(), width, rows.Height(), rowAt);
+    } else {
+      const std::optional<std::vector<std::uint8_t>> header = PictureHeaderBytes(
+          {*packingMode_, settings_.format, 0, headerWidth, rows.Height(), settings_.cycles, settings_.pause});
+      std::vector<std::uint8_t> raster;
+      if (!header || !PackRows(width, rows.Height(), rowAt, *packingMode_, raster)) {
+        throw Error(Format(kNothingWrittenFor, format_.name));
+      }
+      file->Stream().WriteBuffer(header->data(), header->size());
+      file->Stream().WriteBuffer(raster.data(), raster.size());
+    }
     file->Commit();
   }
 
@@ -314,10 +331,10 @@ using ComposeRows = std::function<std::unique_ptr<ResultCompositor::Rows>(int in
 // Composes and writes the frames of the range into the sink:
 // compose(i, bitmap) gives the result of frame i, drawn into the bitmap of
 // the frame before (none for the first), or nullptr when there is no result.
-// Where composeRows is given, a "BMP" file is written from its rows instead,
-// as they are composed: the result is never held whole beside the replayed
-// layer and the frame's picture. The files are the same. The width question
-// goes to dialogs.AskQuestion.
+// Where composeRows is given, a file of one frame ("BMP", "WBMP", "EMS (M)")
+// is written from its rows instead, as they are composed: the result is
+// never held whole beside the replayed layer and the frame's picture. The
+// files are the same. The width question goes to dialogs.AskQuestion.
 template <typename Compose>
 ExportOutcome WriteFrames(const ExportSettings& settings, const ExportFormatInfo& format, const std::string& baseName,
                           FrameRange range, ExportSink& sink, ExportDialogs& dialogs, const TGIFImage* source,
@@ -335,7 +352,7 @@ ExportOutcome WriteFrames(const ExportSettings& settings, const ExportFormatInfo
   // One bitmap for the whole run: every frame is composed into the bitmap
   // of the frame before.
   std::unique_ptr<TBitmap> work;
-  const bool byRows = composeRows && settings.format == ExportFormat::kBmp;
+  const bool byRows = composeRows && writer.WritesRows();
   bool firstFrame = true;
   for (int i = range.first; i <= range.last; ++i) {
     std::unique_ptr<ResultCompositor::Rows> rows;
@@ -365,7 +382,7 @@ ExportOutcome WriteFrames(const ExportSettings& settings, const ExportFormatInfo
 
     if (rows) {
       // Results by rows are never toned: the added columns take the fill.
-      writer.WriteBmpRows(*rows, i, width, fill);
+      writer.WriteRows(*rows, i, width, headerWidth, fill);
       // The rows hold the frame's picture: let go before the next frame.
       rows.reset();
     } else {

@@ -16,6 +16,7 @@
 #include "compose/color_reduction.h"
 #include "compose/result_compositor.h"
 #include "export/export_sink.h"
+#include "export/picture_files.h"
 #include "export_test_support.h"
 #include "imaging/stream.h"
 #include "phone_picture_decoder.h"
@@ -617,7 +618,7 @@ TEST(ExportCommand, NoResultWritesNothing) {
   EXPECT_TRUE(dir.FileNames().empty());
 }
 
-// --- "BMP" files written from the rows of the result ---------------------
+// --- Files of one frame written from the rows of the result -------------
 
 // Frames that show through each other on a screen of width × height: a
 // picture of the whole screen, then pictures with holes (their transparent
@@ -646,29 +647,32 @@ std::unique_ptr<TGIFImage> LayeredFrames(int width, int height) {
   });
 }
 
-struct BmpRowsCase {
+struct FrameFileRowsCase {
   const char* what;
+  ExportFormat format;
   int colorMode;  // as Settings takes it
   int left, top, right, bottom;
   bool smoothWidth;
   int width, height;  // of the screen
   int group;          // the colour mode's pixel group: the width is corrected to it
+  int packing;        // as testing::Packing takes it; 0 for "BMP"
 };
 
-void PrintTo(const BmpRowsCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const FrameFileRowsCase& c, std::ostream* os) { *os << c.what; }
 
-class BmpRowsTest : public ::testing::TestWithParam<BmpRowsCase> {};
+class FrameFileRowsTest : public ::testing::TestWithParam<FrameFileRowsCase> {};
 
-// With optimization support a "BMP" file is written from the rows of the
-// result as they are composed (bottom row first), never from a result held
-// whole: the files are exactly those of each result composed whole, widened
-// to whole groups with the background colour reduced, and saved. The large
-// screens take more than one band of rows.
-TEST_P(BmpRowsTest, FilesAreTheWholeResultsSaved) {
-  const BmpRowsCase& c = GetParam();
+// With optimization support a file of one frame ("BMP", "WBMP", "EMS (M)")
+// is written from the rows of the result as they are composed, never from a
+// result held whole: the files are exactly those of each result composed
+// whole, widened to whole groups with the background colour reduced, and
+// saved or packed after its header. The large screens take more than one
+// band of rows.
+TEST_P(FrameFileRowsTest, FilesAreTheWholeResultsSaved) {
+  const FrameFileRowsCase& c = GetParam();
   auto image = LayeredFrames(c.width, c.height);
   auto twin = LayeredFrames(c.width, c.height);
-  ExportSettings s = Settings(ExportFormat::kBmp, c.colorMode);
+  ExportSettings s = Settings(c.format, c.colorMode);
   s.compose.background = RGB(90, 160, 30);
   s.compose.left = c.left;
   s.compose.top = c.top;
@@ -687,13 +691,22 @@ TEST_P(BmpRowsTest, FilesAreTheWholeResultsSaved) {
   for (int i = 0; i < twin->Count(); ++i) {
     std::unique_ptr<TBitmap> expected = whole.ComposeResultFrame(i, nullptr, s.compose, &wholeLine);
     ASSERT_TRUE(expected);
+    const int composedWidth = expected->Width();
     if (c.group != 0 && expected->Width() % c.group != 0) {
       expected->Canvas().Brush.Color = ReduceColor(s.compose.background, s.compose.colorMode, clNone, s.compose.background);
       expected->SetWidth((expected->Width() / c.group + 1) * c.group);
     }
     TMemoryStream bytes;
-    expected->SaveToStream(bytes);
-    EXPECT_EQ(sink.Files()[static_cast<std::size_t>(i)].name, "pic000" + std::to_string(i) + ".bmp");
+    if (c.packing == 0) {
+      expected->SaveToStream(bytes);
+    } else {
+      const int headerWidth = c.smoothWidth ? composedWidth : expected->Width();
+      ASSERT_TRUE(WritePictureHeader(bytes, *expected, testing::Packing(c.packing), c.format, 0, headerWidth, s.cycles,
+                                     s.pause));
+      ASSERT_TRUE(AppendPackedRaster(bytes, *expected, testing::Packing(c.packing)));
+    }
+    const char* extension = c.format == ExportFormat::kBmp ? ".bmp" : c.format == ExportFormat::kWbmp ? ".wbmp" : ".ems";
+    EXPECT_EQ(sink.Files()[static_cast<std::size_t>(i)].name, "pic000" + std::to_string(i) + extension);
     ASSERT_TRUE(sink.Files()[static_cast<std::size_t>(i)].bytes == bytes.Bytes()) << c.what << ", frame " << i;
   }
   EXPECT_EQ(debugLine, wholeLine);
@@ -704,13 +717,20 @@ TEST_P(BmpRowsTest, FilesAreTheWholeResultsSaved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ExportCommand, BmpRowsTest,
-    ::testing::Values(BmpRowsCase{"AsIsWithMargins", 0, 3, -2, 5, 4, false, 13, 9, 0},
-                      BmpRowsCase{"TwoWidened", 3, 0, 0, 0, 0, false, 13, 9, 8},
-                      BmpRowsCase{"FourSmoothWidth", 2, 1, 0, 0, 0, true, 13, 9, 4},
-                      BmpRowsCase{"SixtyFourInBands", 1, 0, 0, 2, 1, false, 1030, 1100, 4},
-                      BmpRowsCase{"TwoWidenedInBands", 3, 2, -3, 0, 0, false, 1031, 1100, 8},
-                      BmpRowsCase{"AsIsInBands", 0, 0, 0, 0, 0, false, 1031, 1100, 0}),
+    ExportCommand, FrameFileRowsTest,
+    ::testing::Values(
+        FrameFileRowsCase{"AsIsWithMargins", ExportFormat::kBmp, 0, 3, -2, 5, 4, false, 13, 9, 0, 0},
+        FrameFileRowsCase{"TwoWidened", ExportFormat::kBmp, 3, 0, 0, 0, 0, false, 13, 9, 8, 0},
+        FrameFileRowsCase{"FourSmoothWidth", ExportFormat::kBmp, 2, 1, 0, 0, 0, true, 13, 9, 4, 0},
+        FrameFileRowsCase{"SixtyFourInBands", ExportFormat::kBmp, 1, 0, 0, 2, 1, false, 1030, 1100, 4, 0},
+        FrameFileRowsCase{"TwoWidenedInBands", ExportFormat::kBmp, 3, 2, -3, 0, 0, false, 1031, 1100, 8, 0},
+        FrameFileRowsCase{"AsIsInBands", ExportFormat::kBmp, 0, 0, 0, 0, 0, false, 1031, 1100, 0, 0},
+        FrameFileRowsCase{"WbmpWidenedWithMargins", ExportFormat::kWbmp, 3, 3, -2, 5, 4, false, 13, 9, 8, 4},
+        FrameFileRowsCase{"WbmpSmoothWidth", ExportFormat::kWbmp, 3, 1, 0, 0, 0, true, 13, 9, 8, 4},
+        FrameFileRowsCase{"WbmpWidenedInBands", ExportFormat::kWbmp, 3, 2, -3, 0, 0, false, 1031, 1100, 8, 4},
+        FrameFileRowsCase{"EmsSixtyFourWidened", ExportFormat::kEmsM, 1, 0, 0, 0, 0, false, 13, 9, 4, 1},
+        FrameFileRowsCase{"EmsFourSmoothWidth", ExportFormat::kEmsM, 2, 1, 0, 0, 0, true, 13, 9, 4, 2},
+        FrameFileRowsCase{"EmsTwo", ExportFormat::kEmsM, 3, 0, 0, 3, 0, false, 13, 9, 8, 3}),
     testing::CaseName());
 
 }  // namespace
