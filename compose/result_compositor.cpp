@@ -299,13 +299,19 @@ ResultCompositor::Rows::Rows(std::unique_ptr<Subject> subject, const ReplayLayer
       height_(static_cast<int>(subject_->height)) {
   bandRows_ = static_cast<int>(std::clamp<std::int64_t>(kBandPixels / width_, 1, height_));
   band_.Canvas().Brush.Color = FillColor(settings_, subject_->Reference(settings_));
-  bandTop_ = -bandRows_;
+  // No band yet: the first row asked for is above it.
+  bandTop_ = height_;
 }
 
 ResultCompositor::Rows::~Rows() = default;
 
 const TColor* ResultCompositor::Rows::Row(int y) {
-  if (y >= bandTop_ + bandRows_) ComposeBand(y);
+  if (y < bandTop_) {
+    // Going up: the band that ends with row y.
+    ComposeBand(std::max(0, y - bandRows_ + 1));
+  } else if (y >= bandTop_ + band_.Height()) {
+    ComposeBand(y);
+  }
   return band_.Row(y - bandTop_);
 }
 

@@ -64,10 +64,11 @@ class ResultCompositor {
   class Rows;
   // The result that ComposeResultFrame(frameIndex, nullptr, settings,
   // debugLine) gives, made a band of rows at a time for a reader that goes
-  // down the rows once (scaling it, counting its colours): only the replayed
-  // layer and one band are held, never the whole result. nullptr when the
-  // result size is zero or negative. Same checks, errors and debug line. The
-  // rows hold the frame's picture and the replay: read them before the next
+  // over the rows once, down or up (scaling it, counting its colours,
+  // writing it bottom row first): only the replayed layer and one band are
+  // held, never the whole result. nullptr when the result size is zero or
+  // negative. Same checks, errors and debug line. The rows hold the frame's
+  // picture and the replay: read them, and let them go, before the next
   // call.
   std::unique_ptr<Rows> ComposeResultRows(int frameIndex, const ComposeSettings& settings, std::string* debugLine);
 
@@ -104,8 +105,9 @@ class ResultCompositor::Rows {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // Row y (Width() colours), 0 <= y < Height(), valid until the next call;
-  // y is never below that of the call before.
+  // Row y (Width() colours), 0 <= y < Height(), valid until the next call.
+  // Any order gives the same rows; a band is composed whenever y leaves the
+  // last one, so a reader going down or up composes each row once.
   const TColor* Row(int y);
 
  private:

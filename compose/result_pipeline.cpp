@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 
 #include "compose/color_reduction.h"
 #include "compose/dither.h"
@@ -77,6 +78,17 @@ std::unique_ptr<TBitmap> ResultPipeline::ComposeResultFrame(int frameIndex, std:
     }
   }
   return ResultOf(frameIndex, std::move(bitmap), settings, debugLine);
+}
+
+bool ResultPipeline::GivesRows(const ComposeSettings& settings) {
+  return settings.optimization && !NeedsResultPasses(settings);
+}
+
+std::unique_ptr<ResultCompositor::Rows> ResultPipeline::ComposeResultRows(int frameIndex,
+                                                                          const ComposeSettings& settings,
+                                                                          std::string* debugLine) {
+  if (!GivesRows(settings)) throw std::logic_error("ResultPipeline::ComposeResultRows: settings need whole results");
+  return compositor_.ComposeResultRows(Place(frameIndex), settings, debugLine);
 }
 
 LevelBounds ResultPipeline::AutomaticLevels(const ComposeSettings& settings) {

@@ -57,6 +57,19 @@ class ResultPipeline {
   std::unique_ptr<TBitmap> ComposeResultFrame(int frameIndex, std::unique_ptr<TBitmap> bitmap,
                                               const ComposeSettings& settings, std::string* debugLine);
 
+  // Whether ComposeResultRows gives the results under these settings: with
+  // optimization support (nothing carried from frame to frame) and nothing
+  // past the compositor's own pass.
+  [[nodiscard]] static bool GivesRows(const ComposeSettings& settings);
+
+  // The result that ComposeResultFrame(frameIndex, nullptr, settings,
+  // debugLine) gives, as ResultCompositor::ComposeResultRows gives it: a
+  // band of rows at a time, never held whole. For settings that GivesRows
+  // accepts (std::logic_error otherwise). Let the rows go before the next
+  // call: they hold the frame's picture.
+  std::unique_ptr<ResultCompositor::Rows> ComposeResultRows(int frameIndex, const ComposeSettings& settings,
+                                                            std::string* debugLine);
+
   // Frames fed in turn: the document holds one frame of a longer run at a
   // time, at index 0, which `load(i)` puts there for frame i of the run of
   // `count` frames (for i = count, past the run, it leaves the document

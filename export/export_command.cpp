@@ -1,7 +1,9 @@
 #include "export/export_command.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -186,6 +188,40 @@ class FrameWriter {
     ++framesWritten_;
   }
 
+  // Whether WriteRows writes the frames: a file of each frame's own, a
+  // bitmap file or a packed one (the animation files and "GIF" hold
+  // several frames and take them whole).
+  bool WritesRows() const { return settings_.format != ExportFormat::kGif && !format_.singleFile; }
+
+  // Writes one result frame from its rows, as they are composed, `width`
+  // wide: the columns past the rows' own width (the width correction's)
+  // take the colour `fill`. The same file as Write gives for the result
+  // made whole and widened with that brush colour.
+  void WriteRows(ResultCompositor::Rows& rows, int frameIndex, int width, int headerWidth, TColor fill) {
+    const std::unique_ptr<ExportSink::File> file = sink_.Create(ExportFileName(format_, baseName_, frameIndex));
+    std::vector<TColor> widened;
+    if (width != rows.Width()) widened.assign(static_cast<std::size_t>(width), fill);
+    const TBitmap::RowAt rowAt = [&](int y) {
+      const TColor* row = rows.Row(y);
+      if (widened.empty()) return row;
+      std::copy_n(row, rows.Width(), widened.data());
+      return static_cast<const TColor*>(widened.data());
+    };
+    if (!packingMode_) {
+      TBitmap::SaveRowsToStream(file->Stream(), width, rows.Height(), rowAt);
+    } else {
+      const std::optional<std::vector<std::uint8_t>> header = PictureHeaderBytes(
+          {*packingMode_, settings_.format, 0, headerWidth, rows.Height(), settings_.cycles, settings_.pause});
+      std::vector<std::uint8_t> raster;
+      if (!header || !PackRows(width, rows.Height(), rowAt, *packingMode_, raster)) {
+        throw Error(Format(kNothingWrittenFor, format_.name));
+      }
+      file->Stream().WriteBuffer(header->data(), header->size());
+      file->Stream().WriteBuffer(raster.data(), raster.size());
+    }
+    file->Commit();
+  }
+
   // The animation file replaces the old one when it holds as many frames as
   // its header says; otherwise it is dropped and the old one stays.
   void Finish() {
@@ -288,14 +324,21 @@ std::optional<Error> RefusalFor(const ExportedFrames& frames, const ExportSettin
   return std::nullopt;
 }
 
+// The result of frame i as rows (ResultPipeline::ComposeResultRows), or
+// nullptr when there is no result.
+using ComposeRows = std::function<std::unique_ptr<ResultCompositor::Rows>(int index)>;
+
 // Composes and writes the frames of the range into the sink:
 // compose(i, bitmap) gives the result of frame i, drawn into the bitmap of
 // the frame before (none for the first), or nullptr when there is no result.
-// The width question goes to dialogs.AskQuestion.
+// Where composeRows is given, a file of one frame ("BMP", "WBMP", "EMS (M)")
+// is written from its rows instead, as they are composed: the result is
+// never held whole beside the replayed layer and the frame's picture. The
+// files are the same. The width question goes to dialogs.AskQuestion.
 template <typename Compose>
 ExportOutcome WriteFrames(const ExportSettings& settings, const ExportFormatInfo& format, const std::string& baseName,
                           FrameRange range, ExportSink& sink, ExportDialogs& dialogs, const TGIFImage* source,
-                          Compose compose) {
+                          Compose compose, const ComposeRows& composeRows = {}) {
   const ColorMode colorMode = settings.compose.colorMode;
   FrameWriter writer(settings, format, baseName, range, ExportPackingMode(settings.format, colorMode), sink, source);
   // A GIF packs no pixels in groups: its width needs no correction.
@@ -309,22 +352,42 @@ ExportOutcome WriteFrames(const ExportSettings& settings, const ExportFormatInfo
   // One bitmap for the whole run: every frame is composed into the bitmap
   // of the frame before.
   std::unique_ptr<TBitmap> work;
+  const bool byRows = composeRows && writer.WritesRows();
   bool firstFrame = true;
   for (int i = range.first; i <= range.last; ++i) {
-    work = compose(i, std::move(work));
-    if (!work) break;
+    std::unique_ptr<ResultCompositor::Rows> rows;
+    int width = 0;
+    if (byRows) {
+      rows = composeRows(i);
+      if (!rows) break;
+      width = rows->Width();
+    } else {
+      work = compose(i, std::move(work));
+      if (!work) break;
+      width = work->Width();
+    }
 
-    int headerWidth = work->Width();
-    if (group != 0 && work->Width() % group != 0) {
+    int headerWidth = width;
+    if (group != 0 && width % group != 0) {
       if (firstFrame && !settings.smoothWidth && !dialogs.AskQuestion(kWidthQuestionCaption, kWidthQuestionText)) {
         return ExportOutcome::kDeclined;
       }
-      if (!toned) work->Canvas().Brush.Color = fill;
-      work->SetWidth(static_cast<int>(CorrectedWidth(work->Width(), group)));
+      width = static_cast<int>(CorrectedWidth(width, group));
+      if (work) {
+        if (!toned) work->Canvas().Brush.Color = fill;
+        work->SetWidth(width);
+      }
     }
-    if (!settings.smoothWidth) headerWidth = work->Width();
+    if (!settings.smoothWidth) headerWidth = width;
 
-    writer.Write(*work, i, headerWidth, firstFrame);
+    if (rows) {
+      // Results by rows are never toned: the added columns take the fill.
+      writer.WriteRows(*rows, i, width, headerWidth, fill);
+      // The rows hold the frame's picture: let go before the next frame.
+      rows.reset();
+    } else {
+      writer.Write(*work, i, headerWidth, firstFrame);
+    }
     firstFrame = false;
     if (!dialogs.FrameWritten(i - range.first + 1, range.Count()) && i < range.last) {
       writer.Finish();
@@ -339,7 +402,7 @@ ExportOutcome WriteFrames(const ExportSettings& settings, const ExportFormatInfo
 // refusals, the save dialog and the output checks, then the files on disk.
 template <typename Compose>
 ExportOutcome WriteExport(const ExportedFrames& frames, const TGIFImage& source, const ExportSettings& settings,
-                          ExportDialogs& dialogs, Compose compose) {
+                          ExportDialogs& dialogs, Compose compose, const ComposeRows& composeRows = {}) {
   const std::optional<FileIdentity>& sourceFile = source.SourceFile();
   const ColorMode colorMode = settings.compose.colorMode;
   if (std::optional<Error> refusal = RefusalFor(frames, settings)) throw *refusal;
@@ -355,7 +418,15 @@ ExportOutcome WriteExport(const ExportedFrames& frames, const TGIFImage& source,
   CheckOutputFiles(planned, sourceFile);
   dialogs.FilesPlanned(planned);
   FileExportSink disk;
-  return WriteFrames(settings, format, *baseName, range, disk, dialogs, &source, compose);
+  return WriteFrames(settings, format, *baseName, range, disk, dialogs, &source, compose, composeRows);
+}
+
+// The pipeline's results as rows, where it gives them under the settings.
+ComposeRows RowsOf(ResultPipeline& pipeline, const ComposeSettings& settings, std::string* debugLine) {
+  if (!ResultPipeline::GivesRows(settings)) return {};
+  return [&pipeline, &settings, debugLine](int index) {
+    return pipeline.ComposeResultRows(index, settings, debugLine);
+  };
 }
 
 }  // namespace
@@ -372,7 +443,8 @@ ExportOutcome ExportFrames(TGIFImage& image, const ExportSettings& settings, Exp
   return WriteExport(ExportedFrames::Of(image), image, settings, dialogs,
                      [&](int index, std::unique_ptr<TBitmap> bitmap) {
                        return compositor.ComposeResultFrame(index, std::move(bitmap), settings.compose, debugLine);
-                     });
+                     },
+                     RowsOf(compositor, settings.compose, debugLine));
 }
 
 ExportOutcome WriteExportFiles(TGIFImage& image, const ExportSettings& settings, const std::string& baseName,
@@ -385,7 +457,8 @@ ExportOutcome WriteExportFiles(TGIFImage& image, const ExportSettings& settings,
   return WriteFrames(settings, *format, baseName, RangeOf(ExportedFrames::Of(image), settings), sink, dialogs, &image,
                      [&](int index, std::unique_ptr<TBitmap> bitmap) {
                        return compositor.ComposeResultFrame(index, std::move(bitmap), settings.compose, debugLine);
-                     });
+                     },
+                     RowsOf(compositor, settings.compose, debugLine));
 }
 
 ExportOutcome ExportUnpackedFrames(TGIFImage& image, const ExportSettings& settings, ExportDialogs& dialogs,

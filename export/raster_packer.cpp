@@ -52,22 +52,21 @@ std::int64_t PackedRasterBytes(std::int64_t width, std::int64_t height, PackingM
   return (width * height + group->pixels - 1) / group->pixels * group->bytes;
 }
 
-bool PackRaster(const TBitmap& bitmap, PackingMode packingMode, std::vector<std::uint8_t>& out) {
-  const std::optional<PackingGroup> group = PackingGroupOf(packingMode);
-  if (!group) return false;
+namespace {
 
-  // The pixels are stored row after row, so the linear index k = y × W + x is
-  // the position in the pixel buffer.
-  const TColor* pixels = bitmap.Pixels().data();
-  const std::int64_t total = std::int64_t{bitmap.Width()} * bitmap.Height();
-  const auto n = static_cast<std::size_t>(group->pixels);
-  out.reserve(out.size() + static_cast<std::size_t>(PackedRasterBytes(bitmap.Width(), bitmap.Height(), packingMode)));
-
+// Packs `total` pixels that nextPixel() gives one after another in linear
+// order (row by row, each row left to right), n at a time, each group
+// written whole; positions past the last pixel read as kOutsidePixel.
+template <typename NextPixel>
+void PackPixels(std::int64_t total, PackingMode packingMode, const PackingGroup& group, NextPixel nextPixel,
+                std::vector<std::uint8_t>& out) {
+  const auto n = static_cast<std::size_t>(group.pixels);
+  out.reserve(out.size() + static_cast<std::size_t>((total + group.pixels - 1) / group.pixels * group.bytes));
   Codes codes{};
-  for (std::int64_t k = 0; k < total; k += group->pixels) {
+  for (std::int64_t k = 0; k < total; k += group.pixels) {
     for (std::size_t i = 0; i < n; ++i) {
       const std::int64_t index = k + static_cast<std::int64_t>(i);
-      const TColor color = index < total ? pixels[index] : kOutsidePixel;
+      const TColor color = index < total ? nextPixel() : kOutsidePixel;
       codes[i] = static_cast<unsigned>(ColorCode(color, packingMode));
     }
     switch (packingMode) {
@@ -86,6 +85,37 @@ bool PackRaster(const TBitmap& bitmap, PackingMode packingMode, std::vector<std:
         break;
     }
   }
+}
+
+}  // namespace
+
+bool PackRaster(const TBitmap& bitmap, PackingMode packingMode, std::vector<std::uint8_t>& out) {
+  const std::optional<PackingGroup> group = PackingGroupOf(packingMode);
+  if (!group) return false;
+  // The pixels are stored row after row, so the linear index k = y × W + x is
+  // the position in the pixel buffer.
+  const TColor* next = bitmap.Pixels().data();
+  PackPixels(std::int64_t{bitmap.Width()} * bitmap.Height(), packingMode, *group, [&next] { return *next++; }, out);
+  return true;
+}
+
+bool PackRows(int width, int height, const TBitmap::RowAt& rowAt, PackingMode packingMode,
+              std::vector<std::uint8_t>& out) {
+  const std::optional<PackingGroup> group = PackingGroupOf(packingMode);
+  if (!group) return false;
+  if (width <= 0 || height <= 0) return true;
+  int y = -1;
+  int x = width;
+  const TColor* row = nullptr;
+  PackPixels(std::int64_t{width} * height, packingMode, *group,
+             [&] {
+               if (x == width) {
+                 row = rowAt(++y);
+                 x = 0;
+               }
+               return row[x++];
+             },
+             out);
   return true;
 }
 

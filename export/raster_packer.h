@@ -28,6 +28,13 @@ struct PackingGroup {
 // value that is no packing mode.
 [[nodiscard]] bool PackRaster(const TBitmap& bitmap, PackingMode packingMode, std::vector<std::uint8_t>& out);
 
+// The same for a picture of width × height whose row y (`width` colours,
+// valid until the next call) rowAt(y) gives, for a writer whose rows are
+// made as they are packed, never held whole. The rows are asked for once
+// each, from the top down.
+[[nodiscard]] bool PackRows(int width, int height, const TBitmap::RowAt& rowAt, PackingMode packingMode,
+                            std::vector<std::uint8_t>& out);
+
 // The bytes PackRaster appends for a bitmap of width × height: whole groups,
 // the last one written whole. 0 for a value that is no packing mode.
 [[nodiscard]] std::int64_t PackedRasterBytes(std::int64_t width, std::int64_t height, PackingMode packingMode);

@@ -180,20 +180,24 @@ std::int64_t TBitmap::BmpFileSize(std::int64_t width, std::int64_t height) {
 }
 
 void TBitmap::SaveToStream(TStream& stream) const {
-  const auto stride = static_cast<std::size_t>(BmpStride(width_, 24));
-  const std::size_t imageSize = stride * static_cast<std::size_t>(height_);
+  SaveRowsToStream(stream, width_, height_, [this](int y) { return Row(y); });
+}
+
+void TBitmap::SaveRowsToStream(TStream& stream, int width, int height, const RowAt& rowAt) {
+  const auto stride = static_cast<std::size_t>(BmpStride(width, 24));
+  const std::size_t imageSize = stride * static_cast<std::size_t>(height);
   const std::array<std::uint8_t, kBmpHeaderBytes> header =
-      BmpHeaders(width_, height_, 24, 0, static_cast<std::uint32_t>(imageSize));
+      BmpHeaders(width, height, 24, 0, static_cast<std::uint32_t>(imageSize));
   stream.WriteBuffer(header.data(), header.size());
 
   // One byte beyond the row: each pixel is stored as four bytes, blue,
   // green, red and a zero that the next pixel overwrites (or that is the
   // first byte of the row's padding, zero anyway).
   std::vector<std::uint8_t> row(stride + 1, 0);
-  for (int y = height_ - 1; y >= 0; --y) {
-    const TColor* src = Row(y);
+  for (int y = height - 1; y >= 0; --y) {
+    const TColor* src = rowAt(y);
     std::uint8_t* out = row.data();
-    for (int x = 0; x < width_; ++x, out += 3) {
+    for (int x = 0; x < width; ++x, out += 3) {
       const TColor c = src[x];
       const std::array<std::uint8_t, 4> bgr = {GetBValue(c), GetGValue(c), GetRValue(c), 0};
       std::memcpy(out, bgr.data(), bgr.size());

@@ -8,6 +8,7 @@
 // writes outside are dropped).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,12 @@ class TBitmap final : public TGraphic {
   // The bytes SaveToFile writes for a bitmap of this size.
   static std::int64_t BmpFileSize(std::int64_t width, std::int64_t height);
   void SaveToStream(TStream& stream) const;
+  // The image SaveToStream writes for a bitmap of width × height whose row y
+  // (`width` colours, valid until the next call) rowAt(y) gives: for a
+  // writer whose rows are made as they are written, never held whole. The
+  // rows are asked for once each, from the bottom up.
+  using RowAt = std::function<const TColor*(int y)>;
+  static void SaveRowsToStream(TStream& stream, int width, int height, const RowAt& rowAt);
   // Reads an uncompressed BMP image of 1, 4, 8 or 24 bits a pixel from the
   // stream's position. Bad data fails with "Bitmap image is not valid".
   void LoadFromStream(TStream& stream) override;

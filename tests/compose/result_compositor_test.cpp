@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "imaging/error.h"
@@ -233,7 +235,8 @@ TEST(ResultCompositor, HandedInBitmapWithoutOptimizationKeepsTheEarlierPicture) 
 
 // A result too large for one band of rows is made in several: every row
 // as the whole result has it, for frames that show through each other, with
-// margins, with optimization and without.
+// margins, with optimization and without, whether the rows are read down,
+// up (as a bottom-up file is written) or jumping about.
 TEST(ResultCompositor, RowsInBandsAreTheWholeResult) {
   const int width = 1100;
   const int height = 1000;
@@ -247,25 +250,45 @@ TEST(ResultCompositor, RowsInBandsAreTheWholeResult) {
         {15, 7, width, height, 2, M, holes},
         {3, 9, 600, 500, 1, B, All(600, 500, G)},
         {0, 0, width, height, 3, M, holes}});
-  for (const bool optimization : {true, false}) {
-    ComposeSettings s = AsIs(optimization, kBlue);
-    s.left = 3;
-    s.top = -5;
-    s.bottom = 4;
-    ResultCompositor whole(image);
-    ResultCompositor banded(image);
-    for (int i = 0; i <= image.Count(); ++i) {
-      std::string wholeLine;
-      std::string bandLine;
-      const auto expected = whole.ComposeResultFrame(i, nullptr, s, &wholeLine);
-      const auto rows = banded.ComposeResultRows(i, s, &bandLine);
-      ASSERT_TRUE(expected && rows);
-      ASSERT_EQ(rows->Width(), expected->Width());
-      ASSERT_EQ(rows->Height(), expected->Height());
-      ASSERT_EQ(bandLine, wholeLine);
-      for (int y = 0; y < rows->Height(); ++y) {
-        ASSERT_TRUE(std::equal(expected->Row(y), expected->Row(y) + expected->Width(), rows->Row(y)))
-            << "frame " << i << ", row " << y << (optimization ? "" : ", without optimization");
+  const int resultHeight = height + 10 - 5 + 4;
+  // The order the rows are read in: row number k of the reading.
+  const std::vector<std::pair<const char*, std::function<int(int)>>> orders = {
+      {"down", [](int k) { return k; }},
+      {"up", [&](int k) { return resultHeight - 1 - k; }},
+      // The lower half up, then the upper half down, then a row near the
+      // end and one near the start again.
+      {"jumping", [&](int k) {
+         const int half = resultHeight / 2;
+         if (k < resultHeight - half) return resultHeight - 1 - k;
+         return k - (resultHeight - half);
+       }},
+  };
+  for (const auto& [order, rowAt] : orders) {
+    for (const bool optimization : {true, false}) {
+      ComposeSettings s = AsIs(optimization, kBlue);
+      s.left = 3;
+      s.top = -5;
+      s.bottom = 4;
+      ResultCompositor whole(image);
+      ResultCompositor banded(image);
+      for (int i = 0; i <= image.Count(); ++i) {
+        std::string wholeLine;
+        std::string bandLine;
+        const auto expected = whole.ComposeResultFrame(i, nullptr, s, &wholeLine);
+        const auto rows = banded.ComposeResultRows(i, s, &bandLine);
+        ASSERT_TRUE(expected && rows);
+        ASSERT_EQ(rows->Width(), expected->Width());
+        ASSERT_EQ(rows->Height(), resultHeight);
+        ASSERT_EQ(rows->Height(), expected->Height());
+        ASSERT_EQ(bandLine, wholeLine);
+        std::vector<int> reads;
+        for (int k = 0; k < rows->Height(); ++k) reads.push_back(rowAt(k));
+        reads.push_back(rows->Height() - 2);
+        reads.push_back(1);
+        for (const int y : reads) {
+          ASSERT_TRUE(std::equal(expected->Row(y), expected->Row(y) + expected->Width(), rows->Row(y)))
+              << "read " << order << ", frame " << i << ", row " << y << (optimization ? "" : ", without optimization");
+        }
       }
     }
   }

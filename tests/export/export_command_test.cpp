@@ -13,8 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "compose/color_reduction.h"
 #include "compose/result_compositor.h"
 #include "export/export_sink.h"
+#include "export/picture_files.h"
 #include "export_test_support.h"
 #include "imaging/stream.h"
 #include "phone_picture_decoder.h"
@@ -615,6 +617,121 @@ TEST(ExportCommand, NoResultWritesNothing) {
   EXPECT_TRUE(dialogs.saveDialogs.empty());
   EXPECT_TRUE(dir.FileNames().empty());
 }
+
+// --- Files of one frame written from the rows of the result -------------
+
+// Frames that show through each other on a screen of width × height: a
+// picture of the whole screen, then pictures with holes (their transparent
+// colour) that are restored to the background, restored to what was before
+// and left in place.
+std::unique_ptr<TGIFImage> LayeredFrames(int width, int height) {
+  constexpr TColor kHole = RGB(255, 0, 255);
+  const auto Byte = [](int value) { return static_cast<std::uint8_t>(value % 256); };
+  const auto picture = [&Byte](int w, int h, int seed, bool holes) {
+    TBitmap b(w, h);
+    for (int y = 0; y < h; ++y) {
+      TColor* row = b.Row(y);
+      for (int x = 0; x < w; ++x) {
+        row[x] = holes && (x + 2 * y + seed) % 5 == 0
+                     ? kHole
+                     : RGB(Byte(x * 7 + y * 3 + seed * 40), Byte(x * y + seed), Byte(x + 2 * y));
+      }
+    }
+    return b;
+  };
+  return DocumentOf(std::vector<FramePicture>{
+      {picture(width, height, 0, false), {0, 0}, clNone, dmLeave},
+      {picture(width / 2, height / 2, 1, true), {2, 1}, kHole, dmRestoreBackground},
+      {picture(width / 2, height / 3, 2, true), {width / 3, height / 4}, kHole, dmRestorePrevious},
+      {picture(width - 2, height - 3, 3, true), {1, 2}, kHole, dmLeave},
+  });
+}
+
+struct FrameFileRowsCase {
+  const char* what;
+  ExportFormat format;
+  int colorMode;  // as Settings takes it
+  int left, top, right, bottom;
+  bool smoothWidth;
+  int width, height;  // of the screen
+  int group;          // the colour mode's pixel group: the width is corrected to it
+  int packing;        // as testing::Packing takes it; 0 for "BMP"
+};
+
+void PrintTo(const FrameFileRowsCase& c, std::ostream* os) { *os << c.what; }
+
+class FrameFileRowsTest : public ::testing::TestWithParam<FrameFileRowsCase> {};
+
+// With optimization support a file of one frame ("BMP", "WBMP", "EMS (M)")
+// is written from the rows of the result as they are composed, never from a
+// result held whole: the files are exactly those of each result composed
+// whole, widened to whole groups with the background colour reduced, and
+// saved or packed after its header. The large screens take more than one
+// band of rows.
+TEST_P(FrameFileRowsTest, FilesAreTheWholeResultsSaved) {
+  const FrameFileRowsCase& c = GetParam();
+  auto image = LayeredFrames(c.width, c.height);
+  auto twin = LayeredFrames(c.width, c.height);
+  ExportSettings s = Settings(c.format, c.colorMode);
+  s.compose.background = RGB(90, 160, 30);
+  s.compose.left = c.left;
+  s.compose.top = c.top;
+  s.compose.right = c.right;
+  s.compose.bottom = c.bottom;
+  s.smoothWidth = c.smoothWidth;
+  ASSERT_TRUE(s.compose.optimization);
+  MemoryExportSink sink;
+  FakeExportDialogs dialogs(std::string("pic"), true);
+  std::string debugLine;
+  ASSERT_EQ(WriteExportFiles(*image, s, "pic", sink, dialogs, &debugLine), ExportOutcome::kWritten);
+  ASSERT_EQ(sink.Files().size(), static_cast<std::size_t>(twin->Count()));
+
+  ResultCompositor whole(*twin);
+  std::string wholeLine;
+  for (int i = 0; i < twin->Count(); ++i) {
+    std::unique_ptr<TBitmap> expected = whole.ComposeResultFrame(i, nullptr, s.compose, &wholeLine);
+    ASSERT_TRUE(expected);
+    const int composedWidth = expected->Width();
+    if (c.group != 0 && expected->Width() % c.group != 0) {
+      expected->Canvas().Brush.Color = ReduceColor(s.compose.background, s.compose.colorMode, clNone, s.compose.background);
+      expected->SetWidth((expected->Width() / c.group + 1) * c.group);
+    }
+    TMemoryStream bytes;
+    if (c.packing == 0) {
+      expected->SaveToStream(bytes);
+    } else {
+      const int headerWidth = c.smoothWidth ? composedWidth : expected->Width();
+      ASSERT_TRUE(WritePictureHeader(bytes, *expected, testing::Packing(c.packing), c.format, 0, headerWidth, s.cycles,
+                                     s.pause));
+      ASSERT_TRUE(AppendPackedRaster(bytes, *expected, testing::Packing(c.packing)));
+    }
+    const char* extension = c.format == ExportFormat::kBmp ? ".bmp" : c.format == ExportFormat::kWbmp ? ".wbmp" : ".ems";
+    EXPECT_EQ(sink.Files()[static_cast<std::size_t>(i)].name, "pic000" + std::to_string(i) + extension);
+    ASSERT_TRUE(sink.Files()[static_cast<std::size_t>(i)].bytes == bytes.Bytes()) << c.what << ", frame " << i;
+  }
+  EXPECT_EQ(debugLine, wholeLine);
+  EXPECT_EQ(dialogs.questions.size(), c.group != 0 && !c.smoothWidth &&
+                                              (c.left + c.width + c.right) % c.group != 0
+                                          ? 1u
+                                          : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExportCommand, FrameFileRowsTest,
+    ::testing::Values(
+        FrameFileRowsCase{"AsIsWithMargins", ExportFormat::kBmp, 0, 3, -2, 5, 4, false, 13, 9, 0, 0},
+        FrameFileRowsCase{"TwoWidened", ExportFormat::kBmp, 3, 0, 0, 0, 0, false, 13, 9, 8, 0},
+        FrameFileRowsCase{"FourSmoothWidth", ExportFormat::kBmp, 2, 1, 0, 0, 0, true, 13, 9, 4, 0},
+        FrameFileRowsCase{"SixtyFourInBands", ExportFormat::kBmp, 1, 0, 0, 2, 1, false, 1030, 1100, 4, 0},
+        FrameFileRowsCase{"TwoWidenedInBands", ExportFormat::kBmp, 3, 2, -3, 0, 0, false, 1031, 1100, 8, 0},
+        FrameFileRowsCase{"AsIsInBands", ExportFormat::kBmp, 0, 0, 0, 0, 0, false, 1031, 1100, 0, 0},
+        FrameFileRowsCase{"WbmpWidenedWithMargins", ExportFormat::kWbmp, 3, 3, -2, 5, 4, false, 13, 9, 8, 4},
+        FrameFileRowsCase{"WbmpSmoothWidth", ExportFormat::kWbmp, 3, 1, 0, 0, 0, true, 13, 9, 8, 4},
+        FrameFileRowsCase{"WbmpWidenedInBands", ExportFormat::kWbmp, 3, 2, -3, 0, 0, false, 1031, 1100, 8, 4},
+        FrameFileRowsCase{"EmsSixtyFourWidened", ExportFormat::kEmsM, 1, 0, 0, 0, 0, false, 13, 9, 4, 1},
+        FrameFileRowsCase{"EmsFourSmoothWidth", ExportFormat::kEmsM, 2, 1, 0, 0, 0, true, 13, 9, 4, 2},
+        FrameFileRowsCase{"EmsTwo", ExportFormat::kEmsM, 3, 0, 0, 3, 0, false, 13, 9, 8, 3}),
+    testing::CaseName());
 
 }  // namespace
 }  // namespace vestrin

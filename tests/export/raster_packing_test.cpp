@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "export/export_settings.h"
 #include "export/picture_files.h"
+#include "export/raster_packer.h"
 #include "export_test_support.h"
 
 namespace vestrin {
@@ -52,6 +54,35 @@ class RasterPackingTest : public ::testing::TestWithParam<PackingCase> {};
 TEST_P(RasterPackingTest, AppendsExactlyThesePackedBytes) {
   const PackingCase& c = GetParam();
   EXPECT_EQ(HexOf(Packed(c.bitmap, c.packingMode)), HexOf(c.expected));
+}
+
+// The same bytes from rows handed over one at a time, each in a buffer
+// that the next row overwrites, as a writer whose rows are composed as they
+// are packed gives them: every row asked for once, from the top down.
+TEST_P(RasterPackingTest, RowsOneAtATimePackTheSame) {
+  const PackingCase& c = GetParam();
+  std::vector<int> asked;
+  std::vector<TColor> handed;
+  Bytes out{0x5A};
+  ASSERT_TRUE(PackRows(
+      c.bitmap.Width(), c.bitmap.Height(),
+      [&](int y) {
+        asked.push_back(y);
+        handed.assign(c.bitmap.Row(y), c.bitmap.Row(y) + c.bitmap.Width());
+        return static_cast<const TColor*>(handed.data());
+      },
+      Packing(c.packingMode), out));
+  ASSERT_EQ(out.at(0), 0x5A) << "the packing must not change what was there";
+  EXPECT_EQ(HexOf(Bytes(out.begin() + 1, out.end())), HexOf(c.expected));
+  std::vector<int> topDown;
+  for (int y = 0; c.bitmap.Width() > 0 && y < c.bitmap.Height(); ++y) topDown.push_back(y);
+  EXPECT_EQ(asked, topDown);
+  for (int mode : {0, 5}) {
+    Bytes none;
+    EXPECT_FALSE(PackRows(c.bitmap.Width(), c.bitmap.Height(), [&](int y) { return c.bitmap.Row(y); }, Packing(mode),
+                          none));
+    EXPECT_TRUE(none.empty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
