@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdlib>
+#include <stdexcept>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -131,38 +132,26 @@ int OrderedLevel(const Palette& palette, int value, int threshold, int cells) {
   return (value - from) * 2 * cells > (2 * std::int64_t{threshold} + 1) * (to - from) ? lower + 1 : lower;
 }
 
-// Threshold dithering with a square mask of side × side thresholds
+// The threshold of the 8 × 8 Bayer matrix at a place of the result.
+int BayerThreshold(int x, int y) {
+  return kBayer[static_cast<std::size_t>(y % 8)][static_cast<std::size_t>(x % 8)];
+}
+
+// Threshold dithering of row y with a square mask of side × side thresholds
 // 0..side²-1, tiled from the result's top left corner: each pixel depends on
 // its own value and place alone.
 template <typename Threshold>
-void DitherThreshold(TBitmap& bitmap, const Palette& palette, int cells, Threshold thresholdAt) {
+void DitherThresholdRow(TColor* row, int width, int y, const Palette& palette, int cells, Threshold thresholdAt) {
   std::array<int, 3> values{};
   std::array<int, 3> level{};
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    TColor* row = bitmap.Row(y);
-    for (int x = 0; x < bitmap.Width(); ++x) {
-      palette.Split(row[x], values);
-      const int threshold = thresholdAt(x, y);
-      for (int c = 0; c < palette.channels; ++c) {
-        level[static_cast<std::size_t>(c)] =
-            OrderedLevel(palette, values[static_cast<std::size_t>(c)], threshold, cells);
-      }
-      row[x] = palette.Join(level);
+  for (int x = 0; x < width; ++x) {
+    palette.Split(row[x], values);
+    const int threshold = thresholdAt(x, y);
+    for (int c = 0; c < palette.channels; ++c) {
+      level[static_cast<std::size_t>(c)] = OrderedLevel(palette, values[static_cast<std::size_t>(c)], threshold, cells);
     }
+    row[x] = palette.Join(level);
   }
-}
-
-void DitherOrdered(TBitmap& bitmap, const Palette& palette) {
-  DitherThreshold(bitmap, palette, 64, [](int x, int y) {
-    return kBayer[static_cast<std::size_t>(y % 8)][static_cast<std::size_t>(x % 8)];
-  });
-}
-
-void DitherBlueNoise(TBitmap& bitmap, const Palette& palette) {
-  const std::vector<std::uint16_t>& mask = BlueNoiseMask();
-  DitherThreshold(bitmap, palette, kBlueNoiseSide * kBlueNoiseSide, [&](int x, int y) {
-    return static_cast<int>(mask[static_cast<std::size_t>((y % kBlueNoiseSide) * kBlueNoiseSide + x % kBlueNoiseSide)]);
-  });
 }
 
 // One neighbour that receives part of a pixel's error: its offset and its
@@ -285,14 +274,6 @@ void DitherDiffusing(TBitmap& bitmap, const Palette& palette, const EarlierFrame
   }
 }
 
-void ReducePlain(TBitmap& bitmap, ColorMode colorMode) {
-  ReducedPixels reduced(colorMode);
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    TColor* row = bitmap.Row(y);
-    std::transform(row, row + bitmap.Width(), row, [&](TColor c) { return reduced(DrawnColor(c)); });
-  }
-}
-
 }  // namespace
 
 void ReduceBitmap(TBitmap& bitmap, ColorMode colorMode, DitherMode dither, const EarlierFrame* earlier) {
@@ -305,22 +286,50 @@ void ReduceBitmap(TBitmap& bitmap, ColorMode colorMode, DitherMode dither, const
     earlier = nullptr;
   }
   switch (dither) {
-    case DitherMode::kOrdered:
-      DitherOrdered(bitmap, palette);
-      return;
     case DitherMode::kFloydSteinberg:
       DitherDiffusing<kFloydSteinberg>(bitmap, palette, earlier);
       return;
     case DitherMode::kAtkinson:
       DitherDiffusing<kAtkinson>(bitmap, palette, earlier);
       return;
-    case DitherMode::kBlueNoise:
-      DitherBlueNoise(bitmap, palette);
+    default: {
+      const PixelReduction reduction(colorMode, dither);
+      for (int y = 0; y < bitmap.Height(); ++y) reduction.ReduceRow(bitmap.Row(y), bitmap.Width(), y);
       return;
-    case DitherMode::kNone:
-    default:
-      ReducePlain(bitmap, colorMode);
+    }
+  }
+}
+
+bool ReducesEachPixelAlone(DitherMode dither) {
+  return dither != DitherMode::kFloydSteinberg && dither != DitherMode::kAtkinson;
+}
+
+PixelReduction::PixelReduction(ColorMode colorMode, DitherMode dither)
+    : colorMode_(colorMode),
+      dither_(dither),
+      blueNoise_(dither == DitherMode::kBlueNoise ? &BlueNoiseMask() : nullptr) {
+  if (!ReducesEachPixelAlone(dither)) throw std::logic_error("PixelReduction: error diffusion reduces no pixel alone");
+}
+
+void PixelReduction::ReduceRow(TColor* row, int width, int y) const {
+  if (colorMode_ != ColorMode::k64 && colorMode_ != ColorMode::k4 && colorMode_ != ColorMode::k2) return;
+  switch (dither_) {
+    case DitherMode::kOrdered:
+      DitherThresholdRow(row, width, y, PaletteOf(colorMode_), 64, BayerThreshold);
       return;
+    case DitherMode::kBlueNoise: {
+      const std::vector<std::uint16_t>& mask = *blueNoise_;
+      DitherThresholdRow(row, width, y, PaletteOf(colorMode_), kBlueNoiseSide * kBlueNoiseSide, [&](int x, int at) {
+        return static_cast<int>(
+            mask[static_cast<std::size_t>((at % kBlueNoiseSide) * kBlueNoiseSide + x % kBlueNoiseSide)]);
+      });
+      return;
+    }
+    default: {
+      ReducedPixels reduced(colorMode_);
+      std::transform(row, row + width, row, [&](TColor c) { return reduced(DrawnColor(c)); });
+      return;
+    }
   }
 }
 

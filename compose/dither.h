@@ -2,6 +2,9 @@
 // Reduction of a whole result to the palette of a colour mode, with or
 // without dithering.
 
+#include <cstdint>
+#include <vector>
+
 #include "compose/compose_settings.h"
 #include "imaging/bitmap.h"
 
@@ -35,5 +38,26 @@ struct EarlierFrame {
   const TBitmap* result = nullptr;
 };
 void ReduceBitmap(TBitmap& bitmap, ColorMode colorMode, DitherMode dither, const EarlierFrame* earlier = nullptr);
+
+// Whether the reduction under this dither mode gives each pixel from its own
+// colour and place alone: no dithering, "Ordered" and "Голубой шум"; not
+// the error diffusion of "Floyd–Steinberg" and "Atkinson".
+[[nodiscard]] bool ReducesEachPixelAlone(DitherMode dither);
+
+// ReduceBitmap's work for a dither mode that ReducesEachPixelAlone, a row at
+// a time: the rows of a result reduced in any order, each with its index,
+// are the rows that ReduceBitmap gives for the whole result.
+class PixelReduction {
+ public:
+  // std::logic_error for error diffusion.
+  PixelReduction(ColorMode colorMode, DitherMode dither);
+  // Row y of a result, `width` pixels, reduced in place.
+  void ReduceRow(TColor* row, int width, int y) const;
+
+ private:
+  ColorMode colorMode_;
+  DitherMode dither_;
+  const std::vector<std::uint16_t>* blueNoise_;  // the mask, for "Голубой шум"
+};
 
 }  // namespace vestrin

@@ -299,11 +299,19 @@ ResultCompositor::Rows::Rows(std::unique_ptr<Subject> subject, const ReplayLayer
       height_(static_cast<int>(subject_->height)) {
   bandRows_ = static_cast<int>(std::clamp<std::int64_t>(kBandPixels / width_, 1, height_));
   band_.Canvas().Brush.Color = FillColor(settings_, subject_->Reference(settings_));
+  background_ = band_.Canvas().Brush.Color;
   // No band yet: the first row asked for is above it.
   bandTop_ = height_;
 }
 
 ResultCompositor::Rows::~Rows() = default;
+
+void ResultCompositor::Rows::PassRowsThrough(RowStep step, TColor background) {
+  step_ = std::move(step);
+  background_ = background;
+  // A band already composed is composed again, to take the step.
+  bandTop_ = height_;
+}
 
 const TColor* ResultCompositor::Rows::Row(int y) {
   if (y < bandTop_) {
@@ -320,10 +328,14 @@ void ResultCompositor::Rows::ComposeBand(int top) {
   band_.SetSize(width_, rows);
   band_.Canvas().FillRect({0, 0, width_, rows});
   bandTop_ = top;
-  if (subject_->frame == nullptr) return;
-  const Area region{0, top, width_, std::int64_t{top} + rows};
-  if (layer_ != nullptr) CopyLayer(*layer_, band_, region);
-  DrawWanted(band_, region, *subject_, settings_);
+  if (subject_->frame != nullptr) {
+    const Area region{0, top, width_, std::int64_t{top} + rows};
+    if (layer_ != nullptr) CopyLayer(*layer_, band_, region);
+    DrawWanted(band_, region, *subject_, settings_);
+  }
+  if (step_) {
+    for (int y = 0; y < rows; ++y) step_(band_.Row(y), width_, top + y);
+  }
 }
 
 std::unique_ptr<TBitmap> ComposeResultFrame(TGIFImage& image, int frameIndex, std::unique_ptr<TBitmap> bitmap,

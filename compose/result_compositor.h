@@ -3,6 +3,7 @@
 // colour, earlier frames replayed from the nearest key frame when
 // optimization support is on, the frame drawn on top, every colour reduced.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -110,6 +111,17 @@ class ResultCompositor::Rows {
   // last one, so a reader going down or up composes each row once.
   const TColor* Row(int y);
 
+  // A step that each row takes once composed: its colours (in place), its
+  // width and its index.
+  using RowStep = std::function<void(TColor* row, int width, int y)>;
+  // Every row read from now on takes `step` (the ResultPipeline's tone and
+  // reduction), which leaves the result's background `background`.
+  void PassRowsThrough(RowStep step, TColor background);
+  // The colour that the result's background becomes: the reduced
+  // background colour, or as PassRowsThrough gave it. What a caller adds
+  // around the rows takes it, as the brush colour of a whole result.
+  TColor Background() const { return background_; }
+
  private:
   friend class ResultCompositor;
   Rows(std::unique_ptr<Subject> subject, const ReplayLayer* layer, const ComposeSettings& settings);
@@ -124,6 +136,8 @@ class ResultCompositor::Rows {
   TBitmap band_;
   int bandTop_ = 0;
   int bandRows_ = 0;
+  RowStep step_;
+  TColor background_ = 0;
 };
 
 // One call without a kept replay.

@@ -50,6 +50,29 @@ bool DiffusesErrors(const ComposeSettings& settings) {
          (settings.dither == DitherMode::kFloydSteinberg || settings.dither == DitherMode::kAtkinson);
 }
 
+// The settings of the composition that the passes take on.
+ComposeSettings Unreduced(const ComposeSettings& settings) {
+  ComposeSettings unreduced = settings;
+  unreduced.colorMode = ColorMode::kAsIs;
+  unreduced.scale = {};
+  unreduced.dither = DitherMode::kNone;
+  return unreduced;
+}
+
+// The tone curve of the settings, none with the tone off.
+std::optional<ToneCurve> CurveOf(const ComposeSettings& settings, const std::optional<LevelBounds>& levels) {
+  if (settings.tone.Off()) return std::nullopt;
+  return ToneCurve(settings.tone, levels ? *levels : LevelBounds{});
+}
+
+// The background as the tone and the reduction leave it: the result's brush
+// colour, for whatever the caller adds around the result (the width
+// correction's columns).
+TColor BackgroundOf(const ComposeSettings& settings, const std::optional<ToneCurve>& curve) {
+  const TColor background = curve ? curve->Color(settings.background) : settings.background;
+  return ReduceColor(background, settings.colorMode, clNone, background);
+}
+
 }  // namespace
 
 std::unique_ptr<TBitmap> ResultPipeline::ComposeResultFrame(int frameIndex, std::unique_ptr<TBitmap> bitmap,
@@ -81,22 +104,36 @@ std::unique_ptr<TBitmap> ResultPipeline::ComposeResultFrame(int frameIndex, std:
 }
 
 bool ResultPipeline::GivesRows(const ComposeSettings& settings) {
-  return settings.optimization && !NeedsResultPasses(settings);
+  return settings.optimization && settings.scale.mode == ScaleMode::kNone && !DiffusesErrors(settings);
 }
 
 std::unique_ptr<ResultCompositor::Rows> ResultPipeline::ComposeResultRows(int frameIndex,
                                                                           const ComposeSettings& settings,
                                                                           std::string* debugLine) {
   if (!GivesRows(settings)) throw std::logic_error("ResultPipeline::ComposeResultRows: settings need whole results");
-  return compositor_.ComposeResultRows(Place(frameIndex), settings, debugLine);
+  if (!NeedsResultPasses(settings)) return compositor_.ComposeResultRows(Place(frameIndex), settings, debugLine);
+  // As ResultOf makes the whole result, each row as it is composed: the
+  // automatic levels counted first, the composition unreduced, then each
+  // row toned and reduced on its own.
+  const std::optional<LevelBounds> levels =
+      settings.tone.Off() || !settings.tone.autoLevels ? std::nullopt : std::optional(AutomaticLevels(settings));
+  std::unique_ptr<ResultCompositor::Rows> rows =
+      compositor_.ComposeResultRows(Place(frameIndex), Unreduced(settings), debugLine);
+  if (!rows) return rows;
+  const std::optional<ToneCurve> curve = CurveOf(settings, levels);
+  const PixelReduction reduction(settings.colorMode, settings.dither);
+  rows->PassRowsThrough(
+      [curve, reduction](TColor* row, int width, int y) {
+        if (curve) curve->ApplyRow(row, width);
+        reduction.ReduceRow(row, width, y);
+      },
+      BackgroundOf(settings, curve));
+  return rows;
 }
 
 LevelBounds ResultPipeline::AutomaticLevels(const ComposeSettings& settings) {
   if (settings.tone.levels) return *settings.tone.levels;
-  ComposeSettings unreduced = settings;
-  unreduced.colorMode = ColorMode::kAsIs;
-  unreduced.scale = {};
-  unreduced.dither = DitherMode::kNone;
+  ComposeSettings unreduced = Unreduced(settings);
   unreduced.tone = {};
   if (levels_ && levelsSettings_ == unreduced) return *levels_;
   // Every frame composed once, its channel values counted: with
@@ -147,10 +184,7 @@ void ResultPipeline::ForgetEarlierFrame() {
 
 std::unique_ptr<TBitmap> ResultPipeline::ResultOf(int frameIndex, std::unique_ptr<TBitmap> bitmap,
                                                   const ComposeSettings& settings, std::string* debugLine) {
-  ComposeSettings unreduced = settings;
-  unreduced.colorMode = ColorMode::kAsIs;
-  unreduced.scale = {};
-  unreduced.dither = DitherMode::kNone;
+  const ComposeSettings unreduced = Unreduced(settings);
   // The automatic levels count every frame: before this frame's composition
   // is made, so that the two are not held at once.
   const std::optional<LevelBounds> levels =
@@ -191,15 +225,9 @@ std::unique_ptr<TBitmap> ResultPipeline::ResultOf(int frameIndex, std::unique_pt
       ScaleBitmap(*composed_, *bitmap, static_cast<int>(scaled.width), static_cast<int>(scaled.height));
     }
   }
-  // The background as the tone leaves the margins, for whatever the caller
-  // adds around the result (the width correction's columns).
-  TColor background = settings.background;
-  if (!settings.tone.Off()) {
-    const ToneCurve curve(settings.tone, levels ? *levels : LevelBounds{});
-    curve.Apply(*bitmap);
-    background = curve.Color(background);
-  }
-  const TColor brush = ReduceColor(background, settings.colorMode, clNone, background);
+  const std::optional<ToneCurve> curve = CurveOf(settings, levels);
+  if (curve) curve->Apply(*bitmap);
+  const TColor brush = BackgroundOf(settings, curve);
   if (DiffusesErrors(settings)) {
     auto source = std::make_unique<TBitmap>(*bitmap);
     const bool follows = earlierResult_ && earlierFrame_ + 1 == frameIndex && earlierSettings_ == settings;

@@ -58,15 +58,19 @@ class ResultPipeline {
                                               const ComposeSettings& settings, std::string* debugLine);
 
   // Whether ComposeResultRows gives the results under these settings: with
-  // optimization support (nothing carried from frame to frame) and nothing
-  // past the compositor's own pass.
+  // optimization support (nothing carried from frame to frame), scale
+  // "none", and no error diffusion (each pixel toned and reduced from its
+  // own colour and place alone).
   [[nodiscard]] static bool GivesRows(const ComposeSettings& settings);
 
   // The result that ComposeResultFrame(frameIndex, nullptr, settings,
   // debugLine) gives, as ResultCompositor::ComposeResultRows gives it: a
-  // band of rows at a time, never held whole. For settings that GivesRows
-  // accepts (std::logic_error otherwise). Let the rows go before the next
-  // call: they hold the frame's picture.
+  // band of rows at a time, never held whole; with the tone or dithering,
+  // composed without reduction and each row toned and reduced as it comes
+  // (the automatic levels counted first), the rows' Background() the brush
+  // colour of that whole result. For settings that GivesRows accepts
+  // (std::logic_error otherwise). Let the rows go before the next call:
+  // they hold the frame's picture.
   std::unique_ptr<ResultCompositor::Rows> ComposeResultRows(int frameIndex, const ComposeSettings& settings,
                                                             std::string* debugLine);
 

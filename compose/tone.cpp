@@ -69,12 +69,11 @@ ToneCurve::ToneCurve(const ToneSetting& setting, LevelBounds bounds) {
 }
 
 void ToneCurve::Apply(TBitmap& bitmap) const {
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    TColor* row = bitmap.Row(y);
-    for (int x = 0; x < bitmap.Width(); ++x) {
-      row[x] = Color(row[x]);
-    }
-  }
+  for (int y = 0; y < bitmap.Height(); ++y) ApplyRow(bitmap.Row(y), bitmap.Width());
+}
+
+void ToneCurve::ApplyRow(TColor* row, int width) const {
+  for (int x = 0; x < width; ++x) row[x] = Color(row[x]);
 }
 
 }  // namespace vestrin

@@ -37,6 +37,8 @@ class ToneCurve {
   }
   // Every pixel through Color.
   void Apply(TBitmap& bitmap) const;
+  // The `width` pixels of a row through Color.
+  void ApplyRow(TColor* row, int width) const;
 
  private:
   std::array<std::uint8_t, 256> table_{};

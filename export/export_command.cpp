@@ -381,8 +381,9 @@ ExportOutcome WriteFrames(const ExportSettings& settings, const ExportFormatInfo
     if (!settings.smoothWidth) headerWidth = width;
 
     if (rows) {
-      // Results by rows are never toned: the added columns take the fill.
-      writer.WriteRows(*rows, i, width, headerWidth, fill);
+      // The added columns take the fill, or the background as the tone
+      // leaves it.
+      writer.WriteRows(*rows, i, width, headerWidth, toned ? rows->Background() : fill);
       // The rows hold the frame's picture: let go before the next frame.
       rows.reset();
     } else {

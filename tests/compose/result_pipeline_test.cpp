@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "compose/color_reduction.h"
@@ -67,6 +70,75 @@ TEST_F(ResultPipelineTest, OffIsTheCompositorCallForCall) {
       ASSERT_EQ(Difference(mineRegion.get(), theirRegion.get()), "") << animation.description << ", frame " << i;
     }
   }
+}
+
+// With optimization support, no scale and no error diffusion the results
+// come as rows, each toned and reduced as it is composed: the rows, read
+// from the bottom up as a bitmap file is written, are those of the whole
+// result, their background its brush colour, the debug line the same.
+TEST_F(ResultPipelineTest, RowsAreTheWholeResultsTonedAndReducedRowByRow) {
+  constexpr std::array<DitherMode, 3> kEachPixelAlone = {DitherMode::kNone, DitherMode::kOrdered,
+                                                         DitherMode::kBlueNoise};
+  for (int a = 0; a < kAnimations / 2; ++a) {
+    const RandomAnimation animation = gen_.Next();
+    TGIFImage image;
+    TGIFImage twin;
+    animation.build(image);
+    animation.build(twin);
+    ComposeSettings s = RandomSettings();
+    s.optimization = true;
+    s.dither = kEachPixelAlone[static_cast<std::size_t>(gen_.Int(0, 2))];
+    if (gen_.Chance(50)) s.tone.brightness = gen_.Int(-100, 100);
+    if (gen_.Chance(50)) s.tone.contrast = gen_.Int(-100, 100);
+    if (gen_.Chance(30)) s.tone.autoLevels = true;
+    if (gen_.Chance(30)) s.tone.invert = true;
+    ASSERT_TRUE(ResultPipeline::GivesRows(s));
+    ResultPipeline byRows(image);
+    ResultPipeline whole(twin);
+    for (int i = 0; i <= image.Count(); ++i) {
+      std::string rowsLine;
+      std::string wholeLine;
+      const std::unique_ptr<ResultCompositor::Rows> rows = byRows.ComposeResultRows(i, s, &rowsLine);
+      const std::unique_ptr<TBitmap> expected = whole.ComposeResultFrame(i, nullptr, s, &wholeLine);
+      ASSERT_EQ(rows == nullptr, expected == nullptr) << animation.description << ", frame " << i;
+      ASSERT_EQ(rowsLine, wholeLine);
+      if (!rows) break;
+      ASSERT_EQ(rows->Width(), expected->Width());
+      ASSERT_EQ(rows->Height(), expected->Height());
+      for (int y = rows->Height() - 1; y >= 0; --y) {
+        ASSERT_TRUE(std::equal(expected->Row(y), expected->Row(y) + expected->Width(), rows->Row(y)))
+            << animation.description << ", frame " << i << ", row " << y;
+      }
+      ASSERT_EQ(rows->Background(), expected->Canvas().Brush.Color) << animation.description << ", frame " << i;
+    }
+  }
+}
+
+// Whole results only: a scale, error diffusion in a colour mode with a
+// palette, or no optimization support (each frame over the one before).
+TEST_F(ResultPipelineTest, RowsAreRefusedWhereResultsAreMadeWhole) {
+  TGIFImage image;
+  gen_.Next().build(image);
+  ResultPipeline pipeline(image);
+  ComposeSettings s;
+  s.optimization = true;
+  s.colorMode = ColorMode::k4;
+  for (const DitherMode dither : {DitherMode::kFloydSteinberg, DitherMode::kAtkinson}) {
+    s.dither = dither;
+    EXPECT_FALSE(ResultPipeline::GivesRows(s));
+    EXPECT_THROW((void)pipeline.ComposeResultRows(0, s, nullptr), std::logic_error);
+    s.colorMode = ColorMode::kAsIs;
+    EXPECT_TRUE(ResultPipeline::GivesRows(s)) << "\"Как есть\" ignores the dithering";
+    s.colorMode = ColorMode::k4;
+  }
+  s.dither = DitherMode::kOrdered;
+  s.tone.invert = true;
+  EXPECT_TRUE(ResultPipeline::GivesRows(s));
+  s.scale = {ScaleMode::kExact, 3, 3};
+  EXPECT_FALSE(ResultPipeline::GivesRows(s));
+  s.scale = {};
+  s.optimization = false;
+  EXPECT_FALSE(ResultPipeline::GivesRows(s));
 }
 
 // Composing unreduced and reducing the whole result afterwards gives the

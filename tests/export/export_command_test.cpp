@@ -15,6 +15,8 @@
 
 #include "compose/color_reduction.h"
 #include "compose/result_compositor.h"
+#include "compose/result_pipeline.h"
+#include "compose/tone.h"
 #include "export/export_sink.h"
 #include "export/picture_files.h"
 #include "export_test_support.h"
@@ -656,6 +658,8 @@ struct FrameFileRowsCase {
   int width, height;  // of the screen
   int group;          // the colour mode's pixel group: the width is corrected to it
   int packing;        // as testing::Packing takes it; 0 for "BMP"
+  ToneSetting tone = {};
+  DitherMode dither = DitherMode::kNone;
 };
 
 void PrintTo(const FrameFileRowsCase& c, std::ostream* os) { *os << c.what; }
@@ -664,8 +668,10 @@ class FrameFileRowsTest : public ::testing::TestWithParam<FrameFileRowsCase> {};
 
 // With optimization support a file of one frame ("BMP", "WBMP", "EMS (M)")
 // is written from the rows of the result as they are composed, never from a
-// result held whole: the files are exactly those of each result composed
-// whole, widened to whole groups with the background colour reduced, and
+// result held whole, toned and reduced pixel by pixel (no dithering,
+// "Ordered", blue noise) as the rows come: the files are exactly those of
+// each result composed whole (toned and reduced whole by the pipeline),
+// widened to whole groups with the background colour toned and reduced, and
 // saved or packed after its header. The large screens take more than one
 // band of rows.
 TEST_P(FrameFileRowsTest, FilesAreTheWholeResultsSaved) {
@@ -679,6 +685,8 @@ TEST_P(FrameFileRowsTest, FilesAreTheWholeResultsSaved) {
   s.compose.right = c.right;
   s.compose.bottom = c.bottom;
   s.smoothWidth = c.smoothWidth;
+  s.compose.tone = c.tone;
+  s.compose.dither = c.dither;
   ASSERT_TRUE(s.compose.optimization);
   MemoryExportSink sink;
   FakeExportDialogs dialogs(std::string("pic"), true);
@@ -686,14 +694,26 @@ TEST_P(FrameFileRowsTest, FilesAreTheWholeResultsSaved) {
   ASSERT_EQ(WriteExportFiles(*image, s, "pic", sink, dialogs, &debugLine), ExportOutcome::kWritten);
   ASSERT_EQ(sink.Files().size(), static_cast<std::size_t>(twin->Count()));
 
+  // The results composed whole: by the compositor alone, or with the tone
+  // or dithering by the pipeline, which tones and reduces the whole result.
   ResultCompositor whole(*twin);
+  ResultPipeline wholePasses(*twin);
+  const bool passes = NeedsResultPasses(s.compose);
+  ASSERT_EQ(passes, !c.tone.Off() || (c.dither != DitherMode::kNone && c.colorMode != 0));
+  // The added columns take the background toned, then reduced.
+  TColor fill = s.compose.background;
+  if (!c.tone.Off()) {
+    fill = ToneCurve(c.tone, c.tone.autoLevels ? wholePasses.AutomaticLevels(s.compose) : LevelBounds{}).Color(fill);
+  }
+  fill = ReduceColor(fill, s.compose.colorMode, clNone, fill);
   std::string wholeLine;
   for (int i = 0; i < twin->Count(); ++i) {
-    std::unique_ptr<TBitmap> expected = whole.ComposeResultFrame(i, nullptr, s.compose, &wholeLine);
+    std::unique_ptr<TBitmap> expected = passes ? wholePasses.ComposeResultFrame(i, nullptr, s.compose, &wholeLine)
+                                               : whole.ComposeResultFrame(i, nullptr, s.compose, &wholeLine);
     ASSERT_TRUE(expected);
     const int composedWidth = expected->Width();
     if (c.group != 0 && expected->Width() % c.group != 0) {
-      expected->Canvas().Brush.Color = ReduceColor(s.compose.background, s.compose.colorMode, clNone, s.compose.background);
+      expected->Canvas().Brush.Color = fill;
       expected->SetWidth((expected->Width() / c.group + 1) * c.group);
     }
     TMemoryStream bytes;
@@ -730,7 +750,28 @@ INSTANTIATE_TEST_SUITE_P(
         FrameFileRowsCase{"WbmpWidenedInBands", ExportFormat::kWbmp, 3, 2, -3, 0, 0, false, 1031, 1100, 8, 4},
         FrameFileRowsCase{"EmsSixtyFourWidened", ExportFormat::kEmsM, 1, 0, 0, 0, 0, false, 13, 9, 4, 1},
         FrameFileRowsCase{"EmsFourSmoothWidth", ExportFormat::kEmsM, 2, 1, 0, 0, 0, true, 13, 9, 4, 2},
-        FrameFileRowsCase{"EmsTwo", ExportFormat::kEmsM, 3, 0, 0, 3, 0, false, 13, 9, 8, 3}),
+        FrameFileRowsCase{"EmsTwo", ExportFormat::kEmsM, 3, 0, 0, 3, 0, false, 13, 9, 8, 3},
+        // Toned and reduced pixel by pixel: each row as it comes.
+        FrameFileRowsCase{"AsIsInverted", ExportFormat::kBmp, 0, 3, -2, 5, 4, false, 13, 9, 0, 0,
+                          {.invert = true}, DitherMode::kNone},
+        FrameFileRowsCase{"TwoTonedWidenedInBands", ExportFormat::kBmp, 3, 2, -3, 0, 0, false, 1031, 1100, 8, 0,
+                          {.brightness = 30, .contrast = -40}, DitherMode::kNone},
+        FrameFileRowsCase{"SixtyFourLevelsCounted", ExportFormat::kBmp, 1, 0, 0, 3, 1, false, 13, 9, 4, 0,
+                          {.autoLevels = true}, DitherMode::kNone},
+        FrameFileRowsCase{"FourLevelsGivenInverted", ExportFormat::kBmp, 2, 1, 0, 0, 0, false, 13, 9, 4, 0,
+                          {.autoLevels = true, .invert = true, .levels = LevelBounds{40, 200}}, DitherMode::kNone},
+        FrameFileRowsCase{"SixtyFourOrderedInBands", ExportFormat::kBmp, 1, 0, 0, 2, 1, false, 1030, 1100, 4, 0, {},
+                          DitherMode::kOrdered},
+        FrameFileRowsCase{"TwoBlueNoiseTonedInBands", ExportFormat::kBmp, 3, 2, -3, 0, 0, false, 1031, 1100, 8, 0,
+                          {.contrast = 60, .invert = true}, DitherMode::kBlueNoise},
+        FrameFileRowsCase{"FourBlueNoise", ExportFormat::kBmp, 2, 0, 0, 0, 0, false, 70, 67, 4, 0, {},
+                          DitherMode::kBlueNoise},
+        FrameFileRowsCase{"WbmpOrderedInBands", ExportFormat::kWbmp, 3, 2, -3, 0, 0, false, 1031, 1100, 8, 4, {},
+                          DitherMode::kOrdered},
+        FrameFileRowsCase{"EmsFourOrderedToned", ExportFormat::kEmsM, 2, 1, 0, 0, 0, false, 13, 9, 4, 2,
+                          {.brightness = -20}, DitherMode::kOrdered},
+        FrameFileRowsCase{"EmsSixtyFourBlueNoiseLevelsCounted", ExportFormat::kEmsM, 1, 0, 0, 0, 0, true, 13, 9, 4,
+                          1, {.autoLevels = true}, DitherMode::kBlueNoise}),
     testing::CaseName());
 
 }  // namespace
