@@ -274,10 +274,15 @@ void DitherDiffusing(TBitmap& bitmap, const Palette& palette, const EarlierFrame
   }
 }
 
+// The colour modes that reduce to a palette; the others leave the colours.
+bool HasPalette(ColorMode colorMode) {
+  return colorMode == ColorMode::k64 || colorMode == ColorMode::k4 || colorMode == ColorMode::k2;
+}
+
 }  // namespace
 
 void ReduceBitmap(TBitmap& bitmap, ColorMode colorMode, DitherMode dither, const EarlierFrame* earlier) {
-  if (colorMode != ColorMode::k64 && colorMode != ColorMode::k4 && colorMode != ColorMode::k2) return;
+  if (!HasPalette(colorMode)) return;
   const Palette palette = PaletteOf(colorMode);
   if (earlier != nullptr &&
       (earlier->source == nullptr || earlier->result == nullptr || earlier->source->Width() != bitmap.Width() ||
@@ -308,11 +313,13 @@ PixelReduction::PixelReduction(ColorMode colorMode, DitherMode dither)
     : colorMode_(colorMode),
       dither_(dither),
       blueNoise_(dither == DitherMode::kBlueNoise ? &BlueNoiseMask() : nullptr) {
-  if (!ReducesEachPixelAlone(dither)) throw std::logic_error("PixelReduction: error diffusion reduces no pixel alone");
+  if (HasPalette(colorMode) && !ReducesEachPixelAlone(dither)) {
+    throw std::logic_error("PixelReduction: error diffusion reduces no pixel alone");
+  }
 }
 
 void PixelReduction::ReduceRow(TColor* row, int width, int y) const {
-  if (colorMode_ != ColorMode::k64 && colorMode_ != ColorMode::k4 && colorMode_ != ColorMode::k2) return;
+  if (!HasPalette(colorMode_)) return;
   switch (dither_) {
     case DitherMode::kOrdered:
       DitherThresholdRow(row, width, y, PaletteOf(colorMode_), 64, BayerThreshold);

@@ -49,7 +49,8 @@ void ReduceBitmap(TBitmap& bitmap, ColorMode colorMode, DitherMode dither, const
 // are the rows that ReduceBitmap gives for the whole result.
 class PixelReduction {
  public:
-  // std::logic_error for error diffusion.
+  // std::logic_error for error diffusion in a colour mode with a palette
+  // ("Как есть" leaves every pixel as it is, whatever the dithering).
   PixelReduction(ColorMode colorMode, DitherMode dither);
   // Row y of a result, `width` pixels, reduced in place.
   void ReduceRow(TColor* row, int width, int y) const;

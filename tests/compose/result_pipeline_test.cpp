@@ -88,6 +88,8 @@ TEST_F(ResultPipelineTest, RowsAreTheWholeResultsTonedAndReducedRowByRow) {
     ComposeSettings s = RandomSettings();
     s.optimization = true;
     s.dither = kEachPixelAlone[static_cast<std::size_t>(gen_.Int(0, 2))];
+    // "Как есть" ignores dithering, error diffusion too.
+    if (s.colorMode == ColorMode::kAsIs && gen_.Chance(30)) s.dither = DitherMode::kAtkinson;
     if (gen_.Chance(50)) s.tone.brightness = gen_.Int(-100, 100);
     if (gen_.Chance(50)) s.tone.contrast = gen_.Int(-100, 100);
     if (gen_.Chance(30)) s.tone.autoLevels = true;
