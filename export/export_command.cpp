@@ -376,6 +376,10 @@ ExportOutcome WriteFrames(const ExportSettings& settings, const ExportFormatInfo
       if (work) {
         if (!toned) work->Canvas().Brush.Color = fill;
         work->SetWidth(width);
+      } else {
+        // Rows are widened one at a time, but the widened picture is refused
+        // where a bitmap of its size would be.
+        CheckBitmapSize(width, rows->Height());
       }
     }
     if (!settings.smoothWidth) headerWidth = width;
