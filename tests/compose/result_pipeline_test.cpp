@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "compose/color_reduction.h"
 #include "compose/dither.h"
@@ -37,6 +38,19 @@ std::string Difference(const TBitmap* a, const TBitmap* b) {
 
 class ResultPipelineTest : public ::testing::Test {
  protected:
+  // A random animation built twice: a document for the code under test and
+  // one for the reference it is compared with.
+  struct TwinDocuments {
+    explicit TwinDocuments(RandomAnimation made) : animation(std::move(made)) {
+      animation.build(image);
+      animation.build(twin);
+    }
+    RandomAnimation animation;
+    TGIFImage image;
+    TGIFImage twin;
+  };
+
+  std::unique_ptr<TwinDocuments> NextTwins() { return std::make_unique<TwinDocuments>(gen_.Next()); }
   ComposeSettings RandomSettings() { return gen_.Settings(); }
 
   AnimationGenerator gen_{20261215};
@@ -44,11 +58,10 @@ class ResultPipelineTest : public ::testing::Test {
 
 TEST_F(ResultPipelineTest, OffIsTheCompositorCallForCall) {
   for (int a = 0; a < kAnimations; ++a) {
-    const RandomAnimation animation = gen_.Next();
-    TGIFImage image;
-    TGIFImage twin;
-    animation.build(image);
-    animation.build(twin);
+    const auto twins = NextTwins();
+    const RandomAnimation& animation = twins->animation;
+    TGIFImage& image = twins->image;
+    TGIFImage& twin = twins->twin;
     ComposeSettings s = RandomSettings();
     // "Как есть" ignores dithering: still no extra pass.
     if (s.colorMode == ColorMode::kAsIs && gen_.Chance(50)) s.dither = DitherMode::kFloydSteinberg;
@@ -80,11 +93,10 @@ TEST_F(ResultPipelineTest, RowsAreTheWholeResultsTonedAndReducedRowByRow) {
   constexpr std::array<DitherMode, 3> kEachPixelAlone = {DitherMode::kNone, DitherMode::kOrdered,
                                                          DitherMode::kBlueNoise};
   for (int a = 0; a < kAnimations / 2; ++a) {
-    const RandomAnimation animation = gen_.Next();
-    TGIFImage image;
-    TGIFImage twin;
-    animation.build(image);
-    animation.build(twin);
+    const auto twins = NextTwins();
+    const RandomAnimation& animation = twins->animation;
+    TGIFImage& image = twins->image;
+    TGIFImage& twin = twins->twin;
     ComposeSettings s = RandomSettings();
     s.optimization = true;
     s.dither = kEachPixelAlone[static_cast<std::size_t>(gen_.Int(0, 2))];
@@ -149,11 +161,10 @@ TEST_F(ResultPipelineTest, RowsAreRefusedWhereResultsAreMadeWhole) {
 // pipeline's own way through the passes.
 TEST_F(ResultPipelineTest, ReducingAfterComposingGivesTheCompositorsPixels) {
   for (int a = 0; a < kAnimations; ++a) {
-    const RandomAnimation animation = gen_.Next();
-    TGIFImage image;
-    TGIFImage twin;
-    animation.build(image);
-    animation.build(twin);
+    const auto twins = NextTwins();
+    const RandomAnimation& animation = twins->animation;
+    TGIFImage& image = twins->image;
+    TGIFImage& twin = twins->twin;
     const ComposeSettings s = RandomSettings();
     ResultPipeline pipeline(image);
     ResultCompositor compositor(twin);
@@ -179,11 +190,10 @@ TEST_F(ResultPipelineTest, ReducingAfterComposingGivesTheCompositorsPixels) {
 
 TEST_F(ResultPipelineTest, ScaledResultsAreTheCompositionResampledThenReduced) {
   for (int a = 0; a < kAnimations / 4; ++a) {
-    const RandomAnimation animation = gen_.Next();
-    TGIFImage image;
-    TGIFImage twin;
-    animation.build(image);
-    animation.build(twin);
+    const auto twins = NextTwins();
+    const RandomAnimation& animation = twins->animation;
+    TGIFImage& image = twins->image;
+    TGIFImage& twin = twins->twin;
     ComposeSettings s = RandomSettings();
     s.scale = {gen_.Chance(50) ? ScaleMode::kFit : ScaleMode::kExact, gen_.Int(1, 20), gen_.Int(1, 20)};
     s.dither = static_cast<DitherMode>(gen_.Int(0, 4));
@@ -243,11 +253,10 @@ TEST_F(ResultPipelineTest, ScaledResultsAreTheCompositionResampledThenReduced) {
 TEST_F(ResultPipelineTest, InOrderRunLetsGoOfEachPictureItDecodedAndGivesTheSameResults) {
   int longRuns = 0;
   for (int a = 0; a < kAnimations / 4; ++a) {
-    const RandomAnimation animation = gen_.Next();
-    TGIFImage image;
-    TGIFImage twin;
-    animation.build(image);
-    animation.build(twin);
+    const auto twins = NextTwins();
+    const RandomAnimation& animation = twins->animation;
+    TGIFImage& image = twins->image;
+    TGIFImage& twin = twins->twin;
     ComposeSettings s = RandomSettings();
     if (gen_.Chance(60)) s.scale = {gen_.Chance(50) ? ScaleMode::kFit : ScaleMode::kExact, gen_.Int(1, 20), gen_.Int(1, 20)};
     if (gen_.Chance(30)) s.tone.autoLevels = true;
