@@ -7,6 +7,7 @@
 #include <iostream>
 #include <new>
 #include <set>
+#include <string_view>
 
 #include "cli/import_program_reader.h"
 #include "cli/output_plan.h"
@@ -64,7 +65,22 @@ int RunCommand(const Command& command, const std::vector<std::string>& args) {
   try {
     app.parse(reversed);
   } catch (const CLI::ParseError& error) {
-    throw UsageError(error.what());
+    // CLI11's own messages for the two parse errors it reports here, in the
+    // user's language: an option given last without its value, and two
+    // options that exclude each other. Anything else keeps CLI11's text.
+    const std::string text = error.what();
+    const std::size_t colon = text.find(": ");
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && colon != text.npos &&
+        text.find(" required ", colon) != text.npos && text.ends_with(" missing")) {
+      throw UsageError(Format(CliText("параметру %s нужно значение"), text.substr(0, colon).c_str()));
+    }
+    constexpr std::string_view kExcludes = " excludes ";
+    const std::size_t at = text.find(kExcludes);
+    if (dynamic_cast<const CLI::ExcludesError*>(&error) != nullptr && at != text.npos) {
+      throw UsageError(Format(CliText("%s нельзя задавать вместе с %s"), text.substr(0, at).c_str(),
+                              text.substr(at + kExcludes.size()).c_str()));
+    }
+    throw UsageError(text);
   }
   for (const std::string& extra : app.remaining()) {
     if (extra.size() > 1 && extra[0] == '-') throw UsageError(Format(CliText("неизвестный параметр %s"), extra.c_str()));

@@ -1476,6 +1476,14 @@ than 256 colours); 2 bad command line. With several files: the highest of their 
         <source>стандартный ввод</source>
         <translation>standard input</translation>
     </message>
+    <message>
+        <source>параметру %s нужно значение</source>
+        <translation>%s needs a value</translation>
+    </message>
+    <message>
+        <source>%s нельзя задавать вместе с %s</source>
+        <translation>%s cannot be given with %s</translation>
+    </message>
 </context>
 <context>
     <name>vestrin::cli::OutputPlan</name>

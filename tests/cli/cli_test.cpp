@@ -753,6 +753,17 @@ TEST_F(Cli, SpeaksTheLanguageOfTheEnvironmentOrOfLang) {
     EXPECT_EQ(written.out, c.russian ? gif + ": записано 2 файла, " + bytes + " байт\n"
                                      : gif + ": 2 files written, " + bytes + " bytes\n");
 
+    // CLI11's own errors in the same language.
+    const Result noValue = Run(c.lang + " export '" + gif + "' -o", "", "", c.language);
+    EXPECT_EQ(noValue.status, 2);
+    EXPECT_EQ(noValue.err.substr(0, noValue.err.find('\n')),
+              c.russian ? "vestrin-cli: параметру --output нужно значение" : "vestrin-cli: --output needs a value");
+    const Result both = Run(c.lang + " export --verbose --quiet '" + gif + "' -o '" + base + "'", "", "", c.language);
+    EXPECT_EQ(both.status, 2);
+    EXPECT_EQ(both.err.substr(0, both.err.find('\n')), c.russian
+                                                          ? "vestrin-cli: --verbose нельзя задавать вместе с --quiet"
+                                                          : "vestrin-cli: --verbose cannot be given with --quiet");
+
     const Result usage = Run(c.lang + " export", "", "", c.language);
     EXPECT_EQ(usage.status, 2);
     EXPECT_EQ(usage.err, c.russian ? "vestrin-cli: нужен входной файл\n"
