@@ -14,6 +14,10 @@ failed=()
 # are suppressed one by one in this file; everything else is reported.
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The address sanitizer's interception of __tls_get_addr misreads the
+# dynamic thread-local blocks of the image plugins Qt loads (glibc 2.36):
+# LeakSanitizer's tracer then crashes at exit, after the tests passed.
+export ASAN_OPTIONS="intercept_tls_get_addr=0"
 
 echo "=== Sanitizers: address and undefined behaviour"
 if ! { cmake --preset asan && cmake --build --preset asan -j "$jobs" && ctest --preset asan -j "$jobs"; }; then
