@@ -115,8 +115,7 @@ std::unique_ptr<ResultCompositor::Rows> ResultPipeline::ComposeResultRows(int fr
   // As ResultOf makes the whole result, each row as it is composed: the
   // automatic levels counted first, the composition unreduced, then each
   // row toned and reduced on its own.
-  const std::optional<LevelBounds> levels =
-      settings.tone.Off() || !settings.tone.autoLevels ? std::nullopt : std::optional(AutomaticLevels(settings));
+  const std::optional<LevelBounds> levels = LevelsFor(settings);
   std::unique_ptr<ResultCompositor::Rows> rows =
       compositor_.ComposeResultRows(Place(frameIndex), Unreduced(settings), debugLine);
   if (!rows) return rows;
@@ -129,6 +128,11 @@ std::unique_ptr<ResultCompositor::Rows> ResultPipeline::ComposeResultRows(int fr
       },
       BackgroundOf(settings, curve));
   return rows;
+}
+
+std::optional<LevelBounds> ResultPipeline::LevelsFor(const ComposeSettings& settings) {
+  if (settings.tone.Off() || !settings.tone.autoLevels) return std::nullopt;
+  return AutomaticLevels(settings);
 }
 
 LevelBounds ResultPipeline::AutomaticLevels(const ComposeSettings& settings) {
@@ -187,8 +191,7 @@ std::unique_ptr<TBitmap> ResultPipeline::ResultOf(int frameIndex, std::unique_pt
   const ComposeSettings unreduced = Unreduced(settings);
   // The automatic levels count every frame: before this frame's composition
   // is made, so that the two are not held at once.
-  const std::optional<LevelBounds> levels =
-      settings.tone.Off() || !settings.tone.autoLevels ? std::nullopt : std::optional(AutomaticLevels(settings));
+  const std::optional<LevelBounds> levels = LevelsFor(settings);
   // With frames fed in turn, the screen is that of the frame put in place.
   const int place = Place(frameIndex);
 

@@ -104,6 +104,8 @@ class ResultPipeline {
   // The document's index of frame `frameIndex`: itself, or with frames fed
   // in turn the frame loaded into place.
   int Place(int frameIndex);
+  // The automatic levels where the settings' tone asks for them, else none.
+  std::optional<LevelBounds> LevelsFor(const ComposeSettings& settings);
 
   TGIFImage& image_;
   ResultCompositor compositor_;
