@@ -328,6 +328,85 @@ std::optional<Error> RefusalFor(const ExportedFrames& frames, const ExportSettin
 // nullptr when there is no result.
 using ComposeRows = std::function<std::unique_ptr<ResultCompositor::Rows>(int index)>;
 
+// compose(i, bitmap): the result of frame i, drawn into the bitmap of the
+// frame before (none for the first), or nullptr when there is no result.
+using ComposeFrame = std::function<std::unique_ptr<TBitmap>(int index, std::unique_ptr<TBitmap> bitmap)>;
+// A compose function of a pipeline of its own, for a run over the frames
+// from the start.
+using StartComposing = std::function<ComposeFrame()>;
+
+// The results of a GIF export for the GIF writer, composed anew at each
+// pass over them. The writing pass tells the dialogs of each frame and
+// stops where they ask it to.
+class ResultRun final : public GifPictureRun {
+ public:
+  // Thrown out of the writer where the run ends early.
+  struct NoResult {};
+  struct Stopped {};
+
+  ResultRun(StartComposing start, FrameRange range, ExportDialogs& dialogs)
+      : start_(std::move(start)), range_(range), dialogs_(dialogs) {}
+
+  void Rewind() override {
+    // The pipeline of the last pass goes before the next one starts.
+    compose_ = nullptr;
+    work_.reset();
+    compose_ = start_();
+    next_ = range_.first;
+    ++pass_;
+  }
+  const TBitmap& Next() override {
+    const int index = next_++;
+    work_ = compose_(index, std::move(work_));
+    if (!work_) throw NoResult{};
+    if (pass_ > 1 && !dialogs_.FrameWritten(index - range_.first + 1, range_.Count()) && index < range_.last) {
+      throw Stopped{};
+    }
+    return *work_;
+  }
+
+ private:
+  StartComposing start_;
+  FrameRange range_;
+  ExportDialogs& dialogs_;
+  ComposeFrame compose_;
+  std::unique_ptr<TBitmap> work_;
+  int next_ = 0;
+  int pass_ = 0;
+};
+
+// The results of the range written as one GIF, frame after frame, without
+// holding them: with the delays of the source's frames and its loop count.
+// None when a frame shows more than 256 colours (nothing is left of the
+// file then); the export must then quantize the frames it holds.
+std::optional<ExportOutcome> StreamGif(const ExportSettings& settings, const ExportFormatInfo& format,
+                                       const std::string& baseName, FrameRange range, ExportSink& sink,
+                                       ExportDialogs& dialogs, const TGIFImage* source, const ExportedFrames& frames,
+                                       StartComposing start) {
+  const ResultSize size = ResultSizeOf(frames, settings.compose);
+  GifRunOutline outline;
+  outline.width = static_cast<int>(size.width);
+  outline.height = static_cast<int>(size.height);
+  if (source != nullptr && source->Looping()) outline.loopCount = source->RepeatCount();
+  for (int i = range.first; i <= range.last; ++i) {
+    outline.delays.push_back(source != nullptr && i < source->Count() ? source->Frames(i).AnimateInterval() : 0);
+  }
+  ResultRun run(std::move(start), range, dialogs);
+  try {
+    const std::unique_ptr<ExportSink::File> file = sink.Create(ExportFileName(format, baseName, range.first));
+    WritePictureRunGif(outline, run, file->Stream());
+    file->Commit();
+  } catch (const ResultRun::NoResult&) {
+    return ExportOutcome::kWritten;
+  } catch (const ResultRun::Stopped&) {
+    return ExportOutcome::kStopped;
+  } catch (const Error& error) {
+    if (error.Template() != kGifTooManyColors) throw;
+    return std::nullopt;
+  }
+  return ExportOutcome::kWritten;
+}
+
 // Composes and writes the frames of the range into the sink:
 // compose(i, bitmap) gives the result of frame i, drawn into the bitmap of
 // the frame before (none for the first), or nullptr when there is no result.
@@ -335,10 +414,19 @@ using ComposeRows = std::function<std::unique_ptr<ResultCompositor::Rows>(int in
 // is written from its rows instead, as they are composed: the result is
 // never held whole beside the replayed layer and the frame's picture. The
 // files are the same. The width question goes to dialogs.AskQuestion.
-template <typename Compose>
+// A GIF is written as its frames are composed (StreamGif), and only when
+// a frame shows more than 256 colours collected whole and quantized.
 ExportOutcome WriteFrames(const ExportSettings& settings, const ExportFormatInfo& format, const std::string& baseName,
                           FrameRange range, ExportSink& sink, ExportDialogs& dialogs, const TGIFImage* source,
-                          Compose compose, const ComposeRows& composeRows = {}) {
+                          const ExportedFrames& frames, const StartComposing& start,
+                          const ComposeRows& composeRows = {}) {
+  if (settings.format == ExportFormat::kGif) {
+    if (std::optional<ExportOutcome> outcome =
+            StreamGif(settings, format, baseName, range, sink, dialogs, source, frames, start)) {
+      return *outcome;
+    }
+  }
+  const ComposeFrame compose = start();
   const ColorMode colorMode = settings.compose.colorMode;
   FrameWriter writer(settings, format, baseName, range, ExportPackingMode(settings.format, colorMode), sink, source);
   // A GIF packs no pixels in groups: its width needs no correction.
@@ -405,9 +493,8 @@ ExportOutcome WriteFrames(const ExportSettings& settings, const ExportFormatInfo
 
 // The export of ExportFrames over any result frames (see WriteFrames):
 // refusals, the save dialog and the output checks, then the files on disk.
-template <typename Compose>
 ExportOutcome WriteExport(const ExportedFrames& frames, const TGIFImage& source, const ExportSettings& settings,
-                          ExportDialogs& dialogs, Compose compose, const ComposeRows& composeRows = {}) {
+                          ExportDialogs& dialogs, const StartComposing& start, const ComposeRows& composeRows = {}) {
   const std::optional<FileIdentity>& sourceFile = source.SourceFile();
   const ColorMode colorMode = settings.compose.colorMode;
   if (std::optional<Error> refusal = RefusalFor(frames, settings)) throw *refusal;
@@ -423,7 +510,19 @@ ExportOutcome WriteExport(const ExportedFrames& frames, const TGIFImage& source,
   CheckOutputFiles(planned, sourceFile);
   dialogs.FilesPlanned(planned);
   FileExportSink disk;
-  return WriteFrames(settings, format, *baseName, range, disk, dialogs, &source, compose, composeRows);
+  return WriteFrames(settings, format, *baseName, range, disk, dialogs, &source, frames, start, composeRows);
+}
+
+// Results of the document's frames, each run over them from a pipeline of
+// its own: frame after frame costs one replay step each, and each frame's
+// picture is let go once it is drawn.
+StartComposing ResultsOf(TGIFImage& image, const ComposeSettings& settings, std::string* debugLine) {
+  return [&image, &settings, debugLine]() -> ComposeFrame {
+    auto pipeline = std::make_shared<ResultPipeline>(image, FrameOrder::kInOrderOnce);
+    return [pipeline, &settings, debugLine](int index, std::unique_ptr<TBitmap> bitmap) {
+      return pipeline->ComposeResultFrame(index, std::move(bitmap), settings, debugLine);
+    };
+  };
 }
 
 // The pipeline's results as rows, where it gives them under the settings.
@@ -442,14 +541,9 @@ std::optional<Error> ExportRefusal(const TGIFImage& image, const ExportSettings&
 
 ExportOutcome ExportFrames(TGIFImage& image, const ExportSettings& settings, ExportDialogs& dialogs,
                              std::string* debugLine) {
-  // One pipeline for the whole run: frame after frame costs one replay
-  // step each, and each frame's picture is let go once it is drawn.
-  ResultPipeline compositor(image, FrameOrder::kInOrderOnce);
+  ResultPipeline rows(image, FrameOrder::kInOrderOnce);
   return WriteExport(ExportedFrames::Of(image), image, settings, dialogs,
-                     [&](int index, std::unique_ptr<TBitmap> bitmap) {
-                       return compositor.ComposeResultFrame(index, std::move(bitmap), settings.compose, debugLine);
-                     },
-                     RowsOf(compositor, settings.compose, debugLine));
+                     ResultsOf(image, settings.compose, debugLine), RowsOf(rows, settings.compose, debugLine));
 }
 
 ExportOutcome WriteExportFiles(TGIFImage& image, const ExportSettings& settings, const std::string& baseName,
@@ -458,12 +552,10 @@ ExportOutcome WriteExportFiles(TGIFImage& image, const ExportSettings& settings,
   if (format == nullptr || !ExportFormatFits(settings.format, settings.compose.colorMode)) {
     return ExportOutcome::kNotApplicable;
   }
-  ResultPipeline compositor(image, FrameOrder::kInOrderOnce);
-  return WriteFrames(settings, *format, baseName, RangeOf(ExportedFrames::Of(image), settings), sink, dialogs, &image,
-                     [&](int index, std::unique_ptr<TBitmap> bitmap) {
-                       return compositor.ComposeResultFrame(index, std::move(bitmap), settings.compose, debugLine);
-                     },
-                     RowsOf(compositor, settings.compose, debugLine));
+  const ExportedFrames frames = ExportedFrames::Of(image);
+  ResultPipeline rows(image, FrameOrder::kInOrderOnce);
+  return WriteFrames(settings, *format, baseName, RangeOf(frames, settings), sink, dialogs, &image, frames,
+                     ResultsOf(image, settings.compose, debugLine), RowsOf(rows, settings.compose, debugLine));
 }
 
 ExportOutcome ExportUnpackedFrames(TGIFImage& image, const ExportSettings& settings, ExportDialogs& dialogs,
@@ -506,11 +598,14 @@ ExportOutcome ExportUnpackedFrames(TGIFImage& image, const ExportSettings& setti
     holder.SetTransparentColor(transparent);
     holder.SetAnimateInterval(image.Frames(index).AnimateInterval());
   };
-  ResultPipeline compositor(scratch);
-  compositor.FeedFrames(image.Count(), load);
-  return WriteExport(frames, image, unpacked, dialogs, [&](int index, std::unique_ptr<TBitmap> bitmap) {
-    return compositor.ComposeResultFrame(index, std::move(bitmap), unpacked.compose, debugLine);
-  });
+  const StartComposing start = [&]() -> ComposeFrame {
+    auto pipeline = std::make_shared<ResultPipeline>(scratch);
+    pipeline->FeedFrames(image.Count(), load);
+    return [pipeline, &unpacked, debugLine](int index, std::unique_ptr<TBitmap> bitmap) {
+      return pipeline->ComposeResultFrame(index, std::move(bitmap), unpacked.compose, debugLine);
+    };
+  };
+  return WriteExport(frames, image, unpacked, dialogs, start);
 }
 
 }  // namespace vestrin

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -396,6 +397,32 @@ class UnpackedPictures final : public ShownPictures {
   std::vector<std::uint32_t> pixels_;
 };
 
+// Pictures given one at a time, each the whole screen, every pixel shown.
+class RunPictures final : public ShownPictures {
+ public:
+  RunPictures(GifPictureRun& run, int width, int height) : run_(run), width_(width), height_(height) {}
+  void Rewind() override { run_.Rewind(); }
+  const std::vector<std::uint32_t>& Next() override {
+    const TBitmap& picture = run_.Next();
+    if (picture.Width() != width_ || picture.Height() != height_) {
+      throw std::logic_error("GifPictureRun: a picture of another size than the screen");
+    }
+    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    std::size_t at = 0;
+    for (int y = 0; y < height_; ++y) {
+      const TColor* row = picture.Row(y);
+      for (int x = 0; x < width_; ++x) pixels_[at++] = PixelOfColor(row[x]);
+    }
+    return pixels_;
+  }
+
+ private:
+  GifPictureRun& run_;
+  int width_;
+  int height_;
+  std::vector<std::uint32_t> pixels_;
+};
+
 // The global table, from the composed pictures. A colour ranks by the
 // frames that show it where they change (a pixel differs from the picture
 // before), then by those pixels: the colours of what moves come first, so
@@ -456,28 +483,53 @@ GifColors ChooseGlobalColors(ShownPictures& pictures, int count, std::size_t pix
   return colors;
 }
 
+// What an animation written optimized keeps beside its pictures: the
+// screen (its colour table aside), the comments after the last frame, and
+// each frame's delay and comments.
+struct AnimationOutline {
+  GifScreenBlock screen;
+  std::vector<GifComment> comments;
+  struct Frame {
+    int hundredths = 0;
+    std::vector<GifComment> comments;
+  };
+  std::vector<Frame> frames;
+};
+
+AnimationOutline OutlineOf(const TGIFImage& image) {
+  AnimationOutline outline;
+  outline.screen = ScreenOf(image);
+  outline.comments = CommentBlocks(image.Comment());
+  outline.frames.reserve(static_cast<std::size_t>(image.Count()));
+  for (int i = 0; i < image.Count(); ++i) {
+    outline.frames.push_back({Hundredths(image.Frames(i)), FrameComments(image.Frames(i))});
+  }
+  return outline;
+}
+
 class OptimizedWriter {
  public:
-  // The frames' delays and comments come from `image`, what they show
-  // from `pictures`.
-  OptimizedWriter(TGIFImage& image, ShownPictures& pictures, TStream& out)
-      : image_(image), pictures_(pictures), writer_(out) {}
+  // The screen, delays and comments come from `outline`, what the frames
+  // show from `pictures`.
+  OptimizedWriter(const AnimationOutline& outline, ShownPictures& pictures, TStream& out)
+      : outline_(outline), pictures_(pictures), writer_(out) {}
 
   void Run() {
-    width_ = image_.ScreenWidth();
-    height_ = image_.ScreenHeight();
+    width_ = outline_.screen.width;
+    height_ = outline_.screen.height;
+    const int count = static_cast<int>(outline_.frames.size());
     const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    global_ = ChooseGlobalColors(pictures_, image_.Count(), pixels, globalTransparent_, anyClear_);
+    global_ = ChooseGlobalColors(pictures_, count, pixels, globalTransparent_, anyClear_);
     globalIndex_.Clear();
     for (const TColor color : global_) globalIndex_.Add(PixelOfColor(color));
 
-    GifScreenBlock screen = ScreenOf(image_);
+    GifScreenBlock screen = outline_.screen;
     screen.globalColors = global_;
     screen.backgroundIndex = globalTransparent_;
     writer_.Begin(screen);
 
     pictures_.Rewind();
-    for (int i = 0; i < image_.Count(); ++i) {
+    for (int i = 0; i < count; ++i) {
       const std::vector<std::uint32_t>& now = pictures_.Next();
       if (i == 0) {
         pendingBase_.assign(pixels, kClear);
@@ -489,7 +541,7 @@ class OptimizedWriter {
       NextFrame(i, now);
     }
     FinishPending(dmLeave);
-    writer_.End(CommentBlocks(image_.Comment()));
+    writer_.End(outline_.comments);
   }
 
  private:
@@ -589,7 +641,7 @@ class OptimizedWriter {
   }
 
   void FinishPending(TDisposalMethod disposal) {
-    TGIFFrame& frame = image_.Frames(pendingIndex_);
+    const AnimationOutline::Frame& frame = outline_.frames[static_cast<std::size_t>(pendingIndex_)];
     Box box = pendingBox_;
     if (box.Empty()) box = {0, 0, 1, 1};
     if (width_ == 0 || height_ == 0) box = {0, 0, 0, 0};
@@ -633,8 +685,8 @@ class OptimizedWriter {
     const bool globalHasChanging = globalHasAll || inGlobal(changing_.Colors());
 
     GifFrameBlock block;
-    block.comments = FrameComments(frame);
-    block.delay = Hundredths(frame);
+    block.comments = frame.comments;
+    block.delay = frame.hundredths;
     block.disposal = disposal;
     block.left = box.left;
     block.top = box.top;
@@ -739,7 +791,7 @@ class OptimizedWriter {
     writer_.Frame(block);
   }
 
-  TGIFImage& image_;
+  const AnimationOutline& outline_;
   ShownPictures& pictures_;
   GifStreamWriter writer_;
   int width_ = 0;
@@ -792,7 +844,7 @@ void WriteDocumentGif(TGIFImage& image, TStream& out, const GifWriteOptions& opt
   if (image.Count() == 0) throw Error(kGifNoFrames);
   if (WritesOptimized(image, options)) {
     CanvasPictures pictures(image);
-    OptimizedWriter(image, pictures, out).Run();
+    OptimizedWriter(OutlineOf(image), pictures, out).Run();
   } else {
     WriteAsItStands(image, out);
   }
@@ -821,7 +873,45 @@ void WriteUnpackedGif(TGIFImage& image, TStream& out) {
     return;
   }
   UnpackedPictures pictures(image);
-  OptimizedWriter(image, pictures, out).Run();
+  OptimizedWriter(OutlineOf(image), pictures, out).Run();
+}
+
+}  // namespace vestrin
+
+namespace vestrin {
+
+namespace {
+
+AnimationOutline OutlineOf(const GifRunOutline& run) {
+  AnimationOutline outline;
+  outline.screen.width = run.width;
+  outline.screen.height = run.height;
+  outline.screen.loopCount = run.loopCount;
+  outline.frames.reserve(run.delays.size());
+  for (const int delay : run.delays) outline.frames.push_back({std::min((delay + 5) / 10, 65535 / 10), {}});
+  return outline;
+}
+
+}  // namespace
+
+std::int64_t PictureRunGifSizeBound(const GifRunOutline& outline) {
+  GifScreenBlock screen = OutlineOf(outline).screen;
+  screen.globalColors.assign(256, 0);
+  GifFrameBlock block;
+  block.localColors.assign(256, 0);
+  block.width = std::max(1, outline.width);
+  block.height = std::max(1, outline.height);
+  return GifStreamWriter::ScreenSize(screen) + 1 +
+         static_cast<std::int64_t>(outline.delays.size()) * GifStreamWriter::FrameSizeBound(block);
+}
+
+void WritePictureRunGif(const GifRunOutline& outline, GifPictureRun& pictures, TStream& out) {
+  if (outline.delays.empty()) throw Error(kGifNoFrames);
+  if (outline.width <= 0 || outline.height <= 0 || outline.width > 0xFFFF || outline.height > 0xFFFF) {
+    throw std::logic_error("WritePictureRunGif: a screen a GIF cannot have");
+  }
+  RunPictures shown(pictures, outline.width, outline.height);
+  OptimizedWriter(OutlineOf(outline), shown, out).Run();
 }
 
 }  // namespace vestrin

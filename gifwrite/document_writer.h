@@ -15,6 +15,8 @@
 // transparent) stay exactly those of the document.
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "gif/gif_image.h"
 #include "imaging/stream.h"
@@ -45,6 +47,33 @@ void WriteDocumentGif(TGIFImage& image, TStream& out, const GifWriteOptions& opt
 void WriteUnpackedGif(TGIFImage& image, TStream& out);
 // The most bytes WriteUnpackedGif writes.
 std::int64_t UnpackedGifSizeBound(TGIFImage& image);
+
+// Pictures of one size given one at a time, each the whole screen of a
+// frame with every pixel shown; Rewind starts again from the first.
+class GifPictureRun {
+ public:
+  virtual ~GifPictureRun() = default;
+  virtual void Rewind() = 0;
+  // The next picture, valid until the next call.
+  virtual const TBitmap& Next() = 0;
+};
+
+// What an animation of such pictures holds beside them.
+struct GifRunOutline {
+  int width = 0;  // 1..65535, every picture's size
+  int height = 0;
+  std::optional<int> loopCount;  // the NETSCAPE2.0 block's repetitions; none: no block
+  std::vector<int> delays;       // one a frame, in milliseconds
+};
+
+// Writes the run's pictures as WriteDocumentGif writes a document whose
+// frames were all replaced by them (optimized, one global table), going
+// through the run twice (once for the colour table, once to write): it
+// holds a few pictures' worth of pixels at a time, never the whole run.
+// kGifTooManyColors as there, before anything of that frame is written.
+void WritePictureRunGif(const GifRunOutline& outline, GifPictureRun& pictures, TStream& out);
+// The most bytes WritePictureRunGif writes.
+std::int64_t PictureRunGifSizeBound(const GifRunOutline& outline);
 
 // Whether the document would be written optimized.
 bool WritesOptimized(const TGIFImage& image, const GifWriteOptions& options);

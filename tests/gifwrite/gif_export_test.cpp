@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "compose/result_pipeline.h"
 #include "export/export_command.h"
 #include "export/export_format.h"
@@ -99,6 +104,84 @@ TEST(GifExport, TheResultFramesWithTheDocumentsDelaysAndLoopCount) {
       ASSERT_EQ(vestrin.frames.size(), expected.size());
       for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(vestrin.frames[i] == expected[i]) << "frame " << i;
     }
+  }
+}
+
+// Tells the frames written and stops after `stopAfter` of them (never at 0).
+class CountingDialogs final : public FixedAnswerDialogs {
+ public:
+  explicit CountingDialogs(int stopAfter = 0) : FixedAnswerDialogs("anim", false), stopAfter_(stopAfter) {}
+  bool FrameWritten(int done, int total) override {
+    told.emplace_back(done, total);
+    return stopAfter_ == 0 || done < stopAfter_;
+  }
+  std::vector<std::pair<int, int>> told;
+
+ private:
+  int stopAfter_;
+};
+
+TEST(GifExport, TellsEachFrameOnceAndStopsWithoutAFile) {
+  ExportSettings settings;
+  settings.format = ExportFormat::kGif;
+  settings.compose.colorMode = ColorMode::k4;
+  {
+    TGIFImage image;
+    test::LoadGif(image, Animation());
+    MemoryExportSink sink;
+    CountingDialogs dialogs;
+    ASSERT_EQ(WriteExportFiles(image, settings, "anim", sink, dialogs, nullptr), ExportOutcome::kWritten);
+    EXPECT_EQ(sink.Files().size(), 1u);
+    EXPECT_EQ(dialogs.told, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+  }
+  {
+    TGIFImage image;
+    test::LoadGif(image, Animation());
+    MemoryExportSink sink;
+    CountingDialogs dialogs(2);
+    EXPECT_EQ(WriteExportFiles(image, settings, "anim", sink, dialogs, nullptr), ExportOutcome::kStopped);
+    EXPECT_TRUE(sink.Files().empty());
+    EXPECT_EQ(dialogs.told, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}}));
+  }
+}
+
+// Frames of thousands of colours "Как есть": each written with at most 256,
+// close to the result.
+TEST(GifExport, ResultsOfThousandsOfColoursAreQuantized) {
+  TGIFImage image;
+  for (int frame = 0; frame < 2; ++frame) {
+    TBitmap picture(64, 64);
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        picture.Row(y)[x] = RGB(static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4),
+                                static_cast<std::uint8_t>(frame == 0 ? 40 : 200));
+      }
+    }
+    image.AddFrame(&picture).SetAnimateInterval(80);
+  }
+  ExportSettings settings;
+  settings.format = ExportFormat::kGif;
+  settings.compose.colorMode = ColorMode::kAsIs;
+  MemoryExportSink sink;
+  CountingDialogs dialogs;
+  ASSERT_EQ(WriteExportFiles(image, settings, "anim", sink, dialogs, nullptr), ExportOutcome::kWritten);
+  ASSERT_EQ(sink.Files().size(), 1u);
+  const test::Shown giflib = test::ShownByGiflib(sink.Files()[0].bytes);
+  ASSERT_EQ(giflib.frames.size(), 2u);
+  EXPECT_EQ(giflib.delays, (std::vector<int>{8, 8}));
+  for (std::size_t frame = 0; frame < 2; ++frame) {
+    std::set<std::uint32_t> colors(giflib.frames[frame].begin(), giflib.frames[frame].end());
+    EXPECT_LE(colors.size(), 256u);
+    std::int64_t error = 0;
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const std::uint32_t shown = giflib.frames[frame][static_cast<std::size_t>(y * 64 + x)];
+        error += std::abs(static_cast<int>((shown >> 16) & 0xFF) - x * 4) +
+                 std::abs(static_cast<int>((shown >> 8) & 0xFF) - y * 4) +
+                 std::abs(static_cast<int>(shown & 0xFF) - (frame == 0 ? 40 : 200));
+      }
+    }
+    EXPECT_LE(error / (64 * 64 * 3), 6) << "frame " << frame;
   }
 }
 
