@@ -122,30 +122,41 @@ void ClaimOutputFiles(const OutputJob& job, const std::vector<PlannedFile>& file
   if (job.plan) job.plan->Claim(files, job.input);
 }
 
-int ReportFailure(const Command* command) {
+// How messages name standard input.
+const char* StandardInputName() { return CliText("стандартный ввод"); }
+
+int ReportFailure(const Command* command, const std::string* input) {
   // Names and texts from outside in the message are shown escaped: a line
   // is one line, and nothing in it reaches the terminal as a command.
   const auto say = [](const std::string& text) { std::cerr << "vestrin-cli: " << Printable(text) << '\n'; };
+  // The message of a job's failure names its input: in a run of several
+  // files, the line tells which one failed.
+  const auto sayMessage = [&](const std::string& text) {
+    if (input == nullptr || text.find(*input) != std::string::npos) return say(text);
+    say((*input == "-" ? std::string(StandardInputName()) : *input) + ": " + text);
+  };
   try {
     throw;
   } catch (const UsageError& error) {
-    say(error.what());
+    sayMessage(error.what());
     say(command != nullptr ? CliText("вызов: vestrin-cli ") + std::string(command->name) + ' ' + command->usage
                            : CliText("вызов: vestrin-cli КОМАНДА АРГУМЕНТЫ... (см. vestrin-cli --help)"));
     return kExitUsage;
   } catch (const FormatLimitError& error) {
-    say(error.what());
+    sayMessage(error.what());
     return kExitFormatLimit;
   } catch (const std::bad_alloc&) {
-    say(CliText("Недостаточно памяти"));
+    sayMessage(CliText("Недостаточно памяти"));
     return kExitFileError;
   } catch (const Error& error) {
-    // A message of the core: a file that cannot be read or written.
-    say(CoreMessage(error));
+    // A message of the core: a file that cannot be read or written (or,
+    // as when memory runs out, a run whose pictures would pass the bound
+    // on pixel memory).
+    sayMessage(CoreMessage(error));
     return kExitFileError;
   } catch (const std::exception& error) {
     // vestrin::Error: a file that cannot be read or written.
-    say(error.what());
+    sayMessage(error.what());
     return kExitFileError;
   }
 }
@@ -157,7 +168,7 @@ int RunJobs(const std::vector<OutputJob>& jobs, const Command& command,
     try {
       job(each);
     } catch (const std::exception&) {
-      status = std::max(status, ReportFailure(&command));
+      status = std::max(status, ReportFailure(&command, &each.input));
     }
   }
   return status;
@@ -170,9 +181,6 @@ std::string HexColor(TColor color) {
   for (int i = 7; i >= 0; --i, color >>= 4) text[static_cast<std::size_t>(i)] = kDigits[color & 0xFu];
   return text;
 }
-
-// How messages name standard input.
-const char* StandardInputName() { return CliText("стандартный ввод"); }
 
 std::string LoadInputFile(TGIFImage& image, const std::string& fileName) {
   ImportProgramReader pictures;

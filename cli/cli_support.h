@@ -3,6 +3,7 @@
 // statuses, the errors that choose them, the reading of a command's options
 // with CLI11, the output names of -o BASE and -o DIR/, and value formatting.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -28,6 +29,10 @@ namespace vestrin::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFileError = 1;    // a file that cannot be read or written; message on stderr
 inline constexpr int kExitUsage = 2;        // bad command line; usage line on stderr
+// The pixel memory a run of vestrin-cli may hold (imaging/pixel_memory.h):
+// with the program, the helper's share and a GIF's encoded data the whole
+// process tree stays within 3 GiB.
+inline constexpr std::size_t kPixelMemoryBound = std::size_t{2816} << 20;
 inline constexpr int kExitFormatLimit = 3;  // the result does not fit the format; message on stderr
 
 // One command: `vestrin-cli NAME ARGS...`. `declare` adds the command's
@@ -90,8 +95,9 @@ int RunJobs(const std::vector<OutputJob>& jobs, const Command& command, const st
 
 // The exit status of the exception in flight (call from a catch block),
 // with its message written to standard error; for a UsageError also the
-// command's usage line (command may be null).
-int ReportFailure(const Command* command);
+// command's usage line (command may be null). A message of a job that does
+// not name its `input` (when given) gets the name in front.
+int ReportFailure(const Command* command, const std::string* input = nullptr);
 
 // A name or any text from outside as vestrin-cli prints it in a line of
 // standard output or standard error: escaped as the window shows it too

@@ -74,7 +74,13 @@ Command InfoCommand() {
                 "Коды завершения: 0 выведено; 1 файл не удалось прочитать; 2 неверная командная строка."));
             return [inputs] {
               if (inputs->size() != 1) throw UsageError(CliText("нужен один входной файл"));
-              return RunInfo(inputs->front());
+              try {
+                return RunInfo(inputs->front());
+              } catch (const std::exception&) {
+                // The line names the file, as a failed job's line does.
+                const Command command = InfoCommand();
+                return ReportFailure(&command, &inputs->front());
+              }
             };
           }};
 }

@@ -25,6 +25,7 @@
 #include "cli/translation.h"
 #include "imaging/error.h"
 #include "imaging/file_commit.h"
+#include "imaging/pixel_memory.h"
 #include "vestrin_version.h"
 
 namespace vestrin::cli {
@@ -204,6 +205,9 @@ int main(int argc, char** argv) {
 #endif
   // An interrupted command leaves no temporary file behind.
   vestrin::InstallTemporaryFileCleanup();
+  // A run whose pictures would take more than this fails with a message
+  // rather than taking what the machine has.
+  vestrin::SetPixelMemoryLimit(vestrin::cli::kPixelMemoryBound);
   std::vector<std::string> args(argv + 1, argv + argc);
   vestrin::cli::SetLanguage(vestrin::cli::LanguageOfEnvironment([](const char* name) { return std::getenv(name); }));
   int status = vestrin::cli::kExitFileError;

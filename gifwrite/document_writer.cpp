@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "gifwrite/gif_stream_writer.h"
 #include "imaging/error.h"
 #include "imaging/messages.h"
+#include "imaging/pixel_buffer.h"
 
 namespace vestrin {
 
@@ -341,14 +343,31 @@ Box DifferenceBox(int width, int height, Differs differs) {
   return box;
 }
 
-// The composed pictures of a document's frames, one after another: each
-// 0xFFRRGGBB where it shows, 0 where it is transparent.
+// A composed picture's pixels: each 0xFFRRGGBB where it shows, kClear
+// where it is transparent. The writer keeps its copies of whole screens in
+// PixelBuffers, which count as pixel memory.
+using Pixels = std::span<const std::uint32_t>;
+
+// `buffer` with room for `count` values, as they were when the size agrees.
+void SizePixels(PixelBuffer& buffer, std::size_t count) {
+  if (buffer.size() == count) return;
+  buffer = PixelBuffer();
+  buffer = PixelBuffer::ForOverwrite(count);
+}
+
+// `to` made a copy of `from`.
+void CopyPixels(Pixels from, PixelBuffer& to) {
+  SizePixels(to, from.size());
+  std::copy(from.begin(), from.end(), to.begin());
+}
+
+// The composed pictures of a document's frames, one after another.
 class ShownPictures {
  public:
   virtual ~ShownPictures() = default;
   // Starts again from the first frame.
   virtual void Rewind() = 0;
-  virtual const std::vector<std::uint32_t>& Next() = 0;
+  virtual Pixels Next() = 0;
 };
 
 // What the document shows, frame by frame.
@@ -359,7 +378,7 @@ class CanvasPictures final : public ShownPictures {
     canvas_.Reset();
     next_ = 0;
   }
-  const std::vector<std::uint32_t>& Next() override {
+  Pixels Next() override {
     canvas_.Show(image_, next_++);
     return canvas_.Pixels();
   }
@@ -379,22 +398,22 @@ class UnpackedPictures final : public ShownPictures {
     walk_.reset();
     walk_.emplace(image_);
   }
-  const std::vector<std::uint32_t>& Next() override {
+  Pixels Next() override {
     const TransparentTest isTransparent(walk_->Next(picture_), TransparencyMatch::kLow24Bits);
-    pixels_.resize(static_cast<std::size_t>(picture_.Width()) * static_cast<std::size_t>(picture_.Height()));
+    SizePixels(pixels_, static_cast<std::size_t>(picture_.Width()) * static_cast<std::size_t>(picture_.Height()));
     std::size_t at = 0;
     for (int y = 0; y < picture_.Height(); ++y) {
       const TColor* row = picture_.Row(y);
       for (int x = 0; x < picture_.Width(); ++x) pixels_[at++] = isTransparent(row[x]) ? kClear : PixelOfColor(row[x]);
     }
-    return pixels_;
+    return {pixels_.data(), pixels_.size()};
   }
 
  private:
   TGIFImage& image_;
   std::optional<UnpackWalk> walk_;
   TBitmap picture_;
-  std::vector<std::uint32_t> pixels_;
+  PixelBuffer pixels_;
 };
 
 // Pictures given one at a time, each the whole screen, every pixel shown.
@@ -402,25 +421,25 @@ class RunPictures final : public ShownPictures {
  public:
   RunPictures(GifPictureRun& run, int width, int height) : run_(run), width_(width), height_(height) {}
   void Rewind() override { run_.Rewind(); }
-  const std::vector<std::uint32_t>& Next() override {
+  Pixels Next() override {
     const TBitmap& picture = run_.Next();
     if (picture.Width() != width_ || picture.Height() != height_) {
       throw std::logic_error("GifPictureRun: a picture of another size than the screen");
     }
-    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    SizePixels(pixels_, static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
     std::size_t at = 0;
     for (int y = 0; y < height_; ++y) {
       const TColor* row = picture.Row(y);
       for (int x = 0; x < width_; ++x) pixels_[at++] = PixelOfColor(row[x]);
     }
-    return pixels_;
+    return {pixels_.data(), pixels_.size()};
   }
 
  private:
   GifPictureRun& run_;
   int width_;
   int height_;
-  std::vector<std::uint32_t> pixels_;
+  PixelBuffer pixels_;
 };
 
 // The global table, from the composed pictures. A colour ranks by the
@@ -437,11 +456,11 @@ GifColors ChooseGlobalColors(ShownPictures& pictures, int count, std::size_t pix
     int lastFrame = -1;
   };
   std::unordered_map<std::uint32_t, Use> uses;
-  std::vector<std::uint32_t> before(pixels, kClear);
+  PixelBuffer before(pixels, kClear);
   anyClear = false;
   pictures.Rewind();
   for (int i = 0; i < count; ++i) {
-    const std::vector<std::uint32_t>& now = pictures.Next();
+    const Pixels now = pictures.Next();
     anyClear = anyClear || std::find(now.begin(), now.end(), kClear) != now.end();
     std::uint32_t last = kClear;
     Use* lastUse = nullptr;
@@ -458,7 +477,7 @@ GifColors ChooseGlobalColors(ShownPictures& pictures, int count, std::size_t pix
         ++lastUse->frames;
       }
     }
-    before = now;
+    CopyPixels(now, before);
   }
   std::vector<std::pair<Use, std::uint32_t>> byUse;
   byUse.reserve(uses.size());
@@ -530,10 +549,11 @@ class OptimizedWriter {
 
     pictures_.Rewind();
     for (int i = 0; i < count; ++i) {
-      const std::vector<std::uint32_t>& now = pictures_.Next();
+      const Pixels now = pictures_.Next();
       if (i == 0) {
-        pendingBase_.assign(pixels, kClear);
-        pendingShown_ = now;
+        pendingBase_ = PixelBuffer();
+        pendingBase_ = PixelBuffer(pixels, kClear);
+        CopyPixels(now, pendingShown_);
         pendingBox_ = DifferenceBox(width_, height_, [&](std::size_t p, int, int) { return now[p] != kClear; });
         pendingIndex_ = 0;
         continue;
@@ -547,8 +567,8 @@ class OptimizedWriter {
  private:
   // Frame `index` shows `now`: decides how the pending frame is disposed of,
   // writes it, and makes frame `index` the pending one.
-  void NextFrame(int index, const std::vector<std::uint32_t>& now) {
-    const std::vector<std::uint32_t>& shown = pendingShown_;
+  void NextFrame(int index, Pixels now) {
+    const PixelBuffer& shown = pendingShown_;
     // Left in place: where the frame shows transparent, nothing may show.
     bool leaveValid = true;
     Box uncover;
@@ -583,7 +603,7 @@ class OptimizedWriter {
                     cleared.right - cleared.left, kClear);
       }
     }
-    pendingShown_ = now;
+    CopyPixels(now, pendingShown_);
     pendingBox_ = leave ? leaveBox : clearBox;
     pendingIndex_ = index;
   }
@@ -807,8 +827,8 @@ class OptimizedWriter {
   std::vector<std::uint8_t> encoded_;
   // The frame decided on next: what it shows, what it is drawn on, the
   // rectangle where they differ.
-  std::vector<std::uint32_t> pendingShown_;
-  std::vector<std::uint32_t> pendingBase_;
+  PixelBuffer pendingShown_;
+  PixelBuffer pendingBase_;
   Box pendingBox_;
   int pendingIndex_ = 0;
 };

@@ -25,6 +25,10 @@ inline constexpr const char* kInvalidBitmap = VESTRIN_MESSAGE("Bitmap image is n
 inline constexpr const char* kBitmapTooLarge =
     VESTRIN_MESSAGE("Слишком большое изображение: %lld x %lld точек (допустимо не более %lld точек)");
 
+// The bound on the pixel memory of a run (imaging/pixel_memory.h).
+inline constexpr const char* kPixelMemoryLimit =
+    VESTRIN_MESSAGE("Изображениям этой работы нужно больше памяти, чем допускает предел в %lld МиБ");
+
 // --- GIF document ---------------------------------------------------------
 
 // Reading and decoding.

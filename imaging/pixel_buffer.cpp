@@ -10,6 +10,7 @@
 #endif
 
 #include "imaging/huge_pages.h"
+#include "imaging/pixel_memory.h"
 
 namespace vestrin {
 
@@ -62,13 +63,24 @@ void* TakeLargeBlock(std::size_t length, std::size_t& mapped, bool& fresh) {
     fresh = false;
     return start;
   }
-  mapped = length;
-  fresh = true;
-  return MapLargeBlock(length);
+  // The spare block is counted while it is kept: only a new block counts.
+  ClaimPixelMemory(length);
+  try {
+    void* start = MapLargeBlock(length);
+    mapped = length;
+    fresh = true;
+    return start;
+  } catch (...) {
+    ReleasePixelMemory(length);
+    throw;
+  }
 }
 
 void GiveBackLargeBlock(void* start, std::size_t length) noexcept {
-  if (tSpare.start != nullptr) UnmapLargeBlock(tSpare.start, tSpare.length);
+  if (tSpare.start != nullptr) {
+    UnmapLargeBlock(tSpare.start, tSpare.length);
+    ReleasePixelMemory(tSpare.length);
+  }
   tSpare = {start, length};
 }
 
@@ -130,7 +142,13 @@ bool PixelBuffer::Allocate(std::size_t count) {
   if (kLargeBlocksFromSystem && bytes >= kLargeBlockBytes) {
     data_ = static_cast<TColor*>(TakeLargeBlock(MappedLength(bytes), mappedBytes_, zero));
   } else {
-    data_ = static_cast<TColor*>(::operator new(bytes));
+    ClaimPixelMemory(bytes);
+    try {
+      data_ = static_cast<TColor*>(::operator new(bytes));
+    } catch (...) {
+      ReleasePixelMemory(bytes);
+      throw;
+    }
   }
   size_ = count;
   return zero;
@@ -142,6 +160,7 @@ void PixelBuffer::Release() noexcept {
       GiveBackLargeBlock(data_, mappedBytes_);
     } else {
       ::operator delete(data_);
+      ReleasePixelMemory(size_ * sizeof(TColor));
     }
   }
   data_ = nullptr;
@@ -169,9 +188,11 @@ PixelBlocks::~PixelBlocks() {
 
 PixelBuffer PixelBlocks::Take() {
   if (left_ == 0) return PixelBuffer::ForOverwrite(count_);
+  // The last block takes the end of the stretch with it. A block counts
+  // once it is taken: the rest of the stretch holds no memory yet.
+  const std::size_t length = left_ == 1 ? static_cast<std::size_t>(end_ - next_) : stride_;
+  ClaimPixelMemory(length);
   --left_;
-  // The last block takes the end of the stretch with it.
-  const std::size_t length = left_ == 0 ? static_cast<std::size_t>(end_ - next_) : stride_;
   PixelBuffer block;
   block.data_ = reinterpret_cast<TColor*>(next_);
   block.size_ = count_;

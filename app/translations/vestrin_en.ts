@@ -213,6 +213,10 @@ Correct it?</translation>
         <source>Изображение %lldx%lld слишком велико для формата GIF: ширина и высота должны быть не больше 65535!</source>
         <translation>The %lldx%lld picture is too large for the GIF format: width and height must be at most 65535!</translation>
     </message>
+    <message>
+        <source>Изображениям этой работы нужно больше памяти, чем допускает предел в %lld МиБ</source>
+        <translation>The pictures of this run need more memory than the limit of %lld MiB allows</translation>
+    </message>
 </context>
 <context>
     <name>vestrin::app::CommandLine</name>

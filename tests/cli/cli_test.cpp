@@ -180,7 +180,8 @@ TEST_F(Cli, UnreadableFilesFailWithoutOutput) {
       // Not a GIF, no other reader takes it, and the name says nothing.
       "vestrin-cli: The format of file " + (dir_ / "text.txt").string() +
           " is not recognized: it is not a GIF, not an EMS, EMA or WBMP file and not a picture of a known format\n",
-      "vestrin-cli: Invalid number of colours; must be a power of 2\n",
+      // A fault found past the header, named too.
+      "vestrin-cli: " + (dir_ / "second.gif").string() + ": Invalid number of colours; must be a power of 2\n",
       "vestrin-cli: Cannot open file " + dir_.string() + ": Is a directory\n",
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -419,8 +420,8 @@ TEST_F(Cli, WriteErrorsEndWithTheCause) {
   const std::string gif = "'" + Write("two.gif", TwoFrames()).string() + "'";
   const Result folder = Run("frames " + gif + " -o '" + (dir_ / "none" / "f").string() + "'");
   EXPECT_EQ(folder.status, 1);
-  EXPECT_EQ(folder.err,
-            "vestrin-cli: Cannot create file " + (dir_ / "none" / "f0000.bmp").string() + ": No such file or directory\n");
+  EXPECT_EQ(folder.err, "vestrin-cli: " + (dir_ / "two.gif").string() + ": Cannot create file " +
+                            (dir_ / "none" / "f0000.bmp").string() + ": No such file or directory\n");
 }
 
 // Several inputs into a folder: each input's files named after it; one that

@@ -6,10 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <sstream>
 
 #include "cli/cli_support.h"
 #include "cli/output_plan.h"
 #include "imaging/error.h"
+#include "imaging/messages.h"
 
 namespace vestrin::cli {
 namespace {
@@ -69,6 +72,36 @@ TEST(OutputJobs, RefusedCombinations) {
 }
 
 // Names and texts as printed: one line, no terminal command, UTF-8 kept.
+// Each failed job's line names its input, in front of a message that does
+// not; the bound on pixel memory is status 1, as memory running out is.
+TEST(RunJobs, EachFailureLineNamesItsInput) {
+  const Command command{"export", "FILE", "", {}};
+  const std::vector<OutputJob> jobs = {
+      {"a.gif", "a", nullptr}, {"b.gif", "b", nullptr}, {"-", "c", nullptr}, {"d\n.gif", "d", nullptr}};
+  std::ostringstream err;
+  std::streambuf* const saved = std::cerr.rdbuf(err.rdbuf());
+  const int status = RunJobs(jobs, command, [](const OutputJob& job) {
+    if (job.input == "a.gif") throw Error(kPixelMemoryLimit, 2816LL);
+    if (job.input == "b.gif") throw Error("Cannot open b.gif: gone");
+    if (job.input == "-") throw Error(kStreamReadError);
+    throw Error("Cannot write file x");
+  });
+  std::cerr.rdbuf(saved);
+  EXPECT_EQ(status, kExitFileError);
+  EXPECT_EQ(err.str(), "vestrin-cli: a.gif: The pictures of this run need more memory than the limit of 2816 MiB "
+                           "allows\n"
+                           "vestrin-cli: Cannot open b.gif: gone\n"
+                           "vestrin-cli: standard input: " +
+                           std::string(kStreamReadError) +
+                           "\n"
+                           "vestrin-cli: d\\n.gif: Cannot write file x\n");
+  // Statuses of other kinds stay theirs.
+  std::cerr.rdbuf(err.rdbuf());
+  const int other = RunJobs({jobs[1]}, command, [](const OutputJob&) { throw FormatLimitError("too large"); });
+  std::cerr.rdbuf(saved);
+  EXPECT_EQ(other, kExitFormatLimit);
+}
+
 TEST(Printable, EscapesControlsBackslashesAndInvalidUtf8) {
   const std::pair<std::string, std::string> cases[] = {
       {"plain name.gif", "plain name.gif"},

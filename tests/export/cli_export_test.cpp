@@ -262,7 +262,7 @@ TEST_F(CliExport, EmaPauseBeyondItsRangeIsRefused) {
     SCOPED_TRACE(pause);
     const CliResult result = Export("--pause " + std::to_string(pause));
     EXPECT_EQ(result.status, 3);
-    EXPECT_EQ(result.err, "vestrin-cli: Pause " + std::to_string(pause) +
+    EXPECT_EQ(result.err, "vestrin-cli: " + gif_ + ": Pause " + std::to_string(pause) +
                               " does not fit the EMA (M) format: 0 to 15 allowed!\n");
     EXPECT_EQ(ReadBytes(dir_.File("out.ema")), (Bytes{1, 2, 3}));
   }
@@ -277,20 +277,23 @@ TEST_F(CliExport, FileErrorsAreReported) {
 
   const CliResult noFolder = Export("", "no-such-folder/out");
   EXPECT_EQ(noFolder.status, 1);
-  EXPECT_EQ(noFolder.err,
-            "vestrin-cli: Cannot create file " + dir_.File("no-such-folder/out.ema") + ": No such file or directory\n");
+  // A line of a job names its input, here in front of the output's name.
+  EXPECT_EQ(noFolder.err, "vestrin-cli: " + gif_ + ": Cannot create file " + dir_.File("no-such-folder/out.ema") +
+                              ": No such file or directory\n");
 
   std::filesystem::create_directory(dir_.File("out0001.wbmp"));
   const CliResult blocked = Export("--format wbmp");
   EXPECT_EQ(blocked.status, 1);
-  EXPECT_EQ(blocked.err, "vestrin-cli: Cannot create file " + dir_.File("out0001.wbmp") + ": Is a directory\n");
+  EXPECT_EQ(blocked.err,
+            "vestrin-cli: " + gif_ + ": Cannot create file " + dir_.File("out0001.wbmp") + ": Is a directory\n");
   EXPECT_EQ(ReadBytes(dir_.File("out0000.wbmp")).size(), 4u + 2u * 2u) << "the first frame's file stays whole";
 
   if (std::filesystem::exists("/dev/full")) {
     std::filesystem::create_symlink("/dev/full", dir_.File("full.ema"));
     const CliResult full = Export("", "full");
     EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.err, "vestrin-cli: Cannot write file " + dir_.File("full.ema") + ": No space left on device\n");
+    EXPECT_EQ(full.err,
+              "vestrin-cli: " + gif_ + ": Cannot write file " + dir_.File("full.ema") + ": No space left on device\n");
   }
 }
 
@@ -300,8 +303,9 @@ TEST_F(CliExport, FileErrorsAreReported) {
 TEST_F(CliExport, PhoneFormatLimits) {
   const CliResult wide = Export("--margins 0,0,250,0");
   EXPECT_EQ(wide.status, 3);
-  EXPECT_EQ(wide.err,
-            "vestrin-cli: Picture 264x2 too large for the EMA (M) format: width and height must be at most 255!\n");
+  // The line names the input whose result it refuses.
+  EXPECT_EQ(wide.err, "vestrin-cli: " + gif_ +
+                          ": Picture 264x2 too large for the EMA (M) format: width and height must be at most 255!\n");
   EXPECT_TRUE(Written().empty());
 
   const CliResult wbmp = Export("--format wbmp --frames 0 --margins 0,0,250,300");
@@ -315,7 +319,7 @@ TEST_F(CliExport, PhoneFormatLimits) {
   WriteBytes(gif_, many.Trailer().Result());
   const CliResult frames = Export("--format ems-se", "anim");
   EXPECT_EQ(frames.status, 3);
-  EXPECT_EQ(frames.err, "vestrin-cli: Too many frames for one EMS (SE) file: 256, at most 255 allowed!\n");
+  EXPECT_EQ(frames.err, "vestrin-cli: " + gif_ + ": Too many frames for one EMS (SE) file: 256, at most 255 allowed!\n");
   EXPECT_EQ(Written(), std::vector<std::string>{"out0000.wbmp"});
   EXPECT_EQ(Export("--format ems-se --frames 255", "anim").status, 0);
 }

@@ -203,7 +203,8 @@ TEST(CliSignals, AFileSizeLimitIsAnOrdinaryWriteError) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
   const Bytes message = ReadBytes(err);
   EXPECT_EQ(std::string(message.begin(), message.end()),
-            "vestrin-cli: Cannot write file " + dir.File("fs0000.bmp") + ": File too large\n");
+            "vestrin-cli: " + dir.File("in.gif") + ": Cannot write file " + dir.File("fs0000.bmp") +
+                ": File too large\n");
   EXPECT_EQ(ReadBytes(dir.File("fs0000.bmp")), (Bytes{1, 2, 3}));
   EXPECT_EQ(dir.FileNames(), (std::vector<std::string>{"err.txt", "fs0000.bmp", "in.gif"}));
 }

@@ -13,6 +13,7 @@
 #include "export/export_command.h"
 #include "export/export_format.h"
 #include "imaging/messages.h"
+#include "imaging/pixel_memory.h"
 #include "tests/gifwrite/gif_readback.h"
 #include "tests/support/error_message.h"
 
@@ -183,6 +184,30 @@ TEST(GifExport, ResultsOfThousandsOfColoursAreQuantized) {
     }
     EXPECT_LE(error / (64 * 64 * 3), 6) << "frame " << frame;
   }
+}
+
+// Past the bound on pixel memory the export fails with its message and
+// leaves no file.
+TEST(GifExport, PastThePixelMemoryBoundNoFileIsLeft) {
+  TGIFImage image;
+  test::LoadGif(image, Animation());
+  ExportSettings settings;
+  settings.format = ExportFormat::kGif;
+  settings.compose.colorMode = ColorMode::k64;
+  MemoryExportSink sink;
+  CountingDialogs dialogs;
+  // Room for less than the decoded frames and the results of 6 × 5 pixels.
+  SetPixelMemoryLimit(PixelMemoryHeld() + 200);
+  try {
+    (void)WriteExportFiles(image, settings, "anim", sink, dialogs, nullptr);
+    ADD_FAILURE() << "no error past the bound";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.Template(), kPixelMemoryLimit);
+  }
+  SetPixelMemoryLimit(0);
+  EXPECT_TRUE(sink.Files().empty());
+  EXPECT_EQ(WriteExportFiles(image, settings, "anim", sink, dialogs, nullptr), ExportOutcome::kWritten);
+  EXPECT_EQ(sink.Files().size(), 1u);
 }
 
 TEST(GifExport, RefusesResultsBeyondTheFormatsSizes) {
