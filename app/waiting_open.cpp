@@ -24,10 +24,15 @@ namespace vestrin::app {
 
 namespace {
 
+// The file a name stands for, as the system names it: "-", as the core
+// reads it, is standard input, opened again through /proc so that its own
+// open file (the shell's, say) keeps its flags.
+std::string SystemPath(const std::string& fileName) { return fileName == "-" ? "/proc/self/fd/0" : fileName; }
+
 // Files whose reads wait for another program.
 bool WaitsForWriter(const std::string& fileName) {
   struct stat status {};
-  if (fileName == "-" || ::stat(fileName.c_str(), &status) != 0) return false;
+  if (::stat(SystemPath(fileName).c_str(), &status) != 0) return false;
   return S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) || S_ISCHR(status.st_mode);
 }
 
@@ -97,7 +102,9 @@ std::string OpenPictureWithoutBlocking(TGIFImage& image, const std::string& file
   // Opened without waiting for a writer. The system then tells the file
   // readable once data has come, or once the writers that came have all
   // closed their ends (before any writer comes, nothing is told).
-  const Descriptor file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  const Descriptor file(::open(SystemPath(fileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  // Standard input that cannot be opened again (a socket) is read as it is.
+  if (file.Get() < 0 && fileName == "-") return OpenPictureFile(image, fileName, readers);
   if (file.Get() < 0) throw Error(FileErrorMessage(kCannotOpenFile, fileName, errno));
   std::optional<FileIdentity> identity;
   if (struct stat status {}; ::fstat(file.Get(), &status) == 0) {

@@ -4,7 +4,8 @@
 // another program writes them, and may keep the reader waiting for ever: such
 // a file is opened without waiting for a writer and read as its data comes,
 // while the event loop runs and the open's progress dialog, with its Cancel
-// button, shows. Any other file goes to the core's open as always.
+// button, shows. So is standard input ("-") when it is one of them. Any
+// other file goes to the core's open as always.
 
 #include <string>
 #include <vector>

@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QProcessEnvironment>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -264,6 +265,7 @@ class WindowSystemTest : public QObject, private WindowTestBench {
   void namesKeepTheirBytes();
   void namesWithBytesOpenFromTheCommandLineAndTheRecentFiles();
   void droppedNameWithBytesOpens();
+  void fifoIsReadWhileTheEventLoopRuns_data();
   void fifoIsReadWhileTheEventLoopRuns();
   void cancelledFifoWaitLeavesNoDocument_data();
   void cancelledFifoWaitLeavesNoDocument();
@@ -411,11 +413,31 @@ void WindowSystemTest::droppedNameWithBytesOpens() {
   QCOMPARE(window_->windowTitle(), QStringLiteral("\\344\\360\\356\\357.gif \u2014 Vestrin"));
 }
 
+void WindowSystemTest::fifoIsReadWhileTheEventLoopRuns_data() {
+  QTest::addColumn<bool>("standardInput");
+  QTest::newRow("a FIFO by its name") << false;
+  QTest::newRow("a pipe as standard input, \"-\"") << true;
+}
+
 // The window waits for a FIFO's data with its event loop running and its
 // progress dialog shown; the data, coming in two parts, makes the document.
 void WindowSystemTest::fifoIsReadWhileTheEventLoopRuns() {
+  QFETCH(bool, standardInput);
   const std::string fifo = MakeFifo("f.gif");
   QVERIFY(!fifo.empty());
+  // Standard input made the FIFO for the test, the test's own put back after.
+  const int savedInput = standardInput ? ::dup(STDIN_FILENO) : -1;
+  if (standardInput) {
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(reader >= 0);
+    QVERIFY(::dup2(reader, STDIN_FILENO) == STDIN_FILENO);
+    ::close(reader);
+  }
+  const auto restoreInput = qScopeGuard([savedInput] {
+    if (savedInput < 0) return;
+    ::dup2(savedInput, STDIN_FILENO);
+    ::close(savedInput);
+  });
   const test::Bytes gif = Frames(4);
   window_->SetProgressTiming(kShowAtOnce);
   FifoWatchdog watchdog(fifo);
@@ -440,7 +462,7 @@ void WindowSystemTest::fifoIsReadWhileTheEventLoopRuns() {
     });
   });
   timer.start();
-  RunHandler([&] { window_->LoadGifFile(FileNameFromBytes(fifo)); });
+  RunHandler([&] { window_->LoadGifFile(standardInput ? QStringLiteral("-") : FileNameFromBytes(fifo)); });
   timer.stop();
   if (writer.joinable()) writer.join();
 
@@ -449,7 +471,7 @@ void WindowSystemTest::fifoIsReadWhileTheEventLoopRuns() {
   QVERIFY(dialogShown);
   QVERIFY2(dialogs_->errors.isEmpty(), qPrintable(dialogs_->errors.join(QLatin1Char('\n'))));
   QCOMPARE(window_->Document().Image().Count(), 4);
-  QCOMPARE(window_->windowTitle(), QStringLiteral("f.gif \u2014 Vestrin"));
+  if (!standardInput) QCOMPARE(window_->windowTitle(), QStringLiteral("f.gif \u2014 Vestrin"));
   QVERIFY(window_->findChild<QProgressDialog*>() == nullptr);
 }
 
