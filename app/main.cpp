@@ -2,10 +2,12 @@
 // as the load command would after its dialog; `vestrin --help` tells the
 // rest. SIGTERM, SIGHUP and SIGINT end it cleanly (app/quit_signals.h); every
 // other signal that ends it removes the temporary files of the files being
-// written first, and a file size limit is a write error with a message.
+// written first, and a file size limit is a write error with a message. A
+// closed pipe on standard output or error does not end it.
 
 #include <QApplication>
 #include <QLocale>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -60,6 +62,10 @@ int main(int argc, char* argv[]) {
         ConfigureApplication(*application);
         const QuitSignals quitSignals;
         vestrin::InstallTemporaryFileCleanup();
+        // A write to a pipe nobody reads any more (`vestrin 2>&1 | less`
+        // after less ended) fails as a write, instead of ending the window
+        // and the user's work with it.
+        std::signal(SIGPIPE, SIG_IGN);
         translations = std::make_unique<WindowTranslations>(WindowLanguage(commandLine.language));
         {
           TFormM7Main window;

@@ -602,8 +602,19 @@ void WindowSystemTest::realProgramEndsBySignalWhileWaitingForAFifo() {
         return writeEnd >= 0;
       },
       60);
+  // A pipe closed under it does not end it: SIGPIPE is ignored.
+  bool ignoresPipe = false;
+  if (reading) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (status.open(QIODevice::ReadOnly)) {
+      for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigIgn:")) ignoresPipe = (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGPIPE - 1)) & 1U;
+      }
+    }
+  }
   if (reading) ::kill(pid, signalNumber);
   const Ending ending = WaitForEnd(pid, reading ? 30 : 0);
+  QVERIFY(ignoresPipe);
   if (writeEnd >= 0) ::close(writeEnd);
   QVERIFY(reading);
   QVERIFY(ending.ended);
