@@ -108,6 +108,13 @@ TEST(GifExport, TheResultFramesWithTheDocumentsDelaysAndLoopCount) {
   }
 }
 
+ExportSettings GifSettings(ColorMode colors) {
+  ExportSettings settings;
+  settings.format = ExportFormat::kGif;
+  settings.compose.colorMode = colors;
+  return settings;
+}
+
 // Tells the frames written and stops after `stopAfter` of them (never at 0).
 class CountingDialogs final : public FixedAnswerDialogs {
  public:
@@ -123,9 +130,7 @@ class CountingDialogs final : public FixedAnswerDialogs {
 };
 
 TEST(GifExport, TellsEachFrameOnceAndStopsWithoutAFile) {
-  ExportSettings settings;
-  settings.format = ExportFormat::kGif;
-  settings.compose.colorMode = ColorMode::k4;
+  const ExportSettings settings = GifSettings(ColorMode::k4);
   {
     TGIFImage image;
     test::LoadGif(image, Animation());
@@ -160,12 +165,10 @@ TEST(GifExport, ResultsOfThousandsOfColoursAreQuantized) {
     }
     image.AddFrame(&picture).SetAnimateInterval(80);
   }
-  ExportSettings settings;
-  settings.format = ExportFormat::kGif;
-  settings.compose.colorMode = ColorMode::kAsIs;
   MemoryExportSink sink;
   CountingDialogs dialogs;
-  ASSERT_EQ(WriteExportFiles(image, settings, "anim", sink, dialogs, nullptr), ExportOutcome::kWritten);
+  ASSERT_EQ(WriteExportFiles(image, GifSettings(ColorMode::kAsIs), "anim", sink, dialogs, nullptr),
+            ExportOutcome::kWritten);
   ASSERT_EQ(sink.Files().size(), 1u);
   const test::Shown giflib = test::ShownByGiflib(sink.Files()[0].bytes);
   ASSERT_EQ(giflib.frames.size(), 2u);
@@ -191,20 +194,22 @@ TEST(GifExport, ResultsOfThousandsOfColoursAreQuantized) {
 TEST(GifExport, PastThePixelMemoryBoundNoFileIsLeft) {
   TGIFImage image;
   test::LoadGif(image, Animation());
-  ExportSettings settings;
-  settings.format = ExportFormat::kGif;
-  settings.compose.colorMode = ColorMode::k64;
+  const ExportSettings settings = GifSettings(ColorMode::k64);
   MemoryExportSink sink;
   CountingDialogs dialogs;
-  // Room for less than the decoded frames and the results of 6 × 5 pixels.
-  SetPixelMemoryLimit(PixelMemoryHeld() + 200);
-  try {
-    (void)WriteExportFiles(image, settings, "anim", sink, dialogs, nullptr);
-    ADD_FAILURE() << "no error past the bound";
-  } catch (const Error& error) {
-    EXPECT_EQ(error.Template(), kPixelMemoryLimit);
+  {
+    // Room for less than the decoded frames and the results of 6 × 5 pixels.
+    struct Bound {
+      Bound() { SetPixelMemoryLimit(PixelMemoryHeld() + 200); }
+      ~Bound() { SetPixelMemoryLimit(0); }
+    } const bound;
+    try {
+      (void)WriteExportFiles(image, settings, "anim", sink, dialogs, nullptr);
+      ADD_FAILURE() << "no error past the bound";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.Template(), kPixelMemoryLimit);
+    }
   }
-  SetPixelMemoryLimit(0);
   EXPECT_TRUE(sink.Files().empty());
   EXPECT_EQ(WriteExportFiles(image, settings, "anim", sink, dialogs, nullptr), ExportOutcome::kWritten);
   EXPECT_EQ(sink.Files().size(), 1u);
@@ -213,9 +218,7 @@ TEST(GifExport, PastThePixelMemoryBoundNoFileIsLeft) {
 TEST(GifExport, RefusesResultsBeyondTheFormatsSizes) {
   TGIFImage image;
   test::LoadGif(image, Animation());
-  ExportSettings settings;
-  settings.format = ExportFormat::kGif;
-  settings.compose.colorMode = ColorMode::k2;
+  ExportSettings settings = GifSettings(ColorMode::k2);
   settings.compose.right = 65535 - 6 + 1;
   const std::optional<Error> refusal = ExportRefusal(image, settings);
   ASSERT_TRUE(refusal.has_value());
