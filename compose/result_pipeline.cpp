@@ -28,7 +28,7 @@ bool NeedsResultPasses(const ComposeSettings& settings) {
 }
 
 ResultPipeline::ResultPipeline(TGIFImage& image, FrameOrder order)
-    : image_(image), compositor_(image, order) {}
+    : image_(image), order_(order), compositor_(image, order) {}
 
 namespace {
 
@@ -232,9 +232,18 @@ std::unique_ptr<TBitmap> ResultPipeline::ResultOf(int frameIndex, std::unique_pt
   if (curve) curve->Apply(*bitmap);
   const TColor brush = BackgroundOf(settings, curve);
   if (DiffusesErrors(settings)) {
-    auto source = std::make_unique<TBitmap>(*bitmap);
     const bool follows = earlierResult_ && earlierFrame_ + 1 == frameIndex && earlierSettings_ == settings;
     const EarlierFrame earlier{earlierSource_.get(), earlierResult_.get()};
+    const int count = fedCount_ >= 0 ? fedCount_ : image_.Count();
+    if (order_ == FrameOrder::kInOrderOnce && frameIndex + 1 >= count) {
+      // No frame is asked for after the last one: it is not kept, nor
+      // copied first to be kept.
+      ReduceBitmap(*bitmap, settings.colorMode, settings.dither, follows ? &earlier : nullptr);
+      bitmap->Canvas().Brush.Color = brush;
+      ForgetEarlierFrame();
+      return bitmap;
+    }
+    auto source = std::make_unique<TBitmap>(*bitmap);
     ReduceBitmap(*bitmap, settings.colorMode, settings.dither, follows ? &earlier : nullptr);
     bitmap->Canvas().Brush.Color = brush;
     earlierSource_ = std::move(source);

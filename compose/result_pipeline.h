@@ -50,7 +50,8 @@ namespace vestrin {
 class ResultPipeline {
  public:
   // With FrameOrder::kInOrderOnce the calls go over the frames once, in
-  // increasing order, as ResultCompositor's calls then do.
+  // increasing order, as ResultCompositor's calls then do; error diffusion
+  // then keeps nothing of the document's last frame.
   explicit ResultPipeline(TGIFImage& image, FrameOrder order = FrameOrder::kAnyOrder);
 
   // As ResultCompositor::ComposeResultFrame, at the final size.
@@ -108,6 +109,7 @@ class ResultPipeline {
   std::optional<LevelBounds> LevelsFor(const ComposeSettings& settings);
 
   TGIFImage& image_;
+  FrameOrder order_;
   ResultCompositor compositor_;
   std::unique_ptr<TBitmap> composed_;  // the unreduced composition of the last call
   // With error diffusion: the last frame made, before reduction and after,

@@ -15,6 +15,7 @@
 
 #include "compose/color_reduction.h"
 #include "compose/dither.h"
+#include "imaging/pixel_memory.h"
 #include "tests/compose/random_animation.h"
 
 namespace vestrin::test {
@@ -385,6 +386,47 @@ TEST(ResultPipeline, DiffusedFramesKeepStillPartsAndAnyOrderGivesTheSameResult) 
       // The first frame is dithered afresh: the others differ from it where
       // the square was.
       EXPECT_FALSE(frames[0] == frames[1]);
+      // A run that goes over the frames once, in order, keeps nothing of
+      // the last frame: the same frames all the same.
+      ResultPipeline once(image, FrameOrder::kInOrderOnce);
+      work.reset();
+      for (int f = 0; f < kFrames; ++f) {
+        work = once.ComposeResultFrame(f, std::move(work), s, nullptr);
+        EXPECT_TRUE(work->Pixels() == frames[static_cast<std::size_t>(f)]) << "frame " << f;
+      }
+    }
+  }
+}
+
+// Error diffusion keeps the frame it made (before reduction and after) for
+// the next one; a run in order once keeps nothing of the last frame, so
+// that a picture alone is dithered beside its result and nothing more.
+TEST(ResultPipeline, DiffusionKeepsNothingOfTheLastFrameOfARunInOrder) {
+  constexpr int kSide = 512;
+  constexpr std::size_t kPictureBytes = std::size_t{kSide} * kSide * sizeof(TColor);
+  TGIFImage image;
+  {
+    TBitmap picture(kSide, kSide);
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        picture.Row(y)[x] = RGB(static_cast<std::uint8_t>(x / 2), static_cast<std::uint8_t>(y / 2), 60);
+      }
+    }
+    image.AddFrame(&picture);
+  }
+  ComposeSettings s;
+  s.colorMode = ColorMode::k4;
+  s.dither = DitherMode::kAtkinson;
+  for (const FrameOrder order : {FrameOrder::kAnyOrder, FrameOrder::kInOrderOnce}) {
+    const std::size_t before = PixelMemoryHeld();
+    ResultPipeline pipeline(image, order);
+    const std::unique_ptr<TBitmap> result = pipeline.ComposeResultFrame(0, nullptr, s, nullptr);
+    ASSERT_TRUE(result);
+    const std::size_t kept = PixelMemoryHeld() - before - kPictureBytes;
+    if (order == FrameOrder::kAnyOrder) {
+      EXPECT_GE(kept, 2 * kPictureBytes) << "the frame kept before reduction and after";
+    } else {
+      EXPECT_LT(kept, kPictureBytes) << "nothing kept but the compositor's own";
     }
   }
 }
