@@ -456,11 +456,14 @@ GifColors ChooseGlobalColors(ShownPictures& pictures, int count, std::size_t pix
     int lastFrame = -1;
   };
   std::unordered_map<std::uint32_t, Use> uses;
-  PixelBuffer before(pixels, kClear);
+  // Made once the first picture is: a screen too large for a picture fails
+  // there, with the picture's own error, before room for it is taken here.
+  PixelBuffer before;
   anyClear = false;
   pictures.Rewind();
   for (int i = 0; i < count; ++i) {
     const Pixels now = pictures.Next();
+    if (i == 0) before = PixelBuffer(pixels, kClear);
     anyClear = anyClear || std::find(now.begin(), now.end(), kClear) != now.end();
     std::uint32_t last = kClear;
     Use* lastUse = nullptr;

@@ -215,6 +215,31 @@ TEST(GifExport, PastThePixelMemoryBoundNoFileIsLeft) {
   EXPECT_EQ(sink.Files().size(), 1u);
 }
 
+// A result the format takes but a picture cannot hold (margins of
+// thousands of pixels) fails with the picture's own error, before the
+// writer takes room for a screen of that size.
+TEST(GifExport, AResultLargerThanAPictureFailsBeforeTheWriterTakesRoomForIt) {
+  TGIFImage image;
+  test::LoadGif(image, Animation());
+  ExportSettings settings = GifSettings(ColorMode::k64);
+  settings.compose.right = 59000;
+  settings.compose.bottom = 59000;
+  ASSERT_FALSE(ExportRefusal(image, settings).has_value());
+  MemoryExportSink sink;
+  CountingDialogs dialogs;
+  struct Bound {
+    Bound() { SetPixelMemoryLimit(PixelMemoryHeld() + (std::size_t{64} << 20)); }
+    ~Bound() { SetPixelMemoryLimit(0); }
+  } const bound;
+  try {
+    (void)WriteExportFiles(image, settings, "anim", sink, dialogs, nullptr);
+    ADD_FAILURE() << "a result of 59006 x 59005 was composed";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.Template(), kBitmapTooLarge) << error.what();
+  }
+  EXPECT_TRUE(sink.Files().empty());
+}
+
 TEST(GifExport, RefusesResultsBeyondTheFormatsSizes) {
   TGIFImage image;
   test::LoadGif(image, Animation());
