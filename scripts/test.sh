@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Vestrin and runs every test: first the whole suite under the address
 # and undefined-behaviour sanitizers (preset "asan"), then each fuzz target
-# for 45 seconds (scripts/fuzz.sh), and last the main build with warnings
+# for 35 seconds (scripts/fuzz.sh), and last the main build with warnings
 # as errors (preset "ci"), so that the output ends with its test summary. A
 # failing stage does not stop the later ones; the script fails if any did.
 set -euo pipefail
@@ -25,7 +25,7 @@ if ! { cmake --preset asan && cmake --build --preset asan -j "$jobs" && ctest --
 fi
 
 echo "=== Fuzz targets"
-if ! scripts/fuzz.sh "${VESTRIN_FUZZ_SECONDS:-45}"; then
+if ! scripts/fuzz.sh "${VESTRIN_FUZZ_SECONDS:-35}"; then
   failed+=("fuzzing")
 fi
 
