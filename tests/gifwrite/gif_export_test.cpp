@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -189,6 +190,24 @@ TEST(GifExport, ResultsOfThousandsOfColoursAreQuantized) {
   }
 }
 
+// The template of the error that the export into `sink` fails with while
+// the pixel memory is bounded `room` bytes above what is held now; empty
+// when it does not fail.
+std::string ExportErrorWithRoom(TGIFImage& image, const ExportSettings& settings, MemoryExportSink& sink,
+                                std::size_t room) {
+  struct Bound {
+    explicit Bound(std::size_t room) { SetPixelMemoryLimit(PixelMemoryHeld() + room); }
+    ~Bound() { SetPixelMemoryLimit(0); }
+  } const bound(room);
+  CountingDialogs dialogs;
+  try {
+    (void)WriteExportFiles(image, settings, "anim", sink, dialogs, nullptr);
+  } catch (const Error& error) {
+    return error.Template();
+  }
+  return {};
+}
+
 // Past the bound on pixel memory the export fails with its message and
 // leaves no file.
 TEST(GifExport, PastThePixelMemoryBoundNoFileIsLeft) {
@@ -196,21 +215,10 @@ TEST(GifExport, PastThePixelMemoryBoundNoFileIsLeft) {
   test::LoadGif(image, Animation());
   const ExportSettings settings = GifSettings(ColorMode::k64);
   MemoryExportSink sink;
-  CountingDialogs dialogs;
-  {
-    // Room for less than the decoded frames and the results of 6 × 5 pixels.
-    struct Bound {
-      Bound() { SetPixelMemoryLimit(PixelMemoryHeld() + 200); }
-      ~Bound() { SetPixelMemoryLimit(0); }
-    } const bound;
-    try {
-      (void)WriteExportFiles(image, settings, "anim", sink, dialogs, nullptr);
-      ADD_FAILURE() << "no error past the bound";
-    } catch (const Error& error) {
-      EXPECT_EQ(error.Template(), kPixelMemoryLimit);
-    }
-  }
+  // Room for less than the decoded frames and the results of 6 × 5 pixels.
+  EXPECT_EQ(ExportErrorWithRoom(image, settings, sink, 200), kPixelMemoryLimit);
   EXPECT_TRUE(sink.Files().empty());
+  CountingDialogs dialogs;
   EXPECT_EQ(WriteExportFiles(image, settings, "anim", sink, dialogs, nullptr), ExportOutcome::kWritten);
   EXPECT_EQ(sink.Files().size(), 1u);
 }
@@ -226,17 +234,7 @@ TEST(GifExport, AResultLargerThanAPictureFailsBeforeTheWriterTakesRoomForIt) {
   settings.compose.bottom = 59000;
   ASSERT_FALSE(ExportRefusal(image, settings).has_value());
   MemoryExportSink sink;
-  CountingDialogs dialogs;
-  struct Bound {
-    Bound() { SetPixelMemoryLimit(PixelMemoryHeld() + (std::size_t{64} << 20)); }
-    ~Bound() { SetPixelMemoryLimit(0); }
-  } const bound;
-  try {
-    (void)WriteExportFiles(image, settings, "anim", sink, dialogs, nullptr);
-    ADD_FAILURE() << "a result of 59006 x 59005 was composed";
-  } catch (const Error& error) {
-    EXPECT_EQ(error.Template(), kBitmapTooLarge) << error.what();
-  }
+  EXPECT_EQ(ExportErrorWithRoom(image, settings, sink, std::size_t{64} << 20), kBitmapTooLarge);
   EXPECT_TRUE(sink.Files().empty());
 }
 
