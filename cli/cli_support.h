@@ -29,12 +29,13 @@ namespace vestrin::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFileError = 1;    // a file that cannot be read or written; message on stderr
 inline constexpr int kExitUsage = 2;        // bad command line; usage line on stderr
+inline constexpr int kExitFormatLimit = 3;  // the result does not fit the format; message on stderr
+
 // The pixel memory a run of vestrin-cli may hold (imaging/pixel_memory.h):
 // 3 GiB less the largest GIF stream a load takes (512 MiB, whose encoded
 // frames are held beside the pictures) and 64 MiB for the program, so that
 // the whole process tree stays within 3 GiB.
 inline constexpr std::size_t kPixelMemoryBound = std::size_t{2496} << 20;
-inline constexpr int kExitFormatLimit = 3;  // the result does not fit the format; message on stderr
 
 // One command: `vestrin-cli NAME ARGS...`. `declare` adds the command's
 // options to its CLI11 app and returns what runs the command once they are

@@ -146,7 +146,7 @@ LevelBounds ResultPipeline::AutomaticLevels(const ComposeSettings& settings) {
   ResultCompositor counter(image_, FrameOrder::kInOrderOnce);
   CodeHistogram histogram{};
   std::unique_ptr<TBitmap> frame;
-  const int count = fedCount_ >= 0 ? fedCount_ : image_.Count();
+  const int count = FrameCount();
   for (int i = 0; i < count; ++i) {
     if (unreduced.optimization) {
       const std::unique_ptr<ResultCompositor::Rows> rows = counter.ComposeResultRows(Place(i), unreduced, nullptr);
@@ -168,6 +168,8 @@ void ResultPipeline::FeedFrames(int count, FrameLoader load) {
   levels_.reset();
   ForgetEarlierFrame();
 }
+
+int ResultPipeline::FrameCount() const { return fedCount_ >= 0 ? fedCount_ : image_.Count(); }
 
 int ResultPipeline::Place(int frameIndex) {
   if (fedCount_ < 0) return frameIndex;
@@ -234,18 +236,16 @@ std::unique_ptr<TBitmap> ResultPipeline::ResultOf(int frameIndex, std::unique_pt
   if (DiffusesErrors(settings)) {
     const bool follows = earlierResult_ && earlierFrame_ + 1 == frameIndex && earlierSettings_ == settings;
     const EarlierFrame earlier{earlierSource_.get(), earlierResult_.get()};
-    const int count = fedCount_ >= 0 ? fedCount_ : image_.Count();
-    if (order_ == FrameOrder::kInOrderOnce && frameIndex + 1 >= count) {
-      // No frame is asked for after the last one: it is not kept, nor
-      // copied first to be kept.
-      ReduceBitmap(*bitmap, settings.colorMode, settings.dither, follows ? &earlier : nullptr);
-      bitmap->Canvas().Brush.Color = brush;
+    // No frame is asked for after the last one of a run in order once: it
+    // is not kept, nor copied first to be kept.
+    const bool keep = order_ != FrameOrder::kInOrderOnce || frameIndex + 1 < FrameCount();
+    std::unique_ptr<TBitmap> source = keep ? std::make_unique<TBitmap>(*bitmap) : nullptr;
+    ReduceBitmap(*bitmap, settings.colorMode, settings.dither, follows ? &earlier : nullptr);
+    bitmap->Canvas().Brush.Color = brush;
+    if (!keep) {
       ForgetEarlierFrame();
       return bitmap;
     }
-    auto source = std::make_unique<TBitmap>(*bitmap);
-    ReduceBitmap(*bitmap, settings.colorMode, settings.dither, follows ? &earlier : nullptr);
-    bitmap->Canvas().Brush.Color = brush;
     earlierSource_ = std::move(source);
     if (!earlierResult_) earlierResult_ = std::make_unique<TBitmap>();
     earlierResult_->Assign(*bitmap);

@@ -102,6 +102,9 @@ class ResultPipeline {
   std::unique_ptr<TBitmap> ResultOf(int frameIndex, std::unique_ptr<TBitmap> bitmap, const ComposeSettings& settings,
                                     std::string* debugLine);
   void ForgetEarlierFrame();
+  // The frames of the run: the document's, or with frames fed in turn the
+  // run's length.
+  int FrameCount() const;
   // The document's index of frame `frameIndex`: itself, or with frames fed
   // in turn the frame loaded into place.
   int Place(int frameIndex);

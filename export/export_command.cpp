@@ -142,6 +142,12 @@ std::vector<PlannedFile> PlannedFiles(const ExportedFrames& frames, const Export
   return files;
 }
 
+// The delay of the source's frame `index` in milliseconds, as a GIF export
+// gives it to result frame `index`: 0 without one.
+std::uint16_t SourceDelay(const TGIFImage* source, int index) {
+  return source != nullptr && index < source->Count() ? source->Frames(index).AnimateInterval() : 0;
+}
+
 // Writes one result frame: a per-frame file named "%s%04d%s", or the next
 // frame of the single animation file, whose header goes in with the first.
 // Each file is made in the sink; the animation file is committed in
@@ -247,10 +253,7 @@ class FrameWriter {
         gif_->SetRepeatCount(source_->RepeatCount());
       }
     }
-    TGIFFrame& frame = gif_->AddFrame(&bitmap);
-    if (source_ != nullptr && frameIndex < source_->Count()) {
-      frame.SetAnimateInterval(source_->Frames(frameIndex).AnimateInterval());
-    }
+    gif_->AddFrame(&bitmap).SetAnimateInterval(SourceDelay(source_, frameIndex));
     ++framesWritten_;
   }
 
@@ -388,9 +391,7 @@ std::optional<ExportOutcome> StreamGif(const ExportSettings& settings, const Exp
   outline.width = static_cast<int>(size.width);
   outline.height = static_cast<int>(size.height);
   if (source != nullptr && source->Looping()) outline.loopCount = source->RepeatCount();
-  for (int i = range.first; i <= range.last; ++i) {
-    outline.delays.push_back(source != nullptr && i < source->Count() ? source->Frames(i).AnimateInterval() : 0);
-  }
+  for (int i = range.first; i <= range.last; ++i) outline.delays.push_back(SourceDelay(source, i));
   ResultRun run(std::move(start), range, dialogs);
   try {
     const std::unique_ptr<ExportSink::File> file = sink.Create(ExportFileName(format, baseName, range.first));

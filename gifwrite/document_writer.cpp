@@ -65,9 +65,10 @@ GifColors TableColors(const TGIFColorTable& table) {
   return colors;
 }
 
-// The delay in hundredths of a second, rounded; at most what the reader can
-// keep in milliseconds again.
-int Hundredths(const TGIFFrame& frame) { return std::min((frame.AnimateInterval() + 5) / 10, 65535 / 10); }
+// A delay of `milliseconds` in hundredths of a second, rounded; at most
+// what the reader can keep in milliseconds again.
+int HundredthsOf(int milliseconds) { return std::min((milliseconds + 5) / 10, 65535 / 10); }
+int Hundredths(const TGIFFrame& frame) { return HundredthsOf(frame.AnimateInterval()); }
 
 GifScreenBlock ScreenOf(const TGIFImage& image) {
   GifScreenBlock screen;
@@ -911,22 +912,11 @@ AnimationOutline OutlineOf(const GifRunOutline& run) {
   outline.screen.height = run.height;
   outline.screen.loopCount = run.loopCount;
   outline.frames.reserve(run.delays.size());
-  for (const int delay : run.delays) outline.frames.push_back({std::min((delay + 5) / 10, 65535 / 10), {}});
+  for (const int delay : run.delays) outline.frames.push_back({HundredthsOf(delay), {}});
   return outline;
 }
 
 }  // namespace
-
-std::int64_t PictureRunGifSizeBound(const GifRunOutline& outline) {
-  GifScreenBlock screen = OutlineOf(outline).screen;
-  screen.globalColors.assign(256, 0);
-  GifFrameBlock block;
-  block.localColors.assign(256, 0);
-  block.width = std::max(1, outline.width);
-  block.height = std::max(1, outline.height);
-  return GifStreamWriter::ScreenSize(screen) + 1 +
-         static_cast<std::int64_t>(outline.delays.size()) * GifStreamWriter::FrameSizeBound(block);
-}
 
 void WritePictureRunGif(const GifRunOutline& outline, GifPictureRun& pictures, TStream& out) {
   if (outline.delays.empty()) throw Error(kGifNoFrames);

@@ -72,8 +72,6 @@ struct GifRunOutline {
 // holds a few pictures' worth of pixels at a time, never the whole run.
 // kGifTooManyColors as there, before anything of that frame is written.
 void WritePictureRunGif(const GifRunOutline& outline, GifPictureRun& pictures, TStream& out);
-// The most bytes WritePictureRunGif writes.
-std::int64_t PictureRunGifSizeBound(const GifRunOutline& outline);
 
 // Whether the document would be written optimized.
 bool WritesOptimized(const TGIFImage& image, const GifWriteOptions& options);

@@ -53,6 +53,19 @@ struct SpareBlock {
 };
 thread_local SpareBlock tSpare{nullptr, 0};
 
+// What `take` gives of `bytes` bytes, counted as pixel memory: nothing is
+// counted when the bound refuses it or `take` fails.
+template <typename Take>
+auto Counted(std::size_t bytes, Take take) {
+  ClaimPixelMemory(bytes);
+  try {
+    return take();
+  } catch (...) {
+    ReleasePixelMemory(bytes);
+    throw;
+  }
+}
+
 // A block of at least `length` bytes: the spare one when it fits (holding
 // what it held), else a new mapping (reading as zero, `fresh`).
 void* TakeLargeBlock(std::size_t length, std::size_t& mapped, bool& fresh) {
@@ -64,16 +77,10 @@ void* TakeLargeBlock(std::size_t length, std::size_t& mapped, bool& fresh) {
     return start;
   }
   // The spare block is counted while it is kept: only a new block counts.
-  ClaimPixelMemory(length);
-  try {
-    void* start = MapLargeBlock(length);
-    mapped = length;
-    fresh = true;
-    return start;
-  } catch (...) {
-    ReleasePixelMemory(length);
-    throw;
-  }
+  void* start = Counted(length, [length] { return MapLargeBlock(length); });
+  mapped = length;
+  fresh = true;
+  return start;
 }
 
 void GiveBackLargeBlock(void* start, std::size_t length) noexcept {
@@ -142,13 +149,7 @@ bool PixelBuffer::Allocate(std::size_t count) {
   if (kLargeBlocksFromSystem && bytes >= kLargeBlockBytes) {
     data_ = static_cast<TColor*>(TakeLargeBlock(MappedLength(bytes), mappedBytes_, zero));
   } else {
-    ClaimPixelMemory(bytes);
-    try {
-      data_ = static_cast<TColor*>(::operator new(bytes));
-    } catch (...) {
-      ReleasePixelMemory(bytes);
-      throw;
-    }
+    data_ = static_cast<TColor*>(Counted(bytes, [bytes] { return ::operator new(bytes); }));
   }
   size_ = count;
   return zero;
