@@ -62,7 +62,7 @@ void AnimationCanvas::Paint(TGIFFrame& frame) {
   if (frame.Width() <= 0 || frame.Height() <= 0) return;
   const TPoint at = frame.TopLeft();
   const PinnedPicture raster(frame);
-  DrawFrameRaster(*raster, at.X, at.Y, walk_.Layer().Region(), walk_.TransparencyOf(frame), std::nullopt,
+  DrawFrameRaster(*raster, at.X, at.Y, walk_.Layer().Region(), std::nullopt,
                   walk_.PixelMap(), pixelAt);
 }
 

@@ -1,6 +1,5 @@
 #include "compose/color_reduction.h"
 
-#include "compose/frame_draw.h"
 #include "compose/pixel_reducer.h"
 
 namespace vestrin {
@@ -18,10 +17,10 @@ std::optional<PackingMode> PackingModeFor(ColorMode colorMode) {
   }
 }
 
-TColor ReduceColor(TColor color, ColorMode colorMode, TColor transparent, TColor background, bool* isTransparent) {
-  const bool transparentPixel = TransparentTest(transparent, TransparencyMatch::kLow24Bits)(color);
+TColor ReduceColor(TColor pixel, ColorMode colorMode, TColor background, bool* isTransparent) {
+  const bool transparentPixel = IsTransparentPixel(pixel);
   if (isTransparent != nullptr) *isTransparent = transparentPixel;
-  return ReduceWorkingColor(transparentPixel ? background : DrawnColor(color), colorMode);
+  return ReduceWorkingColor(transparentPixel ? background : DrawnColor(pixel), colorMode);
 }
 
 int ColorCode(TColor color, PackingMode packingMode) {

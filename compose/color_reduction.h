@@ -22,13 +22,11 @@ enum class PackingMode : std::uint8_t {
 // "4" 2 bits, "2" 1 bit; none for "as is" and unknown modes.
 [[nodiscard]] std::optional<PackingMode> PackingModeFor(ColorMode colorMode);
 
-// Maps a source colour to the palette of the colour mode. A pixel whose low
-// 24 bits equal those of `transparent` (never when it is clNone) is
-// transparent: it becomes `background` reduced like any other colour, and
-// *isTransparent (when given) says so. Unknown modes keep the colour as "as
-// is" does.
-TColor ReduceColor(TColor color, ColorMode colorMode, TColor transparent, TColor background,
-                   bool* isTransparent = nullptr);
+// Maps a source pixel to the palette of the colour mode. A pixel with the
+// transparency mark (kTransparentPixel) is transparent, whatever its colour:
+// it becomes `background` reduced like any other colour, and *isTransparent
+// (when given) says so. Unknown modes keep the colour as "as is" does.
+TColor ReduceColor(TColor pixel, ColorMode colorMode, TColor background, bool* isTransparent = nullptr);
 
 // The code of an already reduced colour in a packing mode: 0..63, 0..3, or
 // 0 and 1.

@@ -2,7 +2,7 @@
 // What replaying frames leaves in one rectangle of a picture. Only the part
 // that replayed frames have touched is stored; everywhere else the layer is
 // uncovered, and what "uncovered" shows is the owner's choice (the reduced
-// background colour, the rebuilt frame's transparent colour, transparent).
+// background colour, transparent).
 
 #include <algorithm>
 #include <cstdint>
@@ -25,12 +25,11 @@ class ReplayLayer {
   // Draws the raster's pixels that are not transparent, mapped, with its
   // top-left pixel on `origin`.
   template <typename Map>
-  void DrawFrame(const TBitmap& raster, std::int64_t originX, std::int64_t originY,
-                 const TransparentTest& transparent, const Map& map) {
+  void DrawFrame(const TBitmap& raster, std::int64_t originX, std::int64_t originY, const Map& map) {
     const Placement placement = Placement::Of(raster.Width(), raster.Height(), originX, originY, region_);
     if (placement.Empty()) return;
     Cover(placement.Covered());
-    DrawPlacedRows(raster, placement, transparent, std::nullopt, map,
+    DrawPlacedRows(raster, placement, std::nullopt, map,
                    [this](std::int64_t x, std::int64_t y) { return At(x, y); });
   }
   // Fills a rectangle with a value.

@@ -3,8 +3,8 @@
 namespace vestrin {
 
 bool IsKeyFrame(TGIFFrame& frame, int screenWidth, int screenHeight) {
-  return frame.Width() == screenWidth && frame.Height() == screenHeight &&
-         (frame.TransparentColor() == clNone || frame.DisposalMethod() == dmRestoreBackground);
+  return frame.Width() == screenWidth && frame.Height() == screenHeight && frame.TopLeft().X == 0 &&
+         frame.TopLeft().Y == 0 && (frame.TransparentColor() == clNone || frame.DisposalMethod() == dmRestoreBackground);
 }
 
 int ReplayStart(TGIFImage& image, int index, const ReplayRules& rules, int screenWidth, int screenHeight) {
@@ -17,7 +17,7 @@ int ReplayStart(TGIFImage& image, int index, const ReplayRules& rules, int scree
   return start;
 }
 
-StepEffect StepEffectOf(TDisposalMethod disposal, ReservedDisposal reserved) {
+StepEffect StepEffectOf(TDisposalMethod disposal) {
   switch (disposal) {
     case dmUndefined:
     case dmLeave:
@@ -27,7 +27,8 @@ StepEffect StepEffectOf(TDisposalMethod disposal, ReservedDisposal reserved) {
     case dmRestorePrevious:
       return StepEffect::kNothing;
     default:
-      return reserved == ReservedDisposal::kStaysDrawn ? StepEffect::kStaysDrawn : StepEffect::kNothing;
+      // Values 4-7 mean nothing yet: browsers leave such a frame drawn.
+      return StepEffect::kStaysDrawn;
   }
 }
 

@@ -4,19 +4,22 @@
 //
 // What an animation shows at frame i is the frames before it, each drawn and
 // then disposed of, with frame i drawn on top. For a frame before the shown
-// one, being drawn and then disposed of comes to one step:
+// one, being drawn and then disposed of comes to one step, the one every
+// browser takes:
 //
 //   dmUndefined, dmLeave        the frame stays drawn
-//   dmRestoreBackground         its rectangle is restored (AreaRestore)
+//   dmRestoreBackground         its rectangle is uncovered again
 //   dmRestorePrevious           nothing: what it covered comes back
-//   dmReserved4..dmReserved7    nothing, or it stays drawn (ReservedDisposal)
+//   dmReserved4..dmReserved7    the frame stays drawn, as dmLeave
 //
 // A walk keeps the layer that the steps of the frames before the next one
 // leave; its owner draws the shown frame over a copy of it. Where a walk
 // restarts at key frames, a key frame hides everything before it: the layer
 // is uncovered again before its step. The first frame of a replay therefore
 // always finds the layer uncovered, and restoring its area to "uncovered"
-// changes nothing.
+// changes nothing. A pixel of a frame is transparent when it carries the
+// transparency mark (its palette index is the frame's transparent one), never
+// because of its colour.
 
 #include <cstdint>
 
@@ -33,39 +36,20 @@ enum class KeyFrameRestart {
   kNever,        // always at frame 0
 };
 
-// What the rectangle of a dmRestoreBackground frame becomes.
-enum class AreaRestore {
-  kUncovered,             // uncovered, like the parts that no frame covers
-  kOwnTransparentValue,   // the frame's transparent colour as stored, drawn
-                          // as its low 24 bits (white for clNone)
-};
-
-// What a frame with a reserved disposal method (4..7) leaves.
-enum class ReservedDisposal {
-  kNothing,     // as dmRestorePrevious
-  kStaysDrawn,  // as dmLeave
-};
-
 struct ReplayRules {
   KeyFrameRestart restart;
-  AreaRestore restore;
-  ReservedDisposal reserved;
-  TransparencyMatch match;
 };
 
 // The three walks side by side. What "uncovered" shows is each owner's:
-// the reduced background colour (compositor), the rebuilt frame's
-// transparent colour (unpack), transparent (animation view).
-inline constexpr ReplayRules kCompositorReplay{KeyFrameRestart::kAtKeyFrames, AreaRestore::kUncovered,
-                                               ReservedDisposal::kNothing, TransparencyMatch::kLow24Bits};
-inline constexpr ReplayRules kUnpackReplay{KeyFrameRestart::kAtKeyFrames, AreaRestore::kOwnTransparentValue,
-                                           ReservedDisposal::kNothing, TransparencyMatch::kWholeValue};
-inline constexpr ReplayRules kAnimationViewReplay{KeyFrameRestart::kNever, AreaRestore::kUncovered,
-                                                  ReservedDisposal::kStaysDrawn, TransparencyMatch::kLow24Bits};
+// the reduced background colour (compositor), transparent (unpack, animation
+// view).
+inline constexpr ReplayRules kCompositorReplay{KeyFrameRestart::kAtKeyFrames};
+inline constexpr ReplayRules kUnpackReplay{KeyFrameRestart::kAtKeyFrames};
+inline constexpr ReplayRules kAnimationViewReplay{KeyFrameRestart::kNever};
 
-// A frame of the whole screen's size that either has no transparent colour
-// or clears itself to the background: nothing before it shows through after
-// it. Asking for its size decodes it.
+// A frame that covers the whole screen (its size, placed at (0, 0)) and
+// either has no transparent colour or clears itself to the background:
+// nothing before it shows through after it. Asking for its size decodes it.
 [[nodiscard]] bool IsKeyFrame(TGIFFrame& frame, int screenWidth, int screenHeight);
 
 // The frame that a walk to frame `index` starts at: with restarts at key
@@ -75,7 +59,7 @@ inline constexpr ReplayRules kAnimationViewReplay{KeyFrameRestart::kNever, AreaR
 
 // What one step of a frame does to the layer.
 enum class StepEffect { kStaysDrawn, kAreaRestored, kNothing };
-StepEffect StepEffectOf(TDisposalMethod disposal, ReservedDisposal reserved);
+StepEffect StepEffectOf(TDisposalMethod disposal);
 
 // Where a walk draws: a layer over `region` of the picture; each frame is
 // placed with its top-left pixel on origin + TopLeft; key frames have the
@@ -123,10 +107,6 @@ class ReplayWalk {
   const ReplayLayer& Layer() const { return layer_; }
   const ReplayRules& Rules() const { return rules_; }
   const Map& PixelMap() const { return map_; }
-  // The transparency test of a frame under the walk's match.
-  TransparentTest TransparencyOf(const TGIFFrame& frame) const {
-    return TransparentTest(frame.TransparentColor(), rules_.match);
-  }
 
  private:
   void Step(int index) {
@@ -140,25 +120,19 @@ class ReplayWalk {
     const TPoint at = frame.TopLeft();
     const std::int64_t x = placement_.originX + at.X;
     const std::int64_t y = placement_.originY + at.Y;
-    switch (StepEffectOf(frame.DisposalMethod(), rules_.reserved)) {
+    switch (StepEffectOf(frame.DisposalMethod())) {
       case StepEffect::kStaysDrawn:
         // A frame without pixels is not asked for its picture: asking a frame
         // that has none at all gives it an empty one, which the document then
         // reports as not empty.
         if (width > 0 && height > 0) {
           const PinnedPicture picture(frame);
-          layer_.DrawFrame(*picture, x, y, TransparencyOf(frame), map_);
+          layer_.DrawFrame(*picture, x, y, map_);
         }
         break;
-      case StepEffect::kAreaRestored: {
-        const Area area{x, y, x + width, y + height};
-        if (rules_.restore == AreaRestore::kUncovered) {
-          layer_.Uncover(area);
-        } else {
-          layer_.Fill(area, DrawnColor(frame.TransparentColor()));
-        }
+      case StepEffect::kAreaRestored:
+        layer_.Uncover(Area{x, y, x + width, y + height});
         break;
-      }
       case StepEffect::kNothing:
         break;
     }

@@ -61,8 +61,8 @@ struct ComposeSubject {
   bool HasResult() const { return width > 0 && height > 0; }
   Area Result() const { return {0, 0, width, height}; }
 
-  // The colour that transparency is tested against: the frame's, or, with no
-  // frame, the background colour itself.
+  // The transparent colour the debug line shows: the frame's, or, with no
+  // frame, the background colour.
   TColor Reference(const ComposeSettings& settings) const {
     return frame != nullptr ? frame->TransparentColor() : settings.background;
   }
@@ -84,11 +84,9 @@ void CheckResultSize(std::int64_t width, std::int64_t height) {
   CheckBitmapSize(std::min<std::int64_t>(width, INT_MAX), std::min<std::int64_t>(height, INT_MAX));
 }
 
-// The fill colour: the background colour reduced, tested against the
-// reference colour as every other colour is (a match puts the background in
-// place of itself).
-TColor FillColor(const ComposeSettings& settings, TColor reference) {
-  return ReduceColor(settings.background, settings.colorMode, reference, settings.background);
+// The fill colour: the background colour reduced.
+TColor FillColor(const ComposeSettings& settings) {
+  return ReduceColor(settings.background, settings.colorMode, settings.background);
 }
 
 // The final draw of the wanted frame onto a target whose pixel (0, 0) is the
@@ -105,10 +103,9 @@ void DrawWanted(TBitmap& target, const Area& region, const ComposeSubject& subje
       settings.optimization ? std::nullopt
                             : std::optional<TColor>(DrawnColor(ReduceWorkingColor(settings.background, settings.colorMode)));
   ReducedPixels reduced(settings.colorMode);
-  DrawPlacedRows(raster, placement, TransparentTest(subject.Reference(settings), kCompositorReplay.match),
-                 transparentAs, reduced, [&](std::int64_t x, std::int64_t y) {
-                   return target.Row(static_cast<int>(y - region.Top)) + (x - region.Left);
-                 });
+  DrawPlacedRows(raster, placement, transparentAs, reduced, [&](std::int64_t x, std::int64_t y) {
+    return target.Row(static_cast<int>(y - region.Top)) + (x - region.Left);
+  });
 }
 
 // The replayed layer onto a target whose pixel (0, 0) is the top-left corner
@@ -206,7 +203,7 @@ const ReplayLayer& ResultCompositor::Replay(int frameIndex, const Area& region, 
     cache.valid = false;
     const int start = ReplayStart(image_, frameIndex, kCompositorReplay, screenWidth, screenHeight);
     // Uncovered pixels show the fill: the background colour, reduced.
-    const TColor uncovered = DrawnColor(FillColor(settings, settings.background));
+    const TColor uncovered = DrawnColor(FillColor(settings));
     cache.walk.Start(image_, {region, settings.left, settings.top, screenWidth, screenHeight}, uncovered,
                      ReducedPixels(settings.colorMode), start);
     cache.key = key;
@@ -232,9 +229,8 @@ std::unique_ptr<TBitmap> ResultCompositor::ComposeResultFrame(int frameIndex, st
   // Pixels that still fit keep their place; added ones take the brush colour.
   bitmap->SetSize(static_cast<int>(subject.width), static_cast<int>(subject.height));
 
-  const TColor reference = subject.Reference(settings);
   if (created || settings.optimization) {
-    bitmap->Canvas().Brush.Color = FillColor(settings, reference);
+    bitmap->Canvas().Brush.Color = FillColor(settings);
     bitmap->Canvas().FillRect({0, 0, bitmap->Width(), bitmap->Height()});
   }
   if (subject.frame == nullptr) return bitmap;
@@ -255,14 +251,13 @@ std::unique_ptr<TBitmap> ResultCompositor::ComposeResultRegion(int frameIndex, c
   subject.TakeFrame(image_, frameIndex);
   if (decodes) decodedHere_ = frameIndex;
   if (!subject.HasResult()) return nullptr;
-  const TColor reference = subject.Reference(settings);
   if (debugLine != nullptr) *debugLine = subject.DebugLine(settings);
   const Area region = subject.Result().Intersect(AreaOf(visible));
   if (region.Empty()) return nullptr;
   CheckResultSize(region.Width(), region.Height());
 
   auto bitmap = std::make_unique<TBitmap>();
-  bitmap->Canvas().Brush.Color = FillColor(settings, reference);
+  bitmap->Canvas().Brush.Color = FillColor(settings);
   bitmap->SetSize(static_cast<int>(region.Width()), static_cast<int>(region.Height()));
   if (subject.frame == nullptr) return bitmap;
 
@@ -298,7 +293,7 @@ ResultCompositor::Rows::Rows(std::unique_ptr<Subject> subject, const ReplayLayer
       width_(static_cast<int>(subject_->width)),
       height_(static_cast<int>(subject_->height)) {
   bandRows_ = static_cast<int>(std::clamp<std::int64_t>(kBandPixels / width_, 1, height_));
-  band_.Canvas().Brush.Color = FillColor(settings_, subject_->Reference(settings_));
+  band_.Canvas().Brush.Color = FillColor(settings_);
   background_ = band_.Canvas().Brush.Color;
   // No band yet: the first row asked for is above it.
   bandTop_ = height_;

@@ -70,7 +70,7 @@ std::optional<ToneCurve> CurveOf(const ComposeSettings& settings, const std::opt
 // correction's columns).
 TColor BackgroundOf(const ComposeSettings& settings, const std::optional<ToneCurve>& curve) {
   const TColor background = curve ? curve->Color(settings.background) : settings.background;
-  return ReduceColor(background, settings.colorMode, clNone, background);
+  return ReduceColor(background, settings.colorMode, background);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ namespace {
 // `color`: the colour with bit 25 set, clNone as it is.
 TColor ReportedTransparentColor(TColor color) { return color == clNone ? clNone : (color | kPaletteRgbFlag); }
 
-// Pixels hold 24-bit colours; this value marks a pixel of the screen that no
-// replayed frame has drawn or cleared.
+// Marks a pixel of the screen that no replayed frame has drawn, or that one
+// has cleared: a transparent pixel, of no colour any pixel holds.
 constexpr TColor kUncovered = 0xFF000000;
 
 }  // namespace
@@ -55,14 +55,14 @@ TColor UnpackWalk::Next(TBitmap& picture) {
     const auto pixelAt = [&picture](std::int64_t x, std::int64_t y) {
       return picture.Row(static_cast<int>(y)) + x;
     };
-    // The screen in the frame's reported transparent colour where the
-    // replay covers nothing, then the frame itself, whatever its disposal.
-    walk_.Layer().PaintTo(DrawnColor(reported), pixelAt);
+    // Transparent where the replay covers nothing (the pixels keep the
+    // frame's transparent colour as a bitmap draws it, white for none), then
+    // the frame itself, whatever its disposal.
+    walk_.Layer().PaintTo(TransparentPixelOf(reported), pixelAt);
     if (frame.Width() > 0 && frame.Height() > 0) {
       const TPoint at = frame.TopLeft();
       const PinnedPicture raster(frame);
-      DrawFrameRaster(*raster, at.X, at.Y, walk_.Layer().Region(), walk_.TransparencyOf(frame), std::nullopt,
-                      walk_.PixelMap(), pixelAt);
+      DrawFrameRaster(*raster, at.X, at.Y, walk_.Layer().Region(), std::nullopt, walk_.PixelMap(), pixelAt);
     }
   }
   next_ = index + 1;

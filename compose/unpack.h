@@ -3,10 +3,11 @@
 // the whole logical screen at (0, 0), disposal dmRestoreBackground; its
 // delay stays.
 //
-// Parts of the screen that no replayed frame covers take the rebuilt frame's
-// transparent colour as a bitmap draws it (its low 24 bits); a frame without
-// one (clNone) gets white there, and so does the rectangle of a
-// dmRestoreBackground frame without one.
+// Parts of the screen that no replayed frame covers, and the rectangles that
+// dmRestoreBackground frames cleared, are transparent pixels (marked
+// kTransparentPixel) of the rebuilt frame's transparent colour as a bitmap
+// draws it (its low 24 bits; white for a frame without one): transparency is
+// the mark, never a colour that a covered pixel may have too.
 
 #include "compose/frame_draw.h"
 #include "compose/replay_walk.h"

@@ -435,7 +435,7 @@ ExportOutcome WriteFrames(const ExportSettings& settings, const ExportFormatInfo
   // The colour the compositor fills the result with; the columns that the
   // width correction adds take it. With the tone controls on, the result
   // carries the background as they leave it in its brush.
-  const TColor fill = ReduceColor(settings.compose.background, colorMode, clNone, settings.compose.background);
+  const TColor fill = ReduceColor(settings.compose.background, colorMode, settings.compose.background);
   const bool toned = !settings.compose.tone.Off();
 
   // One bitmap for the whole run: every frame is composed into the bitmap

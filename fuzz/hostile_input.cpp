@@ -49,19 +49,28 @@ void CheckLoadState(const TGIFImage& image, bool loaded) {
 }
 
 // A decoded frame is a bitmap of its descriptor's size whose every pixel is
-// a colour of its BMP palette.
+// a colour of its BMP palette, with the transparency mark exactly where the
+// pixel is of the frame's transparent index (so of that entry's colour).
 void CheckDecodedFrame(TGIFFrame& frame, const TBitmap& bitmap) {
   const TGIFItem& item = *frame.Item();
   Require(bitmap.Width() == std::max(item.ImageWidth, 0) && bitmap.Height() == std::max(item.ImageHeight, 0),
           "a decoded frame has its descriptor's size");
   const std::vector<TColor>& palette = bitmap.Palette();
   const std::unordered_set<TColor> colours(palette.begin(), palette.end());
-  TColor checked = clNone;  // never a pixel: pixels keep bits 24-31 clear
+  const int transparent = frame.TransparentIndex();
+  const bool anyTransparent = transparent >= 0 && static_cast<std::size_t>(transparent) < palette.size();
+  const TColor transparentPixel =
+      anyTransparent ? TransparentPixelOf(palette[static_cast<std::size_t>(transparent)]) : clNone;
+  TColor checked = clNone;  // never a pixel: bits 25-31 of a pixel are clear
   for (int y = 0; y < bitmap.Height() && bitmap.Width() > 0; ++y) {
     const TColor* row = bitmap.Row(y);
     for (int x = 0; x < bitmap.Width(); ++x) {
       if (row[x] == checked) continue;
-      Require(colours.count(row[x]) == 1, "every decoded pixel is a palette colour");
+      if (IsTransparentPixel(row[x])) {
+        Require(row[x] == transparentPixel, "a transparent pixel is of the frame's transparent index");
+      } else {
+        Require(colours.count(row[x]) == 1, "every decoded pixel is a palette colour");
+      }
       checked = row[x];
     }
   }

@@ -66,6 +66,7 @@ class EditRecords {
     record.sizeKnown = SizeKnown(frame);
     record.topLeft = frame.topLeft_;
     record.transparentColor = frame.transparentColor_;
+    record.transparentIndex = frame.transparentIndex_;
     record.animateInterval = frame.animateInterval_;
     record.disposalMethod = frame.disposalMethod_;
     record.interlaced = frame.interlaced_;
@@ -85,6 +86,7 @@ class EditRecords {
     }
     frame.topLeft_ = record.topLeft;
     frame.transparentColor_ = record.transparentColor;
+    frame.transparentIndex_ = record.transparentIndex;
     frame.animateInterval_ = record.animateInterval;
     frame.disposalMethod_ = record.disposalMethod;
     frame.interlaced_ = record.interlaced;

@@ -105,6 +105,7 @@ class FramePicturesRecord {
     bool sizeKnown = false;
     TPoint topLeft;
     TColor transparentColor = clNone;
+    int transparentIndex = -1;
     std::uint16_t animateInterval = 0;
     TDisposalMethod disposalMethod = dmUndefined;
     bool interlaced = false;

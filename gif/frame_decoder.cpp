@@ -232,10 +232,18 @@ void FrameDecoder::DecodeBitmap(TGIFFrame& frame, TBitmap& bitmap) {
     palette[i] = RGB(bmpPalette[4 * i + 2], bmpPalette[4 * i + 1], bmpPalette[4 * i]);
   }
 
+  // What each index decodes to: its colour, and for the frame's transparent
+  // index the colour with the transparency mark.
+  std::vector<TColor> pixelOf = palette;
+  if (frame.transparentIndex_ >= 0 && static_cast<std::size_t>(frame.transparentIndex_) < pixelOf.size()) {
+    TColor& transparent = pixelOf[static_cast<std::size_t>(frame.transparentIndex_)];
+    transparent = TransparentPixelOf(transparent);
+  }
+
   // Every pixel is written below, rows the data does not reach included.
   bitmap.SetSizeForOverwrite(width, height);
   PictureRows rows(height, frame.interlaced_);
-  const TColor* colours = palette.data();
+  const TColor* colours = pixelOf.data();
   const auto rowLength = static_cast<std::size_t>(width);
   const auto writeRow = [&](const std::uint8_t* indices) {
     TColor* dst = bitmap.Row(rows.Next());

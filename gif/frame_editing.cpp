@@ -107,6 +107,7 @@ class FrameEditing {
     // when the source has no bitmap to copy.
     target.bitmap_ = source.bitmap_ ? std::make_unique<TBitmap>(*source.bitmap_) : nullptr;
     target.transparentColor_ = source.transparentColor_;
+    target.transparentIndex_ = source.transparentIndex_;
     target.animateInterval_ = source.animateInterval_;
     target.disposalMethod_ = source.disposalMethod_;
     target.grayscale_ = source.grayscale_;
@@ -300,6 +301,7 @@ std::unique_ptr<TGIFImage> TGIFImage::SharedCopy() const {
     frame->corrupted_ = source->corrupted_;
     frame->grayscale_ = source->grayscale_;
     frame->transparentColor_ = source->transparentColor_;
+    frame->transparentIndex_ = source->transparentIndex_;
     frame->animateInterval_ = source->animateInterval_;
     frame->disposalMethod_ = source->disposalMethod_;
     frame->localColors_ = source->localColors_;
@@ -376,6 +378,7 @@ void TGIFFrame::SetTopLeft(TPoint point) {
 void TGIFFrame::SetTransparentColor(TColor color) {
   if (color == transparentColor_) return;
   transparentColor_ = color;
+  if (color == clNone) transparentIndex_ = -1;
   FrameEditing::AttributeChanged(*this, color == clNone);
 }
 

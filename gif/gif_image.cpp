@@ -25,6 +25,7 @@ void TGIFFrame::NewImage() {
   item_ = std::make_shared<TGIFItem>();
   topLeft_ = TPoint{};
   transparentColor_ = clNone;
+  transparentIndex_ = -1;
   animateInterval_ = 0;
   disposalMethod_ = dmUndefined;
   interlaced_ = false;

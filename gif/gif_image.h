@@ -67,7 +67,14 @@ class TGIFFrame final : public TPersistent {
   TPoint TopLeft() const { return topLeft_; }
   void SetTopLeft(TPoint point);
   TColor TransparentColor() const { return transparentColor_; }
+  // Setting clNone also forgets the transparent index.
   void SetTransparentColor(TColor color);
+  // The palette index whose pixels are transparent, as the graphic control
+  // block gave it (inside the colour table), or -1. Its decoded pixels carry
+  // the transparency mark (kTransparentPixel); a frame holding a picture of
+  // its own (assigned, unpacked, imported) has none: its pixels carry the
+  // mark themselves.
+  int TransparentIndex() const { return transparentIndex_; }
   std::uint16_t AnimateInterval() const { return animateInterval_; }
   void SetAnimateInterval(std::uint16_t interval);
   TDisposalMethod DisposalMethod() const { return disposalMethod_; }
@@ -146,6 +153,7 @@ class TGIFFrame final : public TPersistent {
   bool corrupted_ = false;
   bool grayscale_ = false;
   TColor transparentColor_ = clNone;
+  int transparentIndex_ = -1;
   std::uint16_t animateInterval_ = 0;
   TDisposalMethod disposalMethod_ = dmUndefined;
   bool localColors_ = false;

@@ -547,10 +547,15 @@ void TGIFFrame::ApplyGraphicControls() {
     const int delay = ext->Header[2] | (ext->Header[3] << 8);
     const std::uint8_t index = ext->Header[4];
     if ((flags & 1) != 0) {
-      // An index outside the table keeps the colour of an earlier block.
-      if (index < table.Count) transparentColor_ = EntryColor(table.Colors[index]);
+      // An index outside the table keeps the colour and index of an earlier
+      // block: no pixel can have it.
+      if (index < table.Count) {
+        transparentColor_ = EntryColor(table.Colors[index]);
+        transparentIndex_ = index;
+      }
     } else {
       transparentColor_ = clNone;
+      transparentIndex_ = -1;
     }
     animateInterval_ = static_cast<std::uint16_t>(std::max(delay * 10, int{animateInterval_}));
     disposalMethod_ = static_cast<TDisposalMethod>((flags >> 2) & 7);

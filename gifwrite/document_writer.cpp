@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "compose/animation_canvas.h"
-#include "compose/frame_draw.h"
 #include "compose/unpack.h"
 #include "gifwrite/color_index.h"
 #include "gifwrite/gif_stream_writer.h"
@@ -106,8 +105,11 @@ struct OwnPicture {
   int transparentIndex = -1;
 };
 
+// Transparent pixels are those with the transparency mark; their entry has
+// the frame's transparent colour (white for none) and no opaque pixel uses
+// it, even one of the same colour.
 OwnPicture IndexOwnPicture(const TBitmap& bitmap, TColor transparent, const GifColors& global, int frameIndex) {
-  const TransparentTest isTransparent(transparent, TransparencyMatch::kLow24Bits);
+  const auto isTransparent = [](TColor pixel) { return IsTransparentPixel(pixel); };
   OwnPicture picture;
   ColorIndex local;
   bool anyTransparent = false;
@@ -135,9 +137,13 @@ OwnPicture IndexOwnPicture(const TBitmap& bitmap, TColor transparent, const GifC
     if (useGlobal) map[i] = static_cast<int>(at - global.begin());
   }
   if (useGlobal && anyTransparent) {
-    const auto at = std::find(global.begin(), global.end(), DrawnColor(transparent));
-    useGlobal = at != global.end();
-    if (useGlobal) picture.transparentIndex = static_cast<int>(at - global.begin());
+    // The first entry of the transparent colour that no opaque pixel takes.
+    useGlobal = false;
+    for (std::size_t i = 0; i < global.size() && !useGlobal; ++i) {
+      useGlobal = global[i] == DrawnColor(transparent) &&
+                  std::find(map.begin(), map.end(), static_cast<int>(i)) == map.end();
+      if (useGlobal) picture.transparentIndex = static_cast<int>(i);
+    }
   }
   if (!useGlobal) {
     picture.localColors.assign(local.Colors().begin(), local.Colors().end());
@@ -161,28 +167,17 @@ OwnPicture IndexOwnPicture(const TBitmap& bitmap, TColor transparent, const GifC
 }
 
 // The graphic control of a frame read from a file: as read, with the
-// frame's current delay, disposal and transparent colour.
+// frame's current delay, disposal and transparent index. An index beyond
+// the colour table, which makes no pixel transparent, is kept as read.
 void ControlOfReadFrame(const TGIFFrame& frame, GifFrameBlock& block) {
   const TExtension* control = LastGraphicControl(frame);
   block.delay = Hundredths(frame);
   block.disposal = frame.DisposalMethod();
   block.userInput = control != nullptr && (control->Header[1] & 2) != 0;
-  block.transparentIndex = -1;
-  const TColor transparent = frame.TransparentColor();
-  if (transparent != clNone) {
-    const TGIFColorTable& table = frame.Item()->ColorTable();
+  block.transparentIndex = frame.TransparentIndex();
+  if (block.transparentIndex < 0 && frame.TransparentColor() == clNone) {
     const int read = control != nullptr && (control->Header[1] & 1) != 0 ? control->Header[4] : -1;
-    if (read >= 0 && read < table.Count &&
-        EntryColor(table.Colors[static_cast<std::size_t>(read)]) == DrawnColor(transparent)) {
-      block.transparentIndex = read;
-    } else {
-      for (int i = 0; i < table.Count; ++i) {
-        if (EntryColor(table.Colors[static_cast<std::size_t>(i)]) == DrawnColor(transparent)) {
-          block.transparentIndex = i;
-          break;
-        }
-      }
-    }
+    if (read >= frame.Item()->ColorTable().Count) block.transparentIndex = read;
   }
   block.graphicControl = control != nullptr || block.delay != 0 || block.disposal != 0 || block.transparentIndex >= 0;
 }
@@ -400,12 +395,12 @@ class UnpackedPictures final : public ShownPictures {
     walk_.emplace(image_);
   }
   Pixels Next() override {
-    const TransparentTest isTransparent(walk_->Next(picture_), TransparencyMatch::kLow24Bits);
+    walk_->Next(picture_);
     SizePixels(pixels_, static_cast<std::size_t>(picture_.Width()) * static_cast<std::size_t>(picture_.Height()));
     std::size_t at = 0;
     for (int y = 0; y < picture_.Height(); ++y) {
       const TColor* row = picture_.Row(y);
-      for (int x = 0; x < picture_.Width(); ++x) pixels_[at++] = isTransparent(row[x]) ? kClear : PixelOfColor(row[x]);
+      for (int x = 0; x < picture_.Width(); ++x) pixels_[at++] = IsTransparentPixel(row[x]) ? kClear : PixelOfColor(row[x]);
     }
     return {pixels_.data(), pixels_.size()};
   }

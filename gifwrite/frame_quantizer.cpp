@@ -7,7 +7,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "compose/frame_draw.h"
 #include "gifwrite/palette_mapping.h"
 #include "imaging/error.h"
 #include "imaging/messages.h"
@@ -43,14 +42,14 @@ struct Work {
 
 // Whether the picture has more colours than a frame's table holds (one
 // entry goes to transparency where pixels are transparent).
-bool TooManyColors(const TBitmap& bitmap, const TransparentTest& isTransparent) {
+bool TooManyColors(const TBitmap& bitmap) {
   std::unordered_set<TColor> colors;
   bool anyTransparent = false;
   for (int y = 0; y < bitmap.Height(); ++y) {
     const TColor* row = bitmap.Row(y);
     TColor last = kOutsidePixel;
     for (int x = 0; x < bitmap.Width(); ++x) {
-      if (isTransparent(row[x])) {
+      if (IsTransparentPixel(row[x])) {
         anyTransparent = true;
         continue;
       }
@@ -64,13 +63,13 @@ bool TooManyColors(const TBitmap& bitmap, const TransparentTest& isTransparent) 
   return colors.size() + (anyTransparent ? 1 : 0) > 256;
 }
 
-std::vector<std::uint8_t> RgbaOf(const TBitmap& bitmap, const TransparentTest& isTransparent) {
+std::vector<std::uint8_t> RgbaOf(const TBitmap& bitmap) {
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(bitmap.Width()) * static_cast<std::size_t>(bitmap.Height()) * 4);
   std::size_t at = 0;
   for (int y = 0; y < bitmap.Height(); ++y) {
     const TColor* row = bitmap.Row(y);
     for (int x = 0; x < bitmap.Width(); ++x) {
-      const bool transparent = isTransparent(row[x]);
+      const bool transparent = IsTransparentPixel(row[x]);
       rgba[at++] = transparent ? 0 : GetRValue(row[x]);
       rgba[at++] = transparent ? 0 : GetGValue(row[x]);
       rgba[at++] = transparent ? 0 : GetBValue(row[x]);
@@ -107,7 +106,7 @@ void Apply(Work& work, const liq_palette& palette, DitherMode dither) {
   // A picture that a shared copy of the document also shows stays as it is
   // there.
   TBitmap& bitmap = frame.OwnBitmap();
-  MapBitmapToPalette(bitmap, OpaqueColors(palette, frame.TransparentColor()), dither, frame.TransparentColor());
+  MapBitmapToPalette(bitmap, OpaqueColors(palette, frame.TransparentColor()), dither);
 }
 
 }  // namespace
@@ -118,9 +117,8 @@ int QuantizeFramesForGif(TGIFImage& image, DitherMode dither) {
     TGIFFrame& frame = image.Frames(i);
     const TBitmap* bitmap = frame.CachedBitmap();
     if (frame.HasEncodedData() || bitmap == nullptr || bitmap->Empty()) continue;
-    const TransparentTest isTransparent(frame.TransparentColor(), TransparencyMatch::kLow24Bits);
-    if (!TooManyColors(*bitmap, isTransparent)) continue;
-    works.push_back({&frame, i, RgbaOf(*bitmap, isTransparent)});
+    if (!TooManyColors(*bitmap)) continue;
+    works.push_back({&frame, i, RgbaOf(*bitmap)});
   }
   if (works.empty()) return 0;
 

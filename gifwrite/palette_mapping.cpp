@@ -8,7 +8,6 @@
 
 #include "compose/blue_noise.h"
 #include "compose/linear_light.h"
-#include "compose/frame_draw.h"
 
 namespace vestrin {
 
@@ -74,14 +73,14 @@ constexpr std::array<std::array<int, 8>, 8> kBayer = {{{0, 32, 8, 40, 2, 34, 10,
                                                        {63, 31, 55, 23, 61, 29, 53, 21}}};
 
 template <typename Threshold>
-void MapThreshold(TBitmap& bitmap, const std::vector<TColor>& palette, const TransparentTest& isTransparent,
+void MapThreshold(TBitmap& bitmap, const std::vector<TColor>& palette,
                   int cells, Threshold thresholdAt) {
   NearestColor nearest(palette);
   const int spacing = PaletteSpacing(palette);
   for (int y = 0; y < bitmap.Height(); ++y) {
     TColor* row = bitmap.Row(y);
     for (int x = 0; x < bitmap.Width(); ++x) {
-      if (isTransparent(row[x])) continue;
+      if (IsTransparentPixel(row[x])) continue;
       // The threshold's place in the cells, -1/2..1/2, times the spacing.
       const int shift = static_cast<int>((2 * std::int64_t{thresholdAt(x, y)} + 1 - cells) * spacing / (2 * cells));
       const auto moved = [&](std::uint8_t code) { return std::clamp(code + shift, 0, 255); };
@@ -101,7 +100,7 @@ struct Spread {
 };
 
 template <std::size_t N>
-void MapDiffused(TBitmap& bitmap, const std::vector<TColor>& palette, const TransparentTest& isTransparent,
+void MapDiffused(TBitmap& bitmap, const std::vector<TColor>& palette,
                  const std::array<Spread, N>& spread, int denominator) {
   const std::array<int, 256>& light = LinearLight();
   NearestColor nearest(palette);
@@ -114,7 +113,7 @@ void MapDiffused(TBitmap& bitmap, const std::vector<TColor>& palette, const Tran
     TColor* row = bitmap.Row(y);
     int* now = errors.data() + stride * static_cast<std::size_t>(y % 3);
     for (int x = 0; x < width; ++x) {
-      if (isTransparent(row[x])) continue;
+      if (IsTransparentPixel(row[x])) continue;
       int* e = now + static_cast<std::size_t>(x + 2) * 3;
       const std::array<int, 3> wanted = {light[GetRValue(row[x])] + e[0], light[GetGValue(row[x])] + e[1],
                                          light[GetBValue(row[x])] + e[2]};
@@ -137,27 +136,26 @@ void MapDiffused(TBitmap& bitmap, const std::vector<TColor>& palette, const Tran
 
 }  // namespace
 
-void MapBitmapToPalette(TBitmap& bitmap, const std::vector<TColor>& palette, DitherMode dither, TColor transparent) {
+void MapBitmapToPalette(TBitmap& bitmap, const std::vector<TColor>& palette, DitherMode dither) {
   if (palette.empty()) return;
-  const TransparentTest isTransparent(transparent, TransparencyMatch::kLow24Bits);
   switch (dither) {
     case DitherMode::kOrdered:
-      MapThreshold(bitmap, palette, isTransparent, 64,
+      MapThreshold(bitmap, palette, 64,
                    [](int x, int y) { return kBayer[static_cast<std::size_t>(y % 8)][static_cast<std::size_t>(x % 8)]; });
       return;
     case DitherMode::kBlueNoise: {
       const std::vector<std::uint16_t>& mask = BlueNoiseMask();
-      MapThreshold(bitmap, palette, isTransparent, kBlueNoiseSide * kBlueNoiseSide, [&](int x, int y) {
+      MapThreshold(bitmap, palette, kBlueNoiseSide * kBlueNoiseSide, [&](int x, int y) {
         return static_cast<int>(mask[static_cast<std::size_t>((y % kBlueNoiseSide) * kBlueNoiseSide + x % kBlueNoiseSide)]);
       });
       return;
     }
     case DitherMode::kFloydSteinberg:
-      MapDiffused(bitmap, palette, isTransparent,
+      MapDiffused(bitmap, palette,
                   std::array<Spread, 4>{{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}}, 16);
       return;
     case DitherMode::kAtkinson:
-      MapDiffused(bitmap, palette, isTransparent,
+      MapDiffused(bitmap, palette,
                   std::array<Spread, 6>{{{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}, {0, 2, 1}}}, 8);
       return;
     default: {
@@ -167,7 +165,7 @@ void MapBitmapToPalette(TBitmap& bitmap, const std::vector<TColor>& palette, Dit
         TColor lastIn = kOutsidePixel;
         TColor lastOut = 0;
         for (int x = 0; x < bitmap.Width(); ++x) {
-          if (isTransparent(row[x])) continue;
+          if (IsTransparentPixel(row[x])) continue;
           if (row[x] != lastIn) {
             lastIn = row[x];
             lastOut = palette[static_cast<std::size_t>(nearest(GetRValue(row[x]), GetGValue(row[x]), GetBValue(row[x])))];

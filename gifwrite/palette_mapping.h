@@ -25,8 +25,8 @@ namespace vestrin {
 //                  the nearest colour, the difference in linear light passed
 //                  on to the pixels right and below with the weights of the
 //                  mode, so that an area keeps its light.
-// Transparent pixels stay as they are and take no part in the diffusion.
-void MapBitmapToPalette(TBitmap& bitmap, const std::vector<TColor>& palette, DitherMode dither,
-                        TColor transparent = clNone);
+// Transparent pixels (kTransparentPixel) stay as they are and take no part
+// in the diffusion; an opaque pixel of the same colour is mapped as any other.
+void MapBitmapToPalette(TBitmap& bitmap, const std::vector<TColor>& palette, DitherMode dither);
 
 }  // namespace vestrin

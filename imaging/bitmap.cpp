@@ -31,7 +31,7 @@ void CheckBitmapSize(std::int64_t width, std::int64_t height) {
 
 TColor TCanvas::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= owner_.Width() || y >= owner_.Height()) return kOutsidePixel;
-  return owner_.Row(y)[x];
+  return DrawnColor(owner_.Row(y)[x]);
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {

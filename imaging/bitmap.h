@@ -2,10 +2,13 @@
 // The raster bitmap: width × height pixels of 24-bit colour that read back
 // exactly as written, with a small canvas for fills and single pixels.
 //
-// Pixels are stored as TColor values with bits 24-31 clear, one row after
-// another from the top. Hot loops use Row() to work a whole row at a time;
-// the canvas gives the single-pixel rules (reads outside give 0xFFFFFFFF,
-// writes outside are dropped).
+// Pixels are stored as TColor values, one row after another from the top,
+// bits 25-31 clear; bit 24 marks a transparent pixel (kTransparentPixel),
+// which a decoded GIF frame, an unpacked frame or an imported picture with
+// alpha holds. Hot loops use Row() to work a whole row at a time, the
+// transparency mark included; the canvas gives the single-pixel rules on
+// colours alone (reads drop the mark, reads outside give 0xFFFFFFFF, writes
+// store an opaque colour and are dropped outside).
 
 #include <cstdint>
 #include <functional>
@@ -37,7 +40,8 @@ class TCanvas {
   TBrush Brush;
   TPen Pen;
 
-  // Read: the colour with bits 24-31 clear, 0xFFFFFFFF outside the bitmap.
+  // Read: the colour with bits 24-31 clear (a transparent pixel reads as
+  // its colour), 0xFFFFFFFF outside the bitmap.
   TColor Pixel(int x, int y) const;
   // Write: stores the low 24 bits; nothing happens outside the bitmap.
   void SetPixel(int x, int y, TColor color);

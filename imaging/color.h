@@ -28,4 +28,14 @@ constexpr std::uint8_t GetBValue(TColor c) { return static_cast<std::uint8_t>(c 
 // clNone therefore gives white (0xFFFFFF), its low 24 bits.
 constexpr TColor DrawnColor(TColor c) { return c & kColorRgbMask; }
 
+// Bit 24 of a pixel held in a bitmap: the pixel is transparent. A GIF frame
+// decodes the pixels of its transparent palette index so, whatever colour
+// that entry has: an opaque pixel of the same colour stays opaque. The low
+// 24 bits keep the colour the pixel would have (the entry's). Colours given
+// to or read through a canvas never carry it.
+inline constexpr TColor kTransparentPixel = 0x01000000;
+constexpr bool IsTransparentPixel(TColor pixel) { return (pixel & kTransparentPixel) != 0; }
+// A transparent pixel of the colour's low 24 bits.
+constexpr TColor TransparentPixelOf(TColor color) { return DrawnColor(color) | kTransparentPixel; }
+
 }  // namespace vestrin

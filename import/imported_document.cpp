@@ -48,7 +48,19 @@ void ImportedDocument::ReserveFrame(std::int64_t width, std::int64_t height) {
 
 namespace {
 
+// The pixels of the transparent colour marked transparent.
+void MarkTransparentPixels(TGIFFrame& frame, TColor transparent) {
+  if (transparent == clNone) return;
+  TBitmap& picture = frame.OwnBitmap();
+  const TColor color = DrawnColor(transparent);
+  for (int y = 0; y < picture.Height(); ++y) {
+    TColor* row = picture.Row(y);
+    std::replace(row, row + picture.Width(), color, TransparentPixelOf(color));
+  }
+}
+
 void SetFrameTiming(TGIFFrame& frame, std::int64_t delayMs, TColor transparent, TDisposalMethod disposal) {
+  MarkTransparentPixels(frame, transparent);
   constexpr std::int64_t kLongestDelay = std::numeric_limits<std::uint16_t>::max();
   frame.SetAnimateInterval(static_cast<std::uint16_t>(std::clamp<std::int64_t>(delayMs, 0, kLongestDelay)));
   frame.SetTransparentColor(transparent);

@@ -17,8 +17,9 @@ namespace vestrin {
 
 namespace {
 
-// Alpha below this is a transparent pixel.
-constexpr int kOpaqueFrom = 128;
+// Only alpha 0 is a transparent pixel: a pixel of any other alpha shows, in
+// its colour, as a GIF has no partial transparency.
+constexpr int kOpaqueFrom = 1;
 // Marks a transparent pixel until its colour is chosen (never a colour: bits
 // 24-31 of a pixel are clear).
 constexpr TColor kTransparentMark = kOutsidePixel;
@@ -72,10 +73,11 @@ bool CopyPixels(const QImage& frame, TBitmap& picture) {
 }
 
 // Gives the marked pixels their colour: an unused one, which becomes the
-// frame's transparent colour, or white (then none is transparent).
+// frame's transparent colour, with the transparency mark; or white, opaque,
+// when the picture has every colour (then none is transparent).
 TColor ChooseTransparentColor(TBitmap& picture) {
   const std::optional<TColor> unused = UnusedColor(picture);
-  const TColor color = unused.value_or(clWhite);
+  const TColor color = unused ? TransparentPixelOf(*unused) : clWhite;
   for (int y = 0; y < picture.Height(); ++y) {
     TColor* row = picture.Row(y);
     std::replace(row, row + picture.Width(), kTransparentMark, color);

@@ -156,7 +156,11 @@ TEST_F(Cli, FramesWritesEveryFrameBitmap) {
     TBitmap written;
     written.LoadFromStream(file);
     EXPECT_EQ(written.Width(), image.Frames(i).Width());
-    EXPECT_EQ(written.Pixels(), image.Frames(i).Bitmap().Pixels());
+    // The colours of the frame's pixels; the transparent ones show their
+    // entry's colour, a BMP having no transparency.
+    std::vector<TColor> colours(image.Frames(i).Bitmap().Pixels());
+    for (TColor& colour : colours) colour = DrawnColor(colour);
+    EXPECT_EQ(std::vector<TColor>(written.Pixels()), colours);
   }
 }
 

@@ -43,52 +43,43 @@ TEST(ColorReduction, WorkedExamplesAndThresholds) {
   for (const Example& e : kExamples) {
     SCOPED_TRACE(testing::Message() << std::hex << "source " << e.source << " mode " << static_cast<int>(e.mode));
     bool transparent = true;
-    const TColor reduced = ReduceColor(e.source, e.mode, clNone, clWhite, &transparent);
+    const TColor reduced = ReduceColor(e.source, e.mode, clWhite, &transparent);
     EXPECT_EQ(reduced, e.reduced);
     EXPECT_FALSE(transparent);
     EXPECT_EQ(ColorCode(reduced, *PackingModeFor(e.mode)), e.code);
   }
 }
 
-TEST(ColorReduction, AsIsKeepsTheLow24BitsOfAnyColour) {
-  EXPECT_EQ(ReduceColor(0x00123456, ColorMode::kAsIs, clNone, clWhite), 0x00123456u);
-  EXPECT_EQ(ReduceColor(0x7F123456, ColorMode::kAsIs, clNone, clWhite), 0x00123456u);
+TEST(ColorReduction, AsIsKeepsTheLow24BitsOfAnyOpaquePixel) {
+  EXPECT_EQ(ReduceColor(0x00123456, ColorMode::kAsIs, clWhite), 0x00123456u);
+  EXPECT_EQ(ReduceColor(0x7E123456, ColorMode::kAsIs, clWhite), 0x00123456u);
   // A value that is no colour mode works as "as is".
-  EXPECT_EQ(ReduceColor(0x00123456, static_cast<ColorMode>(9), clNone, clWhite), 0x00123456u);
+  EXPECT_EQ(ReduceColor(0x00123456, static_cast<ColorMode>(9), clWhite), 0x00123456u);
 }
 
-TEST(ColorReduction, TransparencyComparesTheLow24Bits) {
+TEST(ColorReduction, TransparencyIsThePixelsMarkNeverItsColour) {
   const TColor background = RGB(10, 200, 90);
   bool transparent = false;
-  // The worked example: a colour with bit 25 set, mode 64.
-  EXPECT_EQ(ReduceColor(RGB(255, 0, 255), ColorMode::k64, 0x02FF00FF, background, &transparent), RGB(0, 170, 85));
+  // The marked pixel becomes the background, reduced: mode 64.
+  EXPECT_EQ(ReduceColor(TransparentPixelOf(RGB(255, 0, 255)), ColorMode::k64, background, &transparent),
+            RGB(0, 170, 85));
   EXPECT_TRUE(transparent);
-  // Flag bits of the pixel take no part either.
-  EXPECT_EQ(ReduceColor(0xFFFF00FF, ColorMode::k64, 0x00FF00FF, background, &transparent), RGB(0, 170, 85));
-  EXPECT_TRUE(transparent);
+  // An opaque pixel of the very same colour keeps its own reduction.
+  EXPECT_EQ(ReduceColor(RGB(255, 0, 255), ColorMode::k64, background, &transparent), RGB(255, 0, 255));
+  EXPECT_FALSE(transparent);
   // In mode "as is" the background comes out with all its bits.
-  EXPECT_EQ(ReduceColor(0x00FF00FF, ColorMode::kAsIs, 0x00FF00FF, 0x01ABCDEF, &transparent), 0x01ABCDEFu);
+  EXPECT_EQ(ReduceColor(TransparentPixelOf(0x00FF00FF), ColorMode::kAsIs, 0x01ABCDEF, &transparent), 0x01ABCDEFu);
   EXPECT_TRUE(transparent);
-  // Another colour is not transparent and keeps its own reduction.
-  EXPECT_EQ(ReduceColor(RGB(255, 0, 254), ColorMode::k64, 0x02FF00FF, background, &transparent), RGB(255, 0, 170));
-  EXPECT_FALSE(transparent);
-}
-
-TEST(ColorReduction, NoneNeverMatchesNotEvenWhite) {
-  bool transparent = true;
-  EXPECT_EQ(ReduceColor(clWhite, ColorMode::k2, clNone, clBlack, &transparent), clWhite);
-  EXPECT_FALSE(transparent);
-  EXPECT_EQ(ReduceColor(0x1FFFFFFF, ColorMode::kAsIs, clNone, clBlack, &transparent), clWhite);
-  EXPECT_FALSE(transparent);
-}
-
-TEST(ColorReduction, BackgroundEqualToTheTransparentColourChangesNothing) {
-  for (const ColorMode mode : {ColorMode::kAsIs, ColorMode::k64, ColorMode::k4, ColorMode::k2}) {
-    const TColor background = RGB(200, 100, 50);
-    EXPECT_EQ(ReduceColor(background, mode, background, background), ReduceColor(background, mode, clNone, background))
-        << "mode " << static_cast<int>(mode);
+  // Black and white, the colours transparent entries take most often, are
+  // opaque without the mark.
+  for (const TColor color : {clBlack, clWhite}) {
+    EXPECT_EQ(ReduceColor(color, ColorMode::k2, RGB(128, 128, 128), &transparent), color);
+    EXPECT_FALSE(transparent);
+    EXPECT_EQ(ReduceColor(TransparentPixelOf(color), ColorMode::k2, clBlack, &transparent), clBlack);
+    EXPECT_TRUE(transparent);
   }
 }
+
 
 TEST(ColorCode, ValuesOutsideThePalettes) {
   // Packing mode 2 knows the three greys and white only, by their whole value.

@@ -128,7 +128,7 @@ TEST(ReduceBitmap, WithoutDitheringIsTheColourReductionOfEveryPixel) {
     ReduceBitmap(picture, mode, DitherMode::kNone);
     for (int y = 0; y < picture.Height(); ++y) {
       for (int x = 0; x < picture.Width(); ++x) {
-        ASSERT_EQ(picture.Row(y)[x], ReduceColor(source.Row(y)[x], mode, clNone, clWhite));
+        ASSERT_EQ(picture.Row(y)[x], ReduceColor(source.Row(y)[x], mode, clWhite));
       }
     }
   }

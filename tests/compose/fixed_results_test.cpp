@@ -2,7 +2,9 @@
 // plain reduction ("none") with and without a scale, and the path with
 // every result pass off. The digests were taken from the results of these
 // very animations before linear-light dithering and the tone controls came
-// in; a change here changes files that users already have.
+// in, and taken again when transparency became the palette index (with key
+// frames at (0, 0) and disposal values 4-7 left drawn, as browsers do); a
+// change here changes files that users already have.
 
 #include <gtest/gtest.h>
 
@@ -51,9 +53,9 @@ struct FixedCase {
 
 TEST(FixedResults, PlainReductionAndOffPathAreUnchanged) {
   const FixedCase cases[] = {
-      {"off", ScaleMode::kNone, false, 0xE8FC7624EC7F0160ULL},
-      {"none exact", ScaleMode::kExact, false, 0x244A3414084FBBC2ULL},
-      {"none fit as is", ScaleMode::kFit, true, 0x8D8F394D51713874ULL},
+      {"off", ScaleMode::kNone, false, 0x14D030E1C3AD9897ULL},
+      {"none exact", ScaleMode::kExact, false, 0xBD21CADF720B3D65ULL},
+      {"none fit as is", ScaleMode::kFit, true, 0x832C92A8B5809826ULL},
   };
   for (const FixedCase& c : cases) {
     AnimationGenerator gen(20261216);

@@ -2,8 +2,11 @@
 // Straightforward versions of the result composition and the unpack rebuild,
 // pixel by pixel through the canvas and from the key frame on at every call,
 // exactly as the rules are worded. The library's versions keep their replay
-// from call to call and work whole rows; tests compare the two.
+// from call to call and work whole rows; tests compare the two. A pixel is
+// transparent when it carries the transparency mark (read from the row: the
+// canvas gives colours alone).
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,7 +20,7 @@
 namespace vestrin::test {
 
 inline bool LiteralIsKeyFrame(TGIFFrame& frame, int width, int height) {
-  return frame.Width() == width && frame.Height() == height &&
+  return frame.Width() == width && frame.Height() == height && frame.TopLeft().X == 0 && frame.TopLeft().Y == 0 &&
          (frame.TransparentColor() == clNone || frame.DisposalMethod() == dmRestoreBackground);
 }
 
@@ -61,7 +64,7 @@ inline std::unique_ptr<TBitmap> LiteralComposeResultFrame(TGIFImage& image, int 
   TCanvas& canvas = bitmap->Canvas();
   // Background fill.
   if (created || optimization) {
-    canvas.Brush.Color = ReduceColor(s.background, s.colorMode, t, s.background);
+    canvas.Brush.Color = ReduceColor(s.background, s.colorMode, s.background);
     canvas.FillRect({0, 0, width, height});
   }
   // Debug line (past the last frame: disposal and delay 0).
@@ -79,30 +82,29 @@ inline std::unique_ptr<TBitmap> LiteralComposeResultFrame(TGIFImage& image, int 
     }
     for (int j = k; j <= index - 1; ++j) {
       TGIFFrame& fj = image.Frames(j);
-      const TColor tj = fj.TransparentColor();
       switch (fj.DisposalMethod()) {
-        case dmUndefined:
-        case dmLeave: {
+        case dmRestoreBackground:
+          if (j != k) {
+            canvas.Brush.Color = ReduceColor(s.background, s.colorMode, s.background);
+            canvas.FillRect({l + fj.TopLeft().X, u + fj.TopLeft().Y, l + fj.TopLeft().X + fj.Width(),
+                             u + fj.TopLeft().Y + fj.Height()});
+          }
+          break;
+        case dmRestorePrevious:
+          break;
+        default: {
+          // dmUndefined, dmLeave and the reserved values 4-7 stay drawn.
           const int hj = fj.Height();
           const int wj = fj.Width();
           for (int y = 0; y < hj; ++y) {
             for (int x = 0; x < wj; ++x) {
               bool transparent = false;
-              const TColor c = ReduceColor(fj.Bitmap().Canvas().Pixel(x, y), s.colorMode, tj, s.background, &transparent);
+              const TColor c = ReduceColor(fj.Bitmap().Row(y)[x], s.colorMode, s.background, &transparent);
               if (!transparent) canvas.SetPixel(l + fj.TopLeft().X + x, u + fj.TopLeft().Y + y, c);
             }
           }
           break;
         }
-        case dmRestoreBackground:
-          if (j != k) {
-            canvas.Brush.Color = ReduceColor(s.background, s.colorMode, tj, s.background);
-            canvas.FillRect({l + fj.TopLeft().X, u + fj.TopLeft().Y, l + fj.TopLeft().X + fj.Width(),
-                             u + fj.TopLeft().Y + fj.Height()});
-          }
-          break;
-        default:
-          break;
       }
     }
   }
@@ -111,7 +113,7 @@ inline std::unique_ptr<TBitmap> LiteralComposeResultFrame(TGIFImage& image, int 
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       bool transparent = false;
-      const TColor c = ReduceColor(raster.Canvas().Pixel(x, y), s.colorMode, t, s.background, &transparent);
+      const TColor c = ReduceColor(raster.Row(y)[x], s.colorMode, s.background, &transparent);
       if (!transparent || !optimization) canvas.SetPixel(l + x0 + x, u + y0 + y, c);
     }
   }
@@ -125,12 +127,19 @@ inline void LiteralUnpack(TGIFImage& image) {
   work->SetHeight(image.ScreenHeight());
   for (int i = n - 1; i >= 0; --i) {
     TGIFFrame& fi = image.Frames(i);
-    // The screen in the frame's transparent colour as the bitmap reports it.
+    // The screen transparent, in the frame's transparent colour as the
+    // bitmap reports it.
     work->SetTransparentMode(TTransparentMode::tmFixed);
     work->SetTransparentColor(fi.TransparentColor());
     const TColor reported = work->TransparentColor();
-    work->Canvas().Brush.Color = reported;
-    work->Canvas().FillRect({0, 0, work->Width(), work->Height()});
+    const auto clear = [&](int left, int top, int right, int bottom) {
+      for (int y = std::max(top, 0); y < std::min(bottom, work->Height()); ++y) {
+        for (int x = std::max(left, 0); x < std::min(right, work->Width()); ++x) {
+          work->Row(y)[x] = TransparentPixelOf(reported);
+        }
+      }
+    };
+    clear(0, 0, work->Width(), work->Height());
     // Key frame search.
     int k = i;
     while (k > 0) {
@@ -140,19 +149,16 @@ inline void LiteralUnpack(TGIFImage& image) {
     // Replay up to the frame itself.
     for (int j = k; j <= i; ++j) {
       TGIFFrame& fj = image.Frames(j);
-      const TColor tj = fj.TransparentColor();
       const TDisposalMethod dj = fj.DisposalMethod();
-      if (j == i || dj == dmUndefined || dj == dmLeave) {
+      if (j == i || (dj != dmRestoreBackground && dj != dmRestorePrevious)) {
         for (int y = 0; y < fj.Height(); ++y) {
           for (int x = 0; x < fj.Width(); ++x) {
-            const TColor p = fj.Bitmap().Canvas().Pixel(x, y);
-            if (p != tj) work->Canvas().SetPixel(fj.TopLeft().X + x, fj.TopLeft().Y + y, p);
+            const TColor p = fj.Bitmap().Row(y)[x];
+            if (!IsTransparentPixel(p)) work->Canvas().SetPixel(fj.TopLeft().X + x, fj.TopLeft().Y + y, p);
           }
         }
       } else if (dj == dmRestoreBackground) {
-        work->Canvas().Brush.Color = tj;
-        work->Canvas().FillRect({fj.TopLeft().X, fj.TopLeft().Y, fj.TopLeft().X + fj.Width(),
-                                 fj.TopLeft().Y + fj.Height()});
+        clear(fj.TopLeft().X, fj.TopLeft().Y, fj.TopLeft().X + fj.Width(), fj.TopLeft().Y + fj.Height());
       }
     }
     // The frame takes the picture, then its disposal method and transparent

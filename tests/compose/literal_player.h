@@ -38,18 +38,14 @@ inline LiteralPicture LiteralAnimationPicture(TGIFImage& image, int index) {
   std::vector<std::uint32_t> beforeDrawing;
   for (int f = 0; f <= index; ++f) {
     TGIFFrame& frame = image.Frames(f);
-    // Draw: every pixel whose low 24 bits differ from those of the
-    // transparent colour (every pixel without one), as an opaque colour.
+    // Draw: every pixel without the transparency mark, as an opaque colour.
     beforeDrawing = picture.pixels;
-    const TColor t = frame.TransparentColor();
     const int h = frame.Height();
     const int w = frame.Width();
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
-        const TColor p = frame.Bitmap().Canvas().Pixel(x, y);
-        if (t == clNone || (p & kColorRgbMask) != (t & kColorRgbMask)) {
-          set(frame.TopLeft().X + x, frame.TopLeft().Y + y, LiteralOpaque(p));
-        }
+        const TColor p = frame.Bitmap().Row(y)[x];
+        if (!IsTransparentPixel(p)) set(frame.TopLeft().X + x, frame.TopLeft().Y + y, LiteralOpaque(p));
       }
     }
     if (f == index) break;

@@ -52,7 +52,7 @@ class AnimationGenerator {
     std::vector<Rgb> colours;
     for (int i = 0; i < count; ++i) {
       // A few repeated entries: another index with the transparent colour's
-      // bytes is transparent too.
+      // bytes stays opaque.
       if (i > 0 && Chance(10)) {
         colours.push_back(colours[static_cast<std::size_t>(Int(0, i - 1))]);
       } else {
@@ -180,6 +180,17 @@ class AnimationGenerator {
       recipe.transparent = pick < 3   ? clNone
                            : pick < 8 ? ColorOf(colours[static_cast<std::size_t>(Int(0, static_cast<int>(colours.size()) - 1))])
                                       : (ColorOf(RandomRgb()) | (Chance(50) ? kPaletteRgbFlag : 0));
+      // Pixels of the transparent colour are transparent (marked), but for
+      // every third one, which stays opaque: transparency is the mark, not
+      // the colour. (No draw from the generator: the cases stay as they were.)
+      if (recipe.transparent != clNone) {
+        for (int y = 0; y < h; ++y) {
+          for (int x = 0; x < w; ++x) {
+            TColor& pixel = recipe.picture.Row(y)[x];
+            if (pixel == DrawnColor(recipe.transparent) && (x + 2 * y) % 3 != 0) pixel = TransparentPixelOf(pixel);
+          }
+        }
+      }
       recipe.delay = static_cast<std::uint16_t>(Int(0, 65535));
       recipes.push_back(std::move(recipe));
     }

@@ -207,11 +207,11 @@ TEST(ResultCompositor, ReplayedDisposalMethods) {
        {{0, 0, 5, 1, 1, -1, {R, R, R, R, R}},
         {0, 0, 1, 1, 3, -1, {G}},  // restore previous: nothing
         {1, 0, 1, 1, 2, -1, {G}},  // restore background: its pixel cleared
-        {2, 0, 1, 1, 7, -1, {G}},  // reserved: nothing
+        {2, 0, 1, 1, 7, -1, {G}},  // reserved: drawn, as 1
         {3, 0, 1, 1, 0, -1, {U}},  // undefined: drawn
         {4, 0, 1, 1, 1, M, {M}}});
   const auto result = ComposeResultFrame(image, 5, nullptr, AsIs(), nullptr);
-  EXPECT_EQ(Picture(*result), (Rows{"R.RUR"}));
+  EXPECT_EQ(Picture(*result), (Rows{"R.GUR"}));
 }
 
 TEST(ResultCompositor, HandedInBitmapWithoutOptimizationKeepsTheEarlierPicture) {

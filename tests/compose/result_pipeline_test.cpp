@@ -228,7 +228,7 @@ TEST_F(ResultPipelineTest, ScaledResultsAreTheCompositionResampledThenReduced) {
       ASSERT_EQ(mine->Width(), expected.Width());
       ASSERT_EQ(mine->Height(), expected.Height());
       ASSERT_TRUE(mine->Pixels() == expected.Pixels()) << animation.description << ", frame " << i;
-      EXPECT_EQ(mine->Canvas().Brush.Color, ReduceColor(s.background, s.colorMode, clNone, s.background));
+      EXPECT_EQ(mine->Canvas().Brush.Color, ReduceColor(s.background, s.colorMode, s.background));
       // The preview's part is cut from the same result.
       const TRect visible{1, 1, mine->Width(), mine->Height() + 3};
       const auto region = pipeline.ComposeResultRegion(i, s, visible, nullptr);

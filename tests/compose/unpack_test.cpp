@@ -41,16 +41,17 @@ void Load(TGIFImage& image, int screenWidth, int screenHeight, const std::vector
 }
 
 // A frame's picture as letters: B, R, G, U, M for the table colours, '.'
-// for white.
+// for white; in lower case (',' for white) where the pixel is transparent.
 std::string Picture(TGIFFrame& frame) {
   std::string out;
   const TBitmap& bitmap = frame.Bitmap();
   for (int y = 0; y < bitmap.Height(); ++y) {
     if (y > 0) out += '/';
     for (int x = 0; x < bitmap.Width(); ++x) {
-      const TColor c = bitmap.Row(y)[x];
-      const char* letters = "BRGUM";
-      char letter = c == clWhite ? '.' : '?';
+      const TColor c = DrawnColor(bitmap.Row(y)[x]);
+      const bool transparent = IsTransparentPixel(bitmap.Row(y)[x]);
+      const char* letters = transparent ? "brgum" : "BRGUM";
+      char letter = c == clWhite ? (transparent ? ',' : '.') : '?';
       for (std::size_t i = 0; i < kTable.size(); ++i) {
         if (ColorOf(kTable[i]) == c) letter = letters[i];
       }
@@ -66,7 +67,7 @@ TEST(Unpack, SingleFullScreenFrameKeepsItsPictureAndTakesTheNewAttributes) {
   image.SetVersion(gv87a);
   UnpackAnimation(image);
   TGIFFrame& frame = image.Frames(0);
-  EXPECT_EQ(Picture(frame), "RMG") << "the transparent pixel keeps the transparent colour";
+  EXPECT_EQ(Picture(frame), "RmG") << "the transparent pixel stays transparent, in its colour";
   EXPECT_EQ(frame.AnimateInterval(), 250) << "the delay of 25 hundredths stays";
   EXPECT_EQ(frame.DisposalMethod(), dmRestoreBackground);
   EXPECT_EQ(frame.TransparentColor(), ColorOf(kTable[M]) | kPaletteRgbFlag);
@@ -115,24 +116,30 @@ TEST(Unpack, DisposalMethodsOfTheFramesBefore) {
        {{0, 0, 4, 1, dmLeave, -1, {R, R, R, R}},
         // Drawn in its own picture, nothing in the later ones.
         {0, 0, 1, 1, dmRestorePrevious, -1, {G}},
-        // Its rectangle becomes its transparent colour in the later pictures.
+        // Its rectangle is cleared: transparent in the later pictures, in
+        // their own transparent colour (white, the colour a clNone fill
+        // gives, for a frame without one), never its own colour value.
         {1, 0, 1, 1, dmRestoreBackground, U, {G}},
-        // Without transparent colour: white, the colour a clNone fill gives.
         {2, 0, 1, 1, dmRestoreBackground, -1, {G}},
-        {3, 0, 1, 1, dmReserved5, -1, {B}}});
+        // A reserved disposal value leaves the frame drawn, as dmLeave does.
+        {3, 0, 1, 1, dmReserved5, -1, {B}},
+        {0, 0, 1, 1, dmLeave, M, {M}},
+        {0, 0, 1, 1, dmLeave, -1, {G}}});
   UnpackAnimation(image);
   EXPECT_EQ(Picture(image.Frames(1)), "GRRR");
   EXPECT_EQ(Picture(image.Frames(2)), "RGRR");
-  EXPECT_EQ(Picture(image.Frames(3)), "RUGR");
-  EXPECT_EQ(Picture(image.Frames(4)), "RU.B");
+  EXPECT_EQ(Picture(image.Frames(3)), "R,GR");
+  EXPECT_EQ(Picture(image.Frames(4)), "R,,B");
+  EXPECT_EQ(Picture(image.Frames(5)), "RmmB") << "its own pixel is transparent: frame 0 shows through";
+  EXPECT_EQ(Picture(image.Frames(6)), "G,,B");
 }
 
 TEST(Unpack, UncoveredScreenShowsEachFramesOwnTransparentColour) {
   TGIFImage image;
   Load(image, 3, 1, {{1, 0, 1, 1, dmLeave, -1, {R}}, {2, 0, 1, 1, dmLeave, G, {U}}});
   UnpackAnimation(image);
-  EXPECT_EQ(Picture(image.Frames(0)), ".R.") << "no transparent colour: white";
-  EXPECT_EQ(Picture(image.Frames(1)), "GRU");
+  EXPECT_EQ(Picture(image.Frames(0)), ",R,") << "no transparent colour: white, transparent";
+  EXPECT_EQ(Picture(image.Frames(1)), "gRU");
 }
 
 TEST(Unpack, EmptyDocumentStaysEmpty) {

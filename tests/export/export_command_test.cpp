@@ -705,7 +705,7 @@ TEST_P(FrameFileRowsTest, FilesAreTheWholeResultsSaved) {
   if (!c.tone.Off()) {
     fill = ToneCurve(c.tone, c.tone.autoLevels ? wholePasses.AutomaticLevels(s.compose) : LevelBounds{}).Color(fill);
   }
-  fill = ReduceColor(fill, s.compose.colorMode, clNone, fill);
+  fill = ReduceColor(fill, s.compose.colorMode, fill);
   std::string wholeLine;
   for (int i = 0; i < twin->Count(); ++i) {
     std::unique_ptr<TBitmap> expected = passes ? wholePasses.ComposeResultFrame(i, nullptr, s.compose, &wholeLine)

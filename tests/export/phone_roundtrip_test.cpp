@@ -28,7 +28,7 @@ std::vector<TBitmap> ComposedFrames(TGIFImage& image, const ComposeSettings& set
   for (int i = 0; i < image.Count(); ++i) {
     work = ComposeResultFrame(image, i, std::move(work), settings, nullptr);
     if (work->Width() % group != 0) {
-      work->Canvas().Brush.Color = ReduceColor(settings.background, settings.colorMode, clNone, settings.background);
+      work->Canvas().Brush.Color = ReduceColor(settings.background, settings.colorMode, settings.background);
       work->SetWidth((work->Width() / group + 1) * group);
     }
     frames.push_back(*work);

@@ -106,7 +106,10 @@ TEST(GifCorpus, FramesAgreeWithGiflibOnEveryFileItDecodesCompletely) {
       for (int y = 0; y < expected.height && mismatches < 5; ++y) {
         for (int x = 0; x < expected.width && mismatches < 5; ++x) {
           const std::uint8_t index = expected.indices[static_cast<std::size_t>(y * expected.width + x)];
-          const TColor want = ColorOf(expected.colors[index & mask]);
+          // The pixels of the transparent index, and no others, are marked.
+          const TColor colour = ColorOf(expected.colors[index & mask]);
+          const TColor want =
+              static_cast<int>(index & mask) == expected.transparentIndex ? TransparentPixelOf(colour) : colour;
           if (bitmap.Row(y)[x] != want) {
             ++mismatches;
             ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << std::hex << bitmap.Row(y)[x] << " instead of "

@@ -73,6 +73,49 @@ TEST(GifDecoder, ThreeByOneExample) {
   EXPECT_FALSE(d.corrupted);
 }
 
+// The pixels of the frame's transparent index carry the transparency mark
+// beside their colour; a pixel of another index with the same colour does
+// not. Of several graphic control blocks the last one sets the index, one
+// without transparency clears it, and an index beyond the colour table
+// keeps the one an earlier block set.
+TEST(GifDecoder, TransparencyIsTheIndexNeverTheColour) {
+  const std::vector<Rgb> table = {{0, 0, 0}, {0, 0, 0}, {255, 255, 255}, {10, 20, 30}};
+  const std::vector<std::uint8_t> pixels = {0, 1, 2, 3, 1, 0};
+  struct Case {
+    const char* name;
+    std::vector<int> controls;  // transparent index of each block, -1 none
+    int index;                  // the index that is transparent, -1 none
+  };
+  const Case cases[] = {
+      {"one block", {1}, 1},
+      {"the other entry of the same colour", {0}, 0},
+      {"the last block sets it", {0, 3}, 3},
+      {"a block without transparency clears it", {1, -1}, -1},
+      {"an index beyond the table keeps the earlier one", {1, 200}, 1},
+      {"an index beyond the table alone", {200}, -1},
+      {"no block", {}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GifBuilder gif;
+    gif.Screen(3, 2, table);
+    for (const int control : c.controls) gif.GraphicControl(1, 10, control);
+    TGIFImage image;
+    LoadGif(image, gif.Image(3, 2, pixels).Trailer().Result());
+    TGIFFrame& frame = image.Frames(0);
+    EXPECT_EQ(frame.TransparentIndex(), c.index);
+    EXPECT_EQ(frame.TransparentColor(), c.index >= 0 ? ColorOf(table[static_cast<std::size_t>(c.index)]) : clNone);
+    const TBitmap& bitmap = frame.Bitmap();
+    for (std::size_t p = 0; p < pixels.size(); ++p) {
+      const TColor colour = ColorOf(table[pixels[p]]);
+      const TColor pixel = bitmap.Row(static_cast<int>(p / 3))[p % 3];
+      EXPECT_EQ(pixel, pixels[p] == c.index ? TransparentPixelOf(colour) : colour) << "pixel " << p;
+      EXPECT_EQ(bitmap.Canvas().Pixel(static_cast<int>(p % 3), static_cast<int>(p / 3)), colour)
+          << "the canvas reads the colour alone";
+    }
+  }
+}
+
 TEST(GifDecoder, CodeEqualToTheNextFreeSlot) {
   // clear, 1, then 6 (the slot being made): 1 followed by 1 1.
   CodeWriter codes;

@@ -26,28 +26,8 @@ using test::Shown;
 
 int WrittenDelay(std::uint16_t ms) { return std::min((ms + 5) / 10, 6553); }
 
-// Whether some frame's pixels have another index of its transparent
-// index's colour: Vestrin makes the pixels of every index of that colour
-// transparent, giflib (as the format) those of the one index only. Frames
-// read from such a file and written as they stand keep that; the frames
-// Vestrin encodes never have it.
-bool TransparencyAmbiguous(const Bytes& written) {
-  for (const test::GiflibFrame& frame : test::GiflibDecode(written).frames) {
-    if (frame.transparentIndex < 0 || static_cast<std::size_t>(frame.transparentIndex) >= frame.colors.size()) continue;
-    const test::Rgb t = frame.colors[static_cast<std::size_t>(frame.transparentIndex)];
-    for (const std::uint8_t i : frame.indices) {
-      if (i == frame.transparentIndex || i >= frame.colors.size()) continue;
-      const test::Rgb c = frame.colors[i];
-      if (c.r == t.r && c.g == t.g && c.b == t.b) return true;
-    }
-  }
-  return false;
-}
-
-enum class Encoded { kHere, kAsRead };
-
 // The document and what was read back from its GIF show the same.
-void ExpectSameShown(TGIFImage& document, const Bytes& written, Encoded encoded = Encoded::kHere) {
+void ExpectSameShown(TGIFImage& document, const Bytes& written) {
   Shown expected = test::ShownByVestrin(document);
   for (int i = 0; i < document.Count(); ++i) {
     expected.delays[static_cast<std::size_t>(i)] = WrittenDelay(document.Frames(i).AnimateInterval());
@@ -56,13 +36,8 @@ void ExpectSameShown(TGIFImage& document, const Bytes& written, Encoded encoded 
   test::LoadGif(back, written);
   const Shown vestrin = test::ShownByVestrin(back);
   const Shown giflib = test::ShownByGiflib(written);
-  const bool ambiguous = TransparencyAmbiguous(written);
-  if (encoded == Encoded::kHere) {
-    EXPECT_FALSE(ambiguous);
-  }
   for (const auto& [reader, shown] : {std::pair{"vestrin", &vestrin}, std::pair{"giflib", &giflib}}) {
     SCOPED_TRACE(reader);
-    if (shown == &giflib && ambiguous) continue;
     ASSERT_EQ(shown->frames.size(), expected.frames.size());
     EXPECT_EQ(shown->width, expected.width);
     EXPECT_EQ(shown->height, expected.height);
@@ -112,7 +87,7 @@ TEST(DocumentGif, RandomAnimationsRoundTripAsTheyStandAndOptimized) {
         frame.Assign(&copy);
         frame.SetTransparentColor(transparent);
       }
-      ExpectSameShown(image, test::WrittenGif(image), Encoded::kAsRead);
+      ExpectSameShown(image, test::WrittenGif(image));
       ++asTheyStand;
     }
     TGIFImage unpacked;
@@ -172,7 +147,7 @@ TEST(DocumentGif, CorpusFilesKeepTheirImageDataAndShowTheSameUnpacked) {
     test::LoadGif(image, bytes);
     const Bytes written = test::WrittenGif(image);
     ExpectImageDataKept(image, written);
-    ExpectSameShown(image, written, Encoded::kAsRead);
+    ExpectSameShown(image, written);
     // The image data are the file's own bytes.
     EXPECT_LE(written.size(), bytes.size() + 8);
 
@@ -208,7 +183,7 @@ TEST(DocumentGif, KeepsLoopCountCommentsAndDelays) {
   EXPECT_EQ(back.Frames(0).AnimateInterval(), 250);
   EXPECT_EQ(back.Frames(1).AnimateInterval(), 3000);
   EXPECT_EQ(back.Frames(1).DisposalMethod(), dmRestoreBackground);
-  ExpectSameShown(image, written, Encoded::kAsRead);
+  ExpectSameShown(image, written);
   // The same after the unpack, written optimized.
   UnpackAnimation(image);
   const Bytes optimized = test::WrittenGif(image);
@@ -217,6 +192,29 @@ TEST(DocumentGif, KeepsLoopCountCommentsAndDelays) {
   EXPECT_EQ(again.RepeatCount(), 7);
   EXPECT_EQ(again.Comment(), (std::vector<std::string>{"at the end", "two lines"}));
   ExpectSameShown(image, optimized);
+}
+
+// A frame's transparent index is written as it was read: its own index when
+// another entry has the same colour, and an index beyond the colour table
+// (which makes no pixel transparent) too.
+TEST(DocumentGif, KeepsTheTransparentIndexAsRead) {
+  const std::vector<test::Rgb> table = {{0, 0, 0}, {0, 0, 0}, {255, 255, 255}, {255, 0, 0}};
+  test::GifBuilder gif;
+  gif.Screen(4, 1, table)
+      .GraphicControl(1, 10, 1)
+      .Image(4, 1, {0, 1, 2, 3})
+      .GraphicControl(1, 10, 200)
+      .Image(4, 1, {1, 0, 3, 2})
+      .Trailer();
+  TGIFImage image;
+  test::LoadGif(image, gif.Result());
+  EXPECT_EQ(image.Frames(0).TransparentIndex(), 1);
+  const test::GiflibResult back = test::GiflibDecode(test::WrittenGif(image));
+  ASSERT_TRUE(back.complete);
+  ASSERT_EQ(back.frames.size(), 2u);
+  EXPECT_EQ(back.frames[0].transparentIndex, 1);
+  EXPECT_EQ(back.frames[1].transparentIndex, 200);
+  ExpectSameShown(image, test::WrittenGif(image));
 }
 
 // A picture of `colors` colours, each pixel its own where there are enough.

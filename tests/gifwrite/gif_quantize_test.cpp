@@ -127,7 +127,8 @@ TEST(GifQuantize, TransparentPixelsStayAndNoColourTakesTheirPlace) {
   TGIFImage image;
   TBitmap picture = Gradient(3);
   const TColor transparent = picture.Row(10)[10];
-  for (int x = 0; x < kSide; ++x) picture.Row(20)[x] = transparent;
+  picture.Row(10)[10] = TransparentPixelOf(transparent);
+  for (int x = 0; x < kSide; ++x) picture.Row(20)[x] = TransparentPixelOf(transparent);
   TGIFFrame& frame = image.AddFrame(&picture);
   frame.SetTransparentColor(transparent);
   EXPECT_EQ(QuantizeFramesForGif(image, DitherMode::kFloydSteinberg), 1);
@@ -136,7 +137,8 @@ TEST(GifQuantize, TransparentPixelsStayAndNoColourTakesTheirPlace) {
   for (int y = 0; y < kSide; ++y) {
     for (int x = 0; x < kSide; ++x) {
       const bool wasTransparent = y == 20 || (y == 10 && x == 10);
-      EXPECT_EQ(DrawnColor(now.Row(y)[x]) == DrawnColor(transparent), wasTransparent) << x << "," << y;
+      EXPECT_EQ(IsTransparentPixel(now.Row(y)[x]), wasTransparent) << x << "," << y;
+      if (wasTransparent) EXPECT_EQ(now.Row(y)[x], TransparentPixelOf(transparent)) << x << "," << y;
       if (!wasTransparent) colours.insert(DrawnColor(now.Row(y)[x]));
     }
   }
@@ -183,12 +185,14 @@ TEST(GifQuantize, NearestColourMapsEqualPixelsAlike) {
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 4; ++x) bitmap.Row(y)[x] = row[x];
   }
-  bitmap.Row(1)[1] = RGB(1, 2, 3);
-  MapBitmapToPalette(bitmap, palette, DitherMode::kNone, RGB(1, 2, 3));
+  bitmap.Row(1)[1] = TransparentPixelOf(RGB(1, 2, 3));
+  bitmap.Row(1)[3] = RGB(1, 2, 3);
+  MapBitmapToPalette(bitmap, palette, DitherMode::kNone);
   const TColor want[4] = {RGB(250, 10, 10), RGB(0, 0, 0), RGB(250, 10, 10), RGB(255, 255, 255)};
   for (int x = 0; x < 4; ++x) EXPECT_EQ(bitmap.Row(0)[x], want[x]) << x;
-  EXPECT_EQ(bitmap.Row(1)[1], RGB(1, 2, 3)) << "the transparent pixel stays";
+  EXPECT_EQ(bitmap.Row(1)[1], TransparentPixelOf(RGB(1, 2, 3))) << "the transparent pixel stays";
   EXPECT_EQ(bitmap.Row(1)[2], RGB(250, 10, 10));
+  EXPECT_EQ(bitmap.Row(1)[3], RGB(0, 0, 0)) << "an opaque pixel of the transparent pixel's colour is mapped";
 }
 
 }  // namespace

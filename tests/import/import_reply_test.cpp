@@ -58,6 +58,10 @@ TEST(ImportReply, ADocumentGoesThroughWhole) {
     EXPECT_EQ(received.Frames(i).TransparentColor(), sent.Frames(i).TransparentColor());
     EXPECT_EQ(received.Frames(i).DisposalMethod(), sent.Frames(i).DisposalMethod());
   }
+  // The pixels of the transparent colour arrive transparent, the others not.
+  EXPECT_EQ(received.Frames(1).Bitmap().Row(0)[0], TransparentPixelOf(clFuchsia));
+  EXPECT_EQ(received.Frames(1).Bitmap().Row(3)[0], clBlack);
+  EXPECT_EQ(received.Frames(0).Bitmap().Row(0)[0], RGB(1, 2, 3));
   EXPECT_TRUE(received.Looping());
   EXPECT_EQ(received.RepeatCount(), 7);
   EXPECT_EQ(received.ScreenWidth(), 3);

@@ -86,8 +86,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, StillPictures,
                                            Still{"WebpLossy", "webp", 50, false}),
                          testing::CaseName());
 
-// Pixels less than half opaque are transparent and get a colour no other
-// pixel has; the others keep their colour, unblended.
+// Pixels of alpha 0, and only those, are transparent: they carry the
+// transparency mark and a colour no other pixel has. Every other pixel
+// shows in its colour, unblended, however little its alpha.
 TEST(QtPictureReader, TransparencyAsAGifHasIt) {
   QImage picture(4, 2, QImage::Format_ARGB32);
   picture.setPixel(0, 0, qRgba(10, 20, 30, 0));
@@ -106,10 +107,13 @@ TEST(QtPictureReader, TransparencyAsAGifHasIt) {
   ASSERT_NE(transparent, clNone);
   EXPECT_EQ(frame.DisposalMethod(), dmRestoreBackground);
   const TBitmap& bitmap = image.Frames(0).Bitmap();
-  const std::vector<TColor> expected = {transparent, transparent, RGB(70, 80, 90), clFuchsia,
-                                        clBlack,     RGB(1, 2, 3), clWhite,         transparent};
+  const TColor marked = TransparentPixelOf(transparent);
+  const std::vector<TColor> expected = {marked,  RGB(40, 50, 60), RGB(70, 80, 90), clFuchsia,
+                                        clBlack, RGB(1, 2, 3),    clWhite,         clWhite};
   EXPECT_EQ(std::vector<TColor>(bitmap.Pixels()), expected);
-  for (const TColor kept : {RGB(70, 80, 90), clFuchsia, clBlack, RGB(1, 2, 3), clWhite}) EXPECT_NE(transparent, kept);
+  for (const TColor kept : {RGB(40, 50, 60), RGB(70, 80, 90), clFuchsia, clBlack, RGB(1, 2, 3), clWhite}) {
+    EXPECT_NE(transparent, kept);
+  }
 
   // Fuchsia when it is free.
   QImage free(2, 1, QImage::Format_ARGB32);
@@ -168,7 +172,7 @@ TEST(QtPictureReader, TheStreamedReplyIsTheDocumentsReply) {
 std::string FirstWrongPixel(const TBitmap& got, QImage::Format format, TColor transparent) {
   for (int y = 0; y < got.Height(); ++y) {
     for (int x = 0; x < got.Width(); ++x) {
-      if (got.Row(y)[x] != testing::PatternColour(x, y, format).value_or(transparent)) {
+      if (got.Row(y)[x] != testing::PatternColour(x, y, format).value_or(TransparentPixelOf(transparent))) {
         return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
       }
     }
