@@ -68,6 +68,7 @@ class PhonePreviewTest : public QObject, private WindowTestBench {
   void aChangeShowsTheFirstFrameAtOnceAndTheSizesLater();
   void aSecondChangeEndsWithItsOwnSizes();
   void closingOrLoadingWhileCountingIsSafe();
+  void aDrawingInTheTransparentEntrysColourShowsInEveryPane();
 
  private:
   TFormPhonePreview* Open();
@@ -382,6 +383,47 @@ void PhonePreviewTest::closingOrLoadingWhileCountingIsSafe() {
   Ui().Radio("RGFmt")->SetItemIndex(0);
   QTRY_VERIFY(window_ == nullptr);
   QTest::qWait(50);
+}
+
+// A black drawing whose transparent palette entry is black too, as
+// ImageMagick writes one: the left half of the picture is opaque black, the
+// right half transparent. "Оригинал" shows the black half and lets the right
+// one through; the result and the phone preview show it black on the white
+// background.
+void PhonePreviewTest::aDrawingInTheTransparentEntrysColourShowsInEveryPane() {
+  std::vector<std::uint8_t> indices(100 * 100);
+  for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = i % 100 < 50 ? 1 : 0;
+  const test::Bytes gif = GifBuilder()
+                              .Header()
+                              .Screen(100, 100, {{0, 0, 0}, {0, 0, 0}, {255, 255, 255}, {255, 0, 0}})
+                              .GraphicControl(dmLeave, 10, 0)
+                              .Image(100, 100, indices)
+                              .Trailer()
+                              .Result();
+  dialogs_->openAnswers.push_back(WriteTestFile(*dir_, QStringLiteral("cat.gif"), gif));
+  Ui().Button("BLoadGif")->click();
+  QCOMPARE(window_->Document().Image().Count(), 1);
+
+  const QImage original = Ui().View("GIFAnimator")->Picture();
+  QCOMPARE(original.size(), QSize(100, 100));
+  QCOMPARE(original.pixel(25, 50), qRgba(0, 0, 0, 255));
+  QCOMPARE(qAlpha(original.pixel(75, 50)), 0);
+
+  // The 100 × 100 result is centred in the 153 × 153 box, its outline on
+  // column and row 25: picture pixel (x, y) is box pixel (26 + x, 26 + y).
+  Ui().Radio("RGColor")->Button(3)->click();  // "2"
+  const QImage& box = Ui().Box("PBGif")->Picture();
+  QCOMPARE(box.pixel(26 + 25, 26 + 50) & 0xFFFFFFu, 0x000000u);
+  QCOMPARE(box.pixel(26 + 75, 26 + 50) & 0xFFFFFFu, 0xFFFFFFu);
+
+  TFormPhonePreview* preview = Open();
+  QVERIFY(preview != nullptr);
+  QTRY_VERIFY(preview->UpToDate());
+  QVERIFY(!preview->Preview().frames.empty());
+  const TBitmap& phone = preview->Preview().frames[0].picture;
+  QCOMPARE(phone.Width(), 104);  // widened to whole groups of 8 pixels
+  QCOMPARE(phone.Canvas().Pixel(25, 50), clBlack);
+  QCOMPARE(phone.Canvas().Pixel(75, 50), clWhite);
 }
 
 }  // namespace vestrin::app

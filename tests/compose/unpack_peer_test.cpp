@@ -1,21 +1,16 @@
 // `vestrin-cli frames FILE.gif -o BASE --unpack` against ImageMagick's
 // `-coalesce` on the animations of the public GIF test suites (tests/data/corpus).
 //
-// Both give every frame as the whole screen the animation shows at it. Where
-// a frame pixel shows, they must agree exactly. Where the two programs'
-// rules differ, every differing pixel must be explained by one of Vestrin's
-// rules, which the test names and counts:
-//   uncovered  - no frame has drawn the pixel: Vestrin shows the rebuilt
-//                frame's own transparent colour (white when it has none);
-//                ImageMagick shows transparency or the GIF's background colour.
-//   restore background - a dmRestoreBackground frame before it cleared the
-//                pixel: Vestrin fills with that frame's transparent colour
-//                (white when none); ImageMagick leaves it transparent.
-//   key frame  - the replay starts at the last full-screen frame that has no
-//                transparent colour or clears itself; what frames before it
-//                drew around it does not show in Vestrin.
-// Animations whose disposal methods are all 0 or 1 may differ only in
-// uncovered pixels and by the key frame rule.
+// Both give every frame as the whole screen the animation shows at it, and
+// both follow the rules browsers follow: a pixel is transparent by its
+// palette index; areas a frame cleared with disposal 2 are transparent.
+// Where ImageMagick shows a pixel, Vestrin's must be the very same colour;
+// where ImageMagick shows transparency, Vestrin's rebuilt pixel is
+// transparent (asked of the unpacked document: the BMP, which has no alpha,
+// shows the rebuilt frame's transparent colour, white for a frame without
+// one). One rule differs: ImageMagick starts the screen in the GIF's
+// background colour, opaque, where browsers and Vestrin leave it
+// transparent; such pixels are counted apart.
 
 #include <gtest/gtest.h>
 
@@ -27,11 +22,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "compose/unpack.h"
 #include "gif/gif_image.h"
 #include "imaging/bitmap.h"
 #include "imaging/error.h"
@@ -108,56 +103,12 @@ TBitmap ReadBmp(const fs::path& path) {
   return bitmap;
 }
 
-// What the original frames say about one pixel, in screen coordinates.
-class OriginalFrames {
- public:
-  explicit OriginalFrames(TGIFImage& image) : image_(image) {}
-
-  // Whether frame j drew an opaque pixel at (x, y): inside it, and not of
-  // its transparent colour.
-  bool Drew(int j, int x, int y) const {
-    TGIFFrame& frame = image_.Frames(j);
-    const int fx = x - frame.TopLeft().X;
-    const int fy = y - frame.TopLeft().Y;
-    if (fx < 0 || fy < 0 || fx >= frame.Width() || fy >= frame.Height()) return false;
-    return frame.Bitmap().Row(fy)[fx] != frame.TransparentColor();
-  }
-  bool Inside(int j, int x, int y) const {
-    TGIFFrame& frame = image_.Frames(j);
-    const int fx = x - frame.TopLeft().X;
-    const int fy = y - frame.TopLeft().Y;
-    return fx >= 0 && fy >= 0 && fx < frame.Width() && fy < frame.Height();
-  }
-  // The rule of Vestrin's rebuild that explains pixel (x, y) of frame i's
-  // picture being `shown` when it differs from ImageMagick's, or "" when no
-  // rule does. The replay starts at `keyFrame`.
-  std::string Rule(int keyFrame, int i, int x, int y, TColor shown) const {
-    for (int j = i; j >= keyFrame; --j) {
-      TGIFFrame& frame = image_.Frames(j);
-      // The frame itself, and frames before it that are left in place: a
-      // frame pixel shows, and no rule excuses a difference.
-      if ((j == i || frame.DisposalMethod() <= dmLeave) && Drew(j, x, y)) return "";
-      if (j < i && frame.DisposalMethod() == dmRestoreBackground && Inside(j, x, y)) {
-        return shown == DrawnColor(frame.TransparentColor()) ? "restore background" : "";
-      }
-      // dmRestorePrevious and the reserved methods leave nothing behind.
-    }
-    if (shown != DrawnColor(image_.Frames(i).TransparentColor())) return "";
-    for (int j = 0; j < keyFrame; ++j) {
-      if (Drew(j, x, y)) return "key frame";
-    }
-    return "uncovered";
-  }
-
- private:
-  TGIFImage& image_;
-};
-
 struct Verdict {
   std::int64_t equal = 0;
-  std::map<std::string, std::int64_t> explained;  // rule -> pixels
-  std::string unexplained;                         // the first one
-  std::int64_t unexplainedCount = 0;
+  std::int64_t transparent = 0;  // transparent in both
+  std::int64_t background = 0;   // transparent here, ImageMagick's background colour there
+  std::string different;         // the first pixel that differs
+  std::int64_t differentCount = 0;
 };
 
 TEST(UnpackPeer, UnpackedFramesAgreeWithImageMagickCoalesce) {
@@ -181,7 +132,7 @@ TEST(UnpackPeer, UnpackedFramesAgreeWithImageMagickCoalesce) {
 
   int compared = 0;  // animations, and single frames that leave part of the screen
   int animations = 0;
-  std::map<std::string, std::int64_t> ruleTotals;
+  std::int64_t transparentTotal = 0;
   for (const fs::path& file : files) {
     const std::string name = fs::relative(file, kCorpus).string();
     // Files whose data is damaged, or that either program refuses, say
@@ -218,11 +169,10 @@ TEST(UnpackPeer, UnpackedFramesAgreeWithImageMagickCoalesce) {
     ++compared;
     if (image.Count() > 1) ++animations;
 
-    const OriginalFrames original(image);
-    bool onlyLeaveOrUndefined = true;
-    for (int i = 0; i < image.Count(); ++i) onlyLeaveOrUndefined &= image.Frames(i).DisposalMethod() <= dmLeave;
+    TGIFImage unpacked;
+    unpacked.LoadFromFile(file.string());
+    UnpackAnimation(unpacked);
     Verdict verdict;
-    int keyFrame = 0;  // the replay's start for the frame being compared
     for (int i = 0; i < frames; ++i) {
       const fs::path vestrinFile = scratch / Format("v%04d.bmp", i);
       const fs::path magickFile = scratch / Format("m-%04d.pam", i);
@@ -237,47 +187,36 @@ TEST(UnpackPeer, UnpackedFramesAgreeWithImageMagickCoalesce) {
       ASSERT_EQ(mine.Height(), image.ScreenHeight()) << name;
       ASSERT_EQ(width, mine.Width()) << name << " frame " << i;
       ASSERT_EQ(height, mine.Height()) << name << " frame " << i;
-
+      const TColor transparent = DrawnColor(image.Frames(i).TransparentColor());
+      const TBitmap& rebuilt = unpacked.Frames(i).Bitmap();
       for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
           const TColor v = mine.Row(y)[x];
+          const bool vestrinTransparent = IsTransparentPixel(rebuilt.Row(y)[x]);
           const Rgba m = theirs[static_cast<std::size_t>(y * width + x)];
-          if (m.a == 255 && m.Color() == v) {
+          if (m.a == 255 && m.Color() == v && !vestrinTransparent) {
             ++verdict.equal;
-            continue;
-          }
-          std::string rule = original.Rule(keyFrame, i, x, y, v);
-          if (onlyLeaveOrUndefined && rule == "restore background") rule.clear();
-          if (rule.empty()) {
-            if (verdict.unexplainedCount++ == 0) {
-              verdict.unexplained = Format("frame %d pixel (%d, %d): Vestrin %06X, ImageMagick %06X alpha %d", i, x,
-                                           y, v, m.Color(), m.a);
-            }
-          } else {
-            ++verdict.explained[rule];
+          } else if (m.a == 0 && v == transparent && vestrinTransparent) {
+            ++verdict.transparent;
+          } else if (m.a == 255 && m.Color() == DrawnColor(image.BackgroundColor()) && v == transparent &&
+                     vestrinTransparent) {
+            ++verdict.background;
+          } else if (verdict.differentCount++ == 0) {
+            verdict.different = Format("frame %d pixel (%d, %d): Vestrin %06X, ImageMagick %06X alpha %d", i, x, y, v,
+                                       m.Color(), m.a);
           }
         }
       }
-      // The key frame for the next frame, as the replay searches it.
-      TGIFFrame& frame = image.Frames(i);
-      if (i > 0 && frame.Width() == image.ScreenWidth() && frame.Height() == image.ScreenHeight() &&
-          (frame.TransparentColor() == clNone || frame.DisposalMethod() == dmRestoreBackground)) {
-        keyFrame = i;
-      }
     }
-    EXPECT_EQ(verdict.unexplainedCount, 0) << name << ": " << verdict.unexplained;
+    EXPECT_EQ(verdict.differentCount, 0) << name << ": " << verdict.different;
     std::cout << "[ compare ] " << name << ": " << frames << " of " << image.Count() << " frames, " << verdict.equal
-              << " pixels equal";
-    for (const auto& [rule, count] : verdict.explained) {
-      std::cout << ", " << count << " differ by rule \"" << rule << "\"";
-      ruleTotals[rule] += count;
-    }
-    std::cout << '\n';
+              << " pixels equal, " << verdict.transparent << " transparent in both, " << verdict.background
+              << " transparent here and ImageMagick's background colour there\n";
+    transparentTotal += verdict.transparent;
   }
   fs::remove_all(scratch);
-  std::cout << "[ summary ] " << compared << " files compared (" << animations << " animations)";
-  for (const auto& [rule, count] : ruleTotals) std::cout << "; rule \"" << rule << "\": " << count << " pixels";
-  std::cout << '\n';
+  std::cout << "[ summary ] " << compared << " files compared (" << animations << " animations), " << transparentTotal
+            << " pixels transparent in both\n";
   EXPECT_GT(animations, 5) << "too few animations compared to mean anything";
 }
 
