@@ -66,13 +66,14 @@ struct LevelBounds {
   friend bool operator==(const LevelBounds&, const LevelBounds&) = default;
 };
 
-// Tone controls applied to the composed picture before it is reduced; all
-// off by default.
+// Tone controls applied to the frames' pixels before they are reduced (the
+// background colour stays as it is chosen); all off by default.
 struct ToneSetting {
   int brightness = 0;  // -100..100: the share of full scale added
   int contrast = 0;    // -100..100: the slope around the middle grey
   // The darkest and lightest 0.5 % of all the channel values of the whole
-  // animation map to black and white, one mapping for every frame.
+  // animation's picture (not its background) map to black and white, one
+  // mapping for every frame.
   bool autoLevels = false;
   bool invert = false;
   // With automatic levels: the bounds counted by the caller over this

@@ -3,8 +3,11 @@
 // worked without calls.
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "compose/compose_settings.h"
+#include "compose/tone.h"
 #include "imaging/color.h"
 
 namespace vestrin {
@@ -35,24 +38,33 @@ inline TColor ReduceWorkingColor(TColor working, ColorMode colorMode) {
   }
 }
 
-// Pixels that are not transparent, reduced: the pixel map of the
-// compositor's draws. Neighbouring pixels mostly repeat a colour, so the last
-// reduction is remembered.
+// Pixels that are not transparent, toned when a tone curve is given, reduced
+// and given the flag bits `mark`: the pixel map of the compositor's draws.
+// Neighbouring pixels mostly repeat a colour, so the last mapping is
+// remembered.
 class ReducedPixels {
  public:
-  explicit ReducedPixels(ColorMode colorMode = ColorMode::kAsIs)
-      : colorMode_(colorMode), lastOut_(ReduceWorkingColor(DrawnColor(lastIn_), colorMode)) {}
+  explicit ReducedPixels(ColorMode colorMode = ColorMode::kAsIs, std::optional<ToneCurve> tone = std::nullopt,
+                         TColor mark = 0)
+      : colorMode_(colorMode), tone_(std::move(tone)), mark_(mark), lastOut_(Map(lastIn_)) {}
 
   TColor operator()(TColor pixel) {
     if (pixel != lastIn_) {
       lastIn_ = pixel;
-      lastOut_ = ReduceWorkingColor(DrawnColor(pixel), colorMode_);
+      lastOut_ = Map(pixel);
     }
     return lastOut_;
   }
 
  private:
+  TColor Map(TColor pixel) const {
+    const TColor drawn = DrawnColor(pixel);
+    return ReduceWorkingColor(tone_ ? tone_->Color(drawn) : drawn, colorMode_) | mark_;
+  }
+
   ColorMode colorMode_;
+  std::optional<ToneCurve> tone_;
+  TColor mark_;
   TColor lastIn_ = kOutsidePixel;
   TColor lastOut_;
 };

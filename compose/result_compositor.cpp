@@ -9,6 +9,7 @@
 #include "compose/frame_draw.h"
 #include "compose/pixel_reducer.h"
 #include "compose/replay_walk.h"
+#include "compose/tone.h"
 #include "gif/pinned_picture.h"
 #include "imaging/error.h"
 #include "imaging/limits.h"
@@ -89,9 +90,20 @@ TColor FillColor(const ComposeSettings& settings) {
   return ReduceColor(settings.background, settings.colorMode, settings.background);
 }
 
+// The map of the pixels drawn from the frames' pictures: toned (with the
+// automatic levels that the setting holds, none counted here), reduced, and
+// given the flag bits `mark`. The background is none of them.
+ReducedPixels PictureMap(const ComposeSettings& settings, TColor mark) {
+  std::optional<ToneCurve> tone;
+  if (!settings.tone.Off()) tone.emplace(settings.tone, settings.tone.levels.value_or(LevelBounds{}));
+  return ReducedPixels(settings.colorMode, std::move(tone), mark);
+}
+
 // The final draw of the wanted frame onto a target whose pixel (0, 0) is the
-// top-left corner of `region` (result coordinates).
-void DrawWanted(TBitmap& target, const Area& region, const ComposeSubject& subject, const ComposeSettings& settings) {
+// top-left corner of `region` (result coordinates), its pixels marked with
+// `mark`.
+void DrawWanted(TBitmap& target, const Area& region, const ComposeSubject& subject, const ComposeSettings& settings,
+                TColor mark) {
   const Placement placement =
       Placement::Of(subject.frameWidth, subject.frameHeight, std::int64_t{settings.left} + subject.topLeft.X,
                     std::int64_t{settings.top} + subject.topLeft.Y, region);
@@ -102,7 +114,7 @@ void DrawWanted(TBitmap& target, const Area& region, const ComposeSubject& subje
   const std::optional<TColor> transparentAs =
       settings.optimization ? std::nullopt
                             : std::optional<TColor>(DrawnColor(ReduceWorkingColor(settings.background, settings.colorMode)));
-  ReducedPixels reduced(settings.colorMode);
+  ReducedPixels reduced = PictureMap(settings, mark);
   DrawPlacedRows(raster, placement, transparentAs, reduced, [&](std::int64_t x, std::int64_t y) {
     return target.Row(static_cast<int>(y - region.Top)) + (x - region.Left);
   });
@@ -133,6 +145,7 @@ struct ResultCompositor::Cache {
     int right = 0;
     int bottom = 0;
     ColorMode colorMode = ColorMode::kAsIs;
+    ToneSetting tone;
     TColor background = 0;
     int screenWidth = 0;
     int screenHeight = 0;
@@ -154,6 +167,12 @@ ResultCompositor::ResultCompositor(TGIFImage& image, FrameOrder order)
     : image_(image), order_(order), cache_(std::make_unique<Cache>()) {}
 
 ResultCompositor::~ResultCompositor() { LetGoOfEarlierPicture(-1); }
+
+void ResultCompositor::MarkPicturePixels() {
+  mark_ = kPicturePixel;
+  // A replay kept from before holds pixels without the mark.
+  cache_->valid = false;
+}
 
 void ResultCompositor::LetGoOfEarlierPicture(int frameIndex) {
   if (decodedHere_ < 0 || decodedHere_ == frameIndex) return;
@@ -197,15 +216,16 @@ const ReplayLayer* ResultCompositor::Prepare(Subject& subject, int frameIndex, c
 const ReplayLayer& ResultCompositor::Replay(int frameIndex, const Area& region, const ComposeSettings& settings,
                                             int screenWidth, int screenHeight) {
   Cache& cache = *cache_;
-  const Cache::Key key{settings.left,   settings.top, settings.right, settings.bottom, settings.colorMode,
-                       settings.background, screenWidth, screenHeight, image_.Count(), region};
+  const Cache::Key key{settings.left,       settings.top, settings.right, settings.bottom, settings.colorMode,
+                       settings.tone,       settings.background, screenWidth, screenHeight, image_.Count(),
+                       region};
   if (!cache.valid || !(cache.key == key) || cache.walk.Next() > frameIndex) {
     cache.valid = false;
     const int start = ReplayStart(image_, frameIndex, kCompositorReplay, screenWidth, screenHeight);
     // Uncovered pixels show the fill: the background colour, reduced.
     const TColor uncovered = DrawnColor(FillColor(settings));
     cache.walk.Start(image_, {region, settings.left, settings.top, screenWidth, screenHeight}, uncovered,
-                     ReducedPixels(settings.colorMode), start);
+                     PictureMap(settings, mark_), start);
     cache.key = key;
     cache.valid = true;
   }
@@ -237,7 +257,7 @@ std::unique_ptr<TBitmap> ResultCompositor::ComposeResultFrame(int frameIndex, st
 
   const Area result = subject.Result();
   if (layer != nullptr) CopyLayer(*layer, *bitmap, result);
-  DrawWanted(*bitmap, result, subject, settings);
+  DrawWanted(*bitmap, result, subject, settings, mark_);
   return bitmap;
 }
 
@@ -264,7 +284,7 @@ std::unique_ptr<TBitmap> ResultCompositor::ComposeResultRegion(int frameIndex, c
   if (settings.optimization && frameIndex > 0) {
     CopyLayer(Replay(frameIndex, region, settings, subject.screenWidth, subject.screenHeight), *bitmap, region);
   }
-  DrawWanted(*bitmap, region, subject, settings);
+  DrawWanted(*bitmap, region, subject, settings, mark_);
   return bitmap;
 }
 
@@ -274,7 +294,7 @@ std::unique_ptr<ResultCompositor::Rows> ResultCompositor::ComposeResultRows(int 
   auto subject = std::make_unique<Subject>(image_, settings);
   const ReplayLayer* layer = Prepare(*subject, frameIndex, settings, debugLine);
   if (!subject->HasResult()) return nullptr;
-  return std::unique_ptr<Rows>(new Rows(std::move(subject), layer, settings));
+  return std::unique_ptr<Rows>(new Rows(std::move(subject), layer, settings, mark_));
 }
 
 namespace {
@@ -286,10 +306,11 @@ constexpr std::int64_t kBandPixels = std::int64_t{1} << 20;
 }  // namespace
 
 ResultCompositor::Rows::Rows(std::unique_ptr<Subject> subject, const ReplayLayer* layer,
-                             const ComposeSettings& settings)
+                             const ComposeSettings& settings, TColor mark)
     : subject_(std::move(subject)),
       layer_(layer),
       settings_(settings),
+      mark_(mark),
       width_(static_cast<int>(subject_->width)),
       height_(static_cast<int>(subject_->height)) {
   bandRows_ = static_cast<int>(std::clamp<std::int64_t>(kBandPixels / width_, 1, height_));
@@ -326,7 +347,7 @@ void ResultCompositor::Rows::ComposeBand(int top) {
   if (subject_->frame != nullptr) {
     const Area region{0, top, width_, std::int64_t{top} + rows};
     if (layer_ != nullptr) CopyLayer(*layer_, band_, region);
-    DrawWanted(band_, region, *subject_, settings_);
+    DrawWanted(band_, region, *subject_, settings_, mark_);
   }
   if (step_) {
     for (int y = 0; y < rows; ++y) step_(band_.Row(y), width_, top + y);

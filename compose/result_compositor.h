@@ -2,6 +2,9 @@
 // Result frames: the logical screen with margins, filled with the background
 // colour, earlier frames replayed from the nearest key frame when
 // optimization support is on, the frame drawn on top, every colour reduced.
+// The tone controls of the settings act on the frames' pixels as they are
+// drawn, before the reduction (the automatic levels as the setting holds
+// them: none are counted here); the background colour is never toned.
 
 #include <functional>
 #include <memory>
@@ -29,6 +32,10 @@ enum class FrameOrder {
   // that were cached before are left as they are. The results are the same.
   kInOrderOnce,
 };
+
+// Bit 30 of a composed pixel: drawn from a frame's picture, where the
+// compositor marks them (ResultCompositor::MarkPicturePixels).
+inline constexpr TColor kPicturePixel = 0x40000000;
 
 // Builds result frames of one document. It keeps the replayed picture of the
 // last call, so composing frames i, i+1, i+2, ... costs one replay step per
@@ -73,6 +80,13 @@ class ResultCompositor {
   // call.
   std::unique_ptr<Rows> ComposeResultRows(int frameIndex, const ComposeSettings& settings, std::string* debugLine);
 
+  // From now on every pixel drawn from a frame's picture carries
+  // kPicturePixel, the background (margins, transparent pixels, what no
+  // frame covers) never: for a reader that tells the two apart, as the
+  // counting of the automatic levels does. Not for results that leave the
+  // pipeline.
+  void MarkPicturePixels();
+
  private:
   struct Cache;
   struct Subject;
@@ -96,6 +110,8 @@ class ResultCompositor {
   std::unique_ptr<Cache> cache_;
   // kInOrderOnce: the frame whose picture the last call decoded, or -1.
   int decodedHere_ = -1;
+  // The flag bits of the pixels drawn from the frames' pictures.
+  TColor mark_ = 0;
 };
 
 class ResultCompositor::Rows {
@@ -114,7 +130,7 @@ class ResultCompositor::Rows {
   // A step that each row takes once composed: its colours (in place), its
   // width and its index.
   using RowStep = std::function<void(TColor* row, int width, int y)>;
-  // Every row read from now on takes `step` (the ResultPipeline's tone and
+  // Every row read from now on takes `step` (the ResultPipeline's
   // reduction), which leaves the result's background `background`.
   void PassRowsThrough(RowStep step, TColor background);
   // The colour that the result's background becomes: the reduced
@@ -124,13 +140,14 @@ class ResultCompositor::Rows {
 
  private:
   friend class ResultCompositor;
-  Rows(std::unique_ptr<Subject> subject, const ReplayLayer* layer, const ComposeSettings& settings);
+  Rows(std::unique_ptr<Subject> subject, const ReplayLayer* layer, const ComposeSettings& settings, TColor mark);
   // Composes the band of rows from `top` on.
   void ComposeBand(int top);
 
   std::unique_ptr<Subject> subject_;
   const ReplayLayer* layer_;
   ComposeSettings settings_;
+  TColor mark_ = 0;
   int width_ = 0;
   int height_ = 0;
   TBitmap band_;

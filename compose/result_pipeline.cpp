@@ -32,15 +32,14 @@ ResultPipeline::ResultPipeline(TGIFImage& image, FrameOrder order)
 
 namespace {
 
-// The channel values of every row, counted.
-void CountRows(ResultCompositor::Rows& rows, CodeHistogram& histogram) {
-  for (int y = 0; y < rows.Height(); ++y) {
-    const TColor* row = rows.Row(y);
-    for (int x = 0; x < rows.Width(); ++x) {
-      ++histogram[GetRValue(row[x])];
-      ++histogram[GetGValue(row[x])];
-      ++histogram[GetBValue(row[x])];
-    }
+// The channel values of the pixels of a row that are marked as drawn from
+// a frame's picture (kPicturePixel), counted: the background is not.
+void CountPicturePixels(const TColor* row, int width, CodeHistogram& histogram) {
+  for (int x = 0; x < width; ++x) {
+    if ((row[x] & kPicturePixel) == 0) continue;
+    ++histogram[GetRValue(row[x])];
+    ++histogram[GetGValue(row[x])];
+    ++histogram[GetBValue(row[x])];
   }
 }
 
@@ -50,7 +49,8 @@ bool DiffusesErrors(const ComposeSettings& settings) {
          (settings.dither == DitherMode::kFloydSteinberg || settings.dither == DitherMode::kAtkinson);
 }
 
-// The settings of the composition that the passes take on.
+// The settings of the composition that the passes take on: at its own
+// size, unreduced, the tone kept.
 ComposeSettings Unreduced(const ComposeSettings& settings) {
   ComposeSettings unreduced = settings;
   unreduced.colorMode = ColorMode::kAsIs;
@@ -59,18 +59,19 @@ ComposeSettings Unreduced(const ComposeSettings& settings) {
   return unreduced;
 }
 
-// The tone curve of the settings, none with the tone off.
-std::optional<ToneCurve> CurveOf(const ComposeSettings& settings, const std::optional<LevelBounds>& levels) {
-  if (settings.tone.Off()) return std::nullopt;
-  return ToneCurve(settings.tone, levels ? *levels : LevelBounds{});
+// The same with the automatic levels counted: the compositor tones the
+// frames' pixels as it draws them, the background not.
+ComposeSettings Composition(const ComposeSettings& settings, const std::optional<LevelBounds>& levels) {
+  ComposeSettings composition = Unreduced(settings);
+  if (levels) composition.tone.levels = levels;
+  return composition;
 }
 
-// The background as the tone and the reduction leave it: the result's brush
-// colour, for whatever the caller adds around the result (the width
-// correction's columns).
-TColor BackgroundOf(const ComposeSettings& settings, const std::optional<ToneCurve>& curve) {
-  const TColor background = curve ? curve->Color(settings.background) : settings.background;
-  return ReduceColor(background, settings.colorMode, background);
+// The background as the reduction leaves it (the tone leaves it as it is):
+// the result's brush colour, for whatever the caller adds around the result
+// (the width correction's columns).
+TColor BackgroundOf(const ComposeSettings& settings) {
+  return ReduceColor(settings.background, settings.colorMode, settings.background);
 }
 
 }  // namespace
@@ -113,20 +114,15 @@ std::unique_ptr<ResultCompositor::Rows> ResultPipeline::ComposeResultRows(int fr
   if (!GivesRows(settings)) throw std::logic_error("ResultPipeline::ComposeResultRows: settings need whole results");
   if (!NeedsResultPasses(settings)) return compositor_.ComposeResultRows(Place(frameIndex), settings, debugLine);
   // As ResultOf makes the whole result, each row as it is composed: the
-  // automatic levels counted first, the composition unreduced, then each
-  // row toned and reduced on its own.
+  // automatic levels counted first, the composition unreduced with its
+  // picture toned, then each row reduced on its own.
   const std::optional<LevelBounds> levels = LevelsFor(settings);
   std::unique_ptr<ResultCompositor::Rows> rows =
-      compositor_.ComposeResultRows(Place(frameIndex), Unreduced(settings), debugLine);
+      compositor_.ComposeResultRows(Place(frameIndex), Composition(settings, levels), debugLine);
   if (!rows) return rows;
-  const std::optional<ToneCurve> curve = CurveOf(settings, levels);
   const PixelReduction reduction(settings.colorMode, settings.dither);
-  rows->PassRowsThrough(
-      [curve, reduction](TColor* row, int width, int y) {
-        if (curve) curve->ApplyRow(row, width);
-        reduction.ReduceRow(row, width, y);
-      },
-      BackgroundOf(settings, curve));
+  rows->PassRowsThrough([reduction](TColor* row, int width, int y) { reduction.ReduceRow(row, width, y); },
+                        BackgroundOf(settings));
   return rows;
 }
 
@@ -140,21 +136,27 @@ LevelBounds ResultPipeline::AutomaticLevels(const ComposeSettings& settings) {
   ComposeSettings unreduced = Unreduced(settings);
   unreduced.tone = {};
   if (levels_ && levelsSettings_ == unreduced) return *levels_;
-  // Every frame composed once, its channel values counted: with
+  // Every frame composed once, the channel values of its picture's pixels
+  // counted (the background colour is not the picture's): with
   // optimization a band of rows at a time, as nothing is carried from one
   // frame to the next; without, each frame is composed over the one before.
   ResultCompositor counter(image_, FrameOrder::kInOrderOnce);
+  counter.MarkPicturePixels();
   CodeHistogram histogram{};
   std::unique_ptr<TBitmap> frame;
   const int count = FrameCount();
   for (int i = 0; i < count; ++i) {
     if (unreduced.optimization) {
       const std::unique_ptr<ResultCompositor::Rows> rows = counter.ComposeResultRows(Place(i), unreduced, nullptr);
-      if (rows) CountRows(*rows, histogram);
+      if (rows) {
+        for (int y = 0; y < rows->Height(); ++y) CountPicturePixels(rows->Row(y), rows->Width(), histogram);
+      }
       continue;
     }
     frame = counter.ComposeResultFrame(Place(i), std::move(frame), unreduced, nullptr);
-    if (frame) CountCodes(*frame, histogram);
+    if (frame) {
+      for (int y = 0; y < frame->Height(); ++y) CountPicturePixels(frame->Row(y), frame->Width(), histogram);
+    }
   }
   levels_ = AutoLevelBounds(histogram);
   levelsSettings_ = unreduced;
@@ -190,10 +192,10 @@ void ResultPipeline::ForgetEarlierFrame() {
 
 std::unique_ptr<TBitmap> ResultPipeline::ResultOf(int frameIndex, std::unique_ptr<TBitmap> bitmap,
                                                   const ComposeSettings& settings, std::string* debugLine) {
-  const ComposeSettings unreduced = Unreduced(settings);
   // The automatic levels count every frame: before this frame's composition
   // is made, so that the two are not held at once.
   const std::optional<LevelBounds> levels = LevelsFor(settings);
+  const ComposeSettings unreduced = Composition(settings, levels);
   // With frames fed in turn, the screen is that of the frame put in place.
   const int place = Place(frameIndex);
 
@@ -230,9 +232,7 @@ std::unique_ptr<TBitmap> ResultPipeline::ResultOf(int frameIndex, std::unique_pt
       ScaleBitmap(*composed_, *bitmap, static_cast<int>(scaled.width), static_cast<int>(scaled.height));
     }
   }
-  const std::optional<ToneCurve> curve = CurveOf(settings, levels);
-  if (curve) curve->Apply(*bitmap);
-  const TColor brush = BackgroundOf(settings, curve);
+  const TColor brush = BackgroundOf(settings);
   if (DiffusesErrors(settings)) {
     const bool follows = earlierResult_ && earlierFrame_ + 1 == frameIndex && earlierSettings_ == settings;
     const EarlierFrame earlier{earlierSource_.get(), earlierResult_.get()};

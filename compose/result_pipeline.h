@@ -31,12 +31,14 @@ namespace vestrin {
 // Result frames of one document. With scale "none" and no dithering every
 // call is the compositor's own call, nothing more. Otherwise the frame is
 // composed without reduction (margins in source pixels, transparent pixels
-// as the background colour) into a bitmap that the pipeline keeps from call
-// to call, as the compositor keeps a handed-in bitmap; that is resampled to
-// the final size, given the tone controls (ToneCurve; the automatic levels
-// counted once over all frames) and reduced, dithered or not, into the caller's bitmap,
-// whose brush colour is left the background colour toned and reduced. Use one
-// pipeline for a run of calls over a document that does not change
+// as the background colour), the frames' pixels given the tone controls as
+// they are drawn (ToneCurve; the automatic levels counted once over all
+// frames), the background colour as it is, into a bitmap that the pipeline
+// keeps from call to call, as the compositor keeps a handed-in bitmap; that
+// is resampled to the final size (where picture and background meet, their
+// pixels are mixed as any two are) and reduced, dithered or not, into the
+// caller's bitmap, whose brush colour is left the background colour reduced.
+// Use one pipeline for a run of calls over a document that does not change
 // meanwhile.
 // With error diffusion ("Floyd–Steinberg", "Atkinson") each frame is
 // reduced after the frame before it (see ReduceBitmap's earlier frame), so
@@ -67,9 +69,9 @@ class ResultPipeline {
   // The result that ComposeResultFrame(frameIndex, nullptr, settings,
   // debugLine) gives, as ResultCompositor::ComposeResultRows gives it: a
   // band of rows at a time, never held whole; with the tone or dithering,
-  // composed without reduction and each row toned and reduced as it comes
-  // (the automatic levels counted first), the rows' Background() the brush
-  // colour of that whole result. For settings that GivesRows accepts
+  // composed without reduction, its picture toned, and each row reduced as
+  // it comes (the automatic levels counted first), the rows' Background()
+  // the brush colour of that whole result. For settings that GivesRows accepts
   // (std::logic_error otherwise). Let the rows go before the next call:
   // they hold the frame's picture.
   std::unique_ptr<ResultCompositor::Rows> ComposeResultRows(int frameIndex, const ComposeSettings& settings,
@@ -88,7 +90,10 @@ class ResultPipeline {
 
   // The automatic levels of the whole animation under these settings (their
   // colour mode, scale, dither and tone aside): the tone's own levels when
-  // it holds them, else counted over every frame, once for a pipeline.
+  // it holds them, else counted over every frame's composition, once for a
+  // pipeline: the pixels drawn from the frames' pictures, not the
+  // background colour of the margins, the transparent pixels and what no
+  // frame covers.
   LevelBounds AutomaticLevels(const ComposeSettings& settings);
 
   // The part `visible` (in final result coordinates) of the result, as

@@ -432,11 +432,9 @@ ExportOutcome WriteFrames(const ExportSettings& settings, const ExportFormatInfo
   FrameWriter writer(settings, format, baseName, range, ExportPackingMode(settings.format, colorMode), sink, source);
   // A GIF packs no pixels in groups: its width needs no correction.
   const int group = settings.format == ExportFormat::kGif ? 0 : PixelGroupWidth(colorMode);
-  // The colour the compositor fills the result with; the columns that the
-  // width correction adds take it. With the tone controls on, the result
-  // carries the background as they leave it in its brush.
+  // The colour the compositor fills the result with, the tone controls
+  // or not; the columns that the width correction adds take it.
   const TColor fill = ReduceColor(settings.compose.background, colorMode, settings.compose.background);
-  const bool toned = !settings.compose.tone.Off();
 
   // One bitmap for the whole run: every frame is composed into the bitmap
   // of the frame before.
@@ -463,7 +461,7 @@ ExportOutcome WriteFrames(const ExportSettings& settings, const ExportFormatInfo
       }
       width = static_cast<int>(CorrectedWidth(width, group));
       if (work) {
-        if (!toned) work->Canvas().Brush.Color = fill;
+        work->Canvas().Brush.Color = fill;
         work->SetWidth(width);
       } else {
         // Rows are widened one at a time, but the widened picture is refused
@@ -474,9 +472,8 @@ ExportOutcome WriteFrames(const ExportSettings& settings, const ExportFormatInfo
     if (!settings.smoothWidth) headerWidth = width;
 
     if (rows) {
-      // The added columns take the fill, or the background as the tone
-      // leaves it.
-      writer.WriteRows(*rows, i, width, headerWidth, toned ? rows->Background() : fill);
+      // The added columns take the fill.
+      writer.WriteRows(*rows, i, width, headerWidth, fill);
       // The rows hold the frame's picture: let go before the next frame.
       rows.reset();
     } else {

@@ -84,6 +84,7 @@ class ToneTest : public QObject, public WindowTestBench {
   void menuItemFollowsSize();
   void dialogControls();
   void previewFollowsTheDialog();
+  void marginsKeepTheBackground();
   void phonePreviewFollowsTheDialog();
   void exportWithToneAndWithout();
   void autoLevelsOneMappingForAllFrames();
@@ -261,6 +262,41 @@ void ToneTest::previewFollowsTheDialog() {
   });
   QCOMPARE(window_->CurrentComposeSettings().tone, (ToneSetting{.invert = true}));
   QCOMPARE(BoxColours(), kept);
+}
+
+// The tone acts on the picture alone: inverted, the red and green turn cyan
+// and magenta while the margins keep the white background, in the preview
+// and in the exported file.
+void ToneTest::marginsKeepTheBackground() {
+  ui_->Radio("RGFmt")->SetItemIndex(2);    // "BMP"
+  ui_->Radio("RGColor")->SetItemIndex(0);  // "Как есть"
+  Load(RedGreenGif(), QStringLiteral("rg.gif"));
+  ui_->Spin("CSELeft")->SetValue(2);
+  ui_->Spin("CSEDown")->SetValue(1);
+  QCOMPARE(ui_->Edit("EPropsR")->text(), QStringLiteral("22x11"));
+  const QMap<QRgb, int> plain = BoxColours();
+  QCOMPARE(plain.value(kRed), 100);
+
+  RunTone([](TFormTone& form) {
+    form.CBInvert->click();
+    return true;
+  });
+  const QMap<QRgb, int> inverted = BoxColours();
+  QCOMPARE(inverted.value(kCyan), 100);
+  QCOMPARE(inverted.value(kMagenta), 100);
+  QCOMPARE(inverted.value(kWhite), plain.value(kWhite));
+  QCOMPARE(inverted.value(kBlack), plain.value(kBlack));
+
+  const QMap<QString, QByteArray> files = Export();
+  QCOMPARE(files.keys(), QStringList{QStringLiteral("pic0000.bmp")});
+  const QImage picture = QImage::fromData(files.first()).convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(picture.size(), QSize(22, 11));
+  for (int y = 0; y < 11; ++y) {
+    for (int x = 0; x < 22; ++x) {
+      const QRgb expected = x < 2 || y == 10 ? kWhite : x < 12 ? kCyan : kMagenta;
+      QCOMPARE(picture.pixel(x, y), expected);
+    }
+  }
 }
 
 void ToneTest::phonePreviewFollowsTheDialog() {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -427,6 +428,173 @@ TEST(ResultPipeline, DiffusionKeepsNothingOfTheLastFrameOfARunInOrder) {
       EXPECT_GE(kept, 2 * kPictureBytes) << "the frame kept before reduction and after";
     } else {
       EXPECT_LT(kept, kPictureBytes) << "nothing kept but the compositor's own";
+    }
+  }
+}
+
+// Two frames on a 4 × 2 screen whose first and last columns no frame
+// covers: frame 0 is 2 × 2 at (1, 0), grey 40 and a transparent pixel
+// above two pixels of grey 200; frame 1 is one pixel of grey 40 at (1, 1).
+// With one column of margin at the left the results are, a the picture's
+// grey 40, b its grey 200, B the background:
+//   frame 0   B B a B B      frame 1   B B a B B
+//             B B b b B                B B a b B
+TGIFImage& TwoSmallFrames(TGIFImage& image) {
+  GifBuilder gif;
+  gif.Screen(4, 2, {{40, 40, 40}, {200, 200, 200}, {255, 0, 0}, {0, 0, 0}});
+  gif.GraphicControl(1, 10, 2).Image(2, 2, {0, 2, 1, 1}, ImageOptions{}.At(1, 0));
+  gif.GraphicControl(1, 10, -1).Image(1, 1, {0}, ImageOptions{}.At(1, 1));
+  LoadGif(image, gif.Trailer().Result());
+  return image;
+}
+
+constexpr std::array<const char*, 2> kTwoSmallFrames = {"BBaBB" "BBbbB", "BBaBB" "BBabB"};
+
+TColor Grey(std::uint8_t v) { return RGB(v, v, v); }
+
+// The tone acts on the picture alone: the background colour comes out as
+// it was chosen, reduced to the colour mode as ever, in the margin, in the
+// transparent pixel and where no frame covers the screen, with the
+// optimization support and without, in whole results, in rows and in the
+// preview's part, enlarged too; the automatic levels are those of the
+// picture's greys 40 and 200. Every value worked out by hand.
+TEST(ResultPipeline, ToneLeavesTheBackgroundAsChosen) {
+  constexpr TColor kBackground = RGB(11, 131, 251);
+  struct Case {
+    const char* what;
+    ToneSetting tone;
+    ColorMode colorMode;
+    bool optimization;
+    DitherMode dither;
+    int zoom;  // the result scaled exactly this many times, 1: not scaled
+    TColor background;
+    std::optional<TColor> a;  // grey 40 toned and reduced; none: not looked at
+    std::optional<TColor> b;  // grey 200 toned and reduced
+    TColor backgroundOut;     // the background reduced
+  };
+  const Case cases[] = {
+      {"invert", {.invert = true}, ColorMode::kAsIs, true, DitherMode::kNone, 1, kBackground, Grey(215), Grey(55),
+       kBackground},
+      {"invert without optimization", {.invert = true}, ColorMode::kAsIs, false, DitherMode::kNone, 1, kBackground,
+       Grey(215), Grey(55), kBackground},
+      {"automatic levels", {.autoLevels = true}, ColorMode::kAsIs, true, DitherMode::kNone, 1, kBackground, Grey(0),
+       Grey(255), kBackground},
+      {"automatic levels inverted without optimization", {.autoLevels = true, .invert = true}, ColorMode::kAsIs, false,
+       DitherMode::kNone, 1, kBackground, Grey(255), Grey(0), kBackground},
+      // 40 + 51 and 200 + 51; 127.5 + (40 - 127.5) / 2 and 127.5 + (200 - 127.5) / 2, rounded.
+      {"brighter", {.brightness = 20}, ColorMode::kAsIs, true, DitherMode::kNone, 1, kBackground, Grey(91), Grey(251),
+       kBackground},
+      {"less contrast", {.contrast = -50}, ColorMode::kAsIs, true, DitherMode::kNone, 1, kBackground, Grey(84),
+       Grey(164), kBackground},
+      // Each channel down to a multiple of 85.
+      {"invert, 64 colours", {.invert = true}, ColorMode::k64, true, DitherMode::kNone, 1, kBackground, Grey(170),
+       Grey(0), RGB(0, 85, 170)},
+      // The background's mean 131 is light grey in "4" and white in "2";
+      // inverted it would be 124, dark grey and black.
+      {"invert, 4 colours", {.invert = true}, ColorMode::k4, true, DitherMode::kNone, 1, kBackground, clWhite, clBlack,
+       0xC0C0C0},
+      {"invert, 2 colours without optimization", {.invert = true}, ColorMode::k2, false, DitherMode::kNone, 1,
+       kBackground, clWhite, clBlack, clWhite},
+      // White is a colour of the palette: dithering leaves it white.
+      {"invert, 2 colours ordered", {.invert = true}, ColorMode::k2, true, DitherMode::kOrdered, 1, clWhite,
+       std::nullopt, std::nullopt, clWhite},
+      {"automatic levels, enlarged", {.autoLevels = true}, ColorMode::kAsIs, true, DitherMode::kNone, 2, kBackground,
+       Grey(0), Grey(255), kBackground},
+      {"invert, enlarged without optimization, 64 colours", {.invert = true}, ColorMode::k64, false,
+       DitherMode::kNone, 3, kBackground, Grey(170), Grey(0), RGB(0, 85, 170)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TGIFImage image;
+    TGIFImage rowsImage;
+    TGIFImage regionImage;
+    ComposeSettings s;
+    s.left = 1;
+    s.colorMode = c.colorMode;
+    s.optimization = c.optimization;
+    s.dither = c.dither;
+    s.background = c.background;
+    s.tone = c.tone;
+    if (c.zoom != 1) s.scale = {ScaleMode::kExact, 5 * c.zoom, 2 * c.zoom};
+    ResultPipeline whole(TwoSmallFrames(image));
+    ResultPipeline rows(TwoSmallFrames(rowsImage));
+    ResultPipeline region(TwoSmallFrames(regionImage));
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      const std::unique_ptr<TBitmap> result = whole.ComposeResultFrame(i, nullptr, s, nullptr);
+      ASSERT_NE(result, nullptr);
+      ASSERT_EQ(result->Width(), 5 * c.zoom);
+      ASSERT_EQ(result->Height(), 2 * c.zoom);
+      EXPECT_EQ(result->Canvas().Brush.Color, c.backgroundOut);
+      const std::string layout = kTwoSmallFrames[static_cast<std::size_t>(i)];
+      for (int y = 0; y < result->Height(); ++y) {
+        for (int x = 0; x < result->Width(); ++x) {
+          const char what = layout[static_cast<std::size_t>(y / c.zoom * 5 + x / c.zoom)];
+          const std::optional<TColor> expected = what == 'B' ? c.backgroundOut : what == 'a' ? c.a : c.b;
+          if (expected) EXPECT_EQ(result->Row(y)[x], *expected) << what << " at " << x << "," << y;
+        }
+      }
+      const std::unique_ptr<TBitmap> part =
+          region.ComposeResultRegion(i, s, {0, 0, result->Width(), result->Height()}, nullptr);
+      ASSERT_NE(part, nullptr);
+      EXPECT_EQ(Difference(part.get(), result.get()), "");
+      if (!ResultPipeline::GivesRows(s)) continue;
+      const std::unique_ptr<ResultCompositor::Rows> band = rows.ComposeResultRows(i, s, nullptr);
+      ASSERT_NE(band, nullptr);
+      EXPECT_EQ(band->Background(), c.backgroundOut);
+      for (int y = 0; y < result->Height(); ++y) {
+        EXPECT_TRUE(std::equal(result->Row(y), result->Row(y) + result->Width(), band->Row(y))) << "row " << y;
+      }
+    }
+  }
+}
+
+// Where a shrunk result mixes picture and background, the picture is toned
+// before it meets the background colour: the background is never toned.
+// Six columns (two of margin) halved, inverted: 11, 131, 251 and 215
+// (grey 40 inverted) give 113, 173, 233; with 55 (grey 200 inverted) 33,
+// 93, 153.
+TEST(ResultPipeline, ShrinkingMixesThePictureTonedWithTheBackgroundAsChosen) {
+  constexpr TColor kBackground = RGB(11, 131, 251);
+  for (const bool optimization : {true, false}) {
+    SCOPED_TRACE(optimization);
+    TGIFImage image;
+    ComposeSettings s;
+    s.left = 2;
+    s.colorMode = ColorMode::kAsIs;
+    s.optimization = optimization;
+    s.background = kBackground;
+    s.tone.invert = true;
+    s.scale = {ScaleMode::kExact, 3, 2};
+    ResultPipeline pipeline(TwoSmallFrames(image));
+    const std::unique_ptr<TBitmap> result = pipeline.ComposeResultFrame(0, nullptr, s, nullptr);
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->Width(), 3);
+    ASSERT_EQ(result->Height(), 2);
+    const TColor withA = RGB(113, 173, 233);
+    const TColor withB = RGB(33, 93, 153);
+    const TColor expected[2][3] = {{kBackground, withA, kBackground}, {kBackground, withB, withB}};
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 3; ++x) EXPECT_EQ(result->Row(y)[x], expected[y][x]) << x << "," << y;
+    }
+  }
+}
+
+// The automatic levels count the channel values of the picture alone: the
+// margins, the transparent pixel and the uncovered columns show the
+// background, which is not counted. The picture's greys are 40 and 200.
+TEST(ResultPipeline, AutomaticLevelsCountThePictureAlone) {
+  for (const bool optimization : {true, false}) {
+    for (const TColor background : {clWhite, clBlack, RGB(11, 131, 251)}) {
+      TGIFImage image;
+      ComposeSettings s;
+      s.left = 3;
+      s.bottom = 2;
+      s.optimization = optimization;
+      s.background = background;
+      s.tone.autoLevels = true;
+      EXPECT_EQ(ResultPipeline(TwoSmallFrames(image)).AutomaticLevels(s), (LevelBounds{40, 200}))
+          << optimization << " " << background;
     }
   }
 }

@@ -176,23 +176,27 @@ TEST_F(CliExport, BackgroundAndColoursReachThePixels) {
   EXPECT_EQ(p.frames[0].Canvas().Pixel(15, 1), RGB(0x55, 0xAA, 0xFF));  // added by the correction
 }
 
-// The tone controls act on the composed frame, margins included, before
-// the reduction; out of range they are refused.
+// The tone controls act on the frame's pixels before the reduction, never
+// on the background colour of the margins and of the columns the width
+// correction adds; out of range they are refused.
 TEST_F(CliExport, ToneOptionsReachThePixels) {
   CliResult result = Export("--format ems-m --colors 64 --frames 0 --margins 0,0,2,0 --background 55AAFF --invert");
   ASSERT_EQ(result.status, 0) << result.err;
   testing::PhonePicture p = testing::DecodeEmsM(ReadBytes(dir_.File("out0000.ems")));
   ASSERT_EQ(p.frames.size(), 1u);
   EXPECT_EQ(p.frames[0].Canvas().Pixel(0, 0), clWhite);
-  EXPECT_EQ(p.frames[0].Canvas().Pixel(13, 1), RGB(0xAA, 0x55, 0x00));
-  EXPECT_EQ(p.frames[0].Canvas().Pixel(15, 1), RGB(0xAA, 0x55, 0x00));  // added by the correction
+  EXPECT_EQ(p.frames[0].Canvas().Pixel(13, 1), RGB(0x55, 0xAA, 0xFF));  // the right margin
+  EXPECT_EQ(p.frames[0].Canvas().Pixel(15, 1), RGB(0x55, 0xAA, 0xFF));  // added by the correction
   result = Export("--format ems-m --colors 64 --frames 0 --brightness -100");
   ASSERT_EQ(result.status, 0) << result.err;
   p = testing::DecodeEmsM(ReadBytes(dir_.File("out0000.ems")));
-  // All black, the columns the width correction adds too.
+  // The picture all black; the columns the width correction adds keep the
+  // background, white.
   ASSERT_EQ(p.frames[0].Width(), 16);
   for (int y = 0; y < p.height; ++y) {
-    for (int x = 0; x < 16; ++x) ASSERT_EQ(p.frames[0].Canvas().Pixel(x, y), clBlack) << x << "," << y;
+    for (int x = 0; x < 16; ++x) {
+      ASSERT_EQ(p.frames[0].Canvas().Pixel(x, y), x < 13 ? clBlack : clWhite) << x << "," << y;
+    }
   }
   for (const char* args : {"--brightness 101", "--contrast -101", "--contrast x"}) {
     result = Export(args);

@@ -16,7 +16,6 @@
 #include "compose/color_reduction.h"
 #include "compose/result_compositor.h"
 #include "compose/result_pipeline.h"
-#include "compose/tone.h"
 #include "export/export_sink.h"
 #include "export/picture_files.h"
 #include "export_test_support.h"
@@ -331,24 +330,45 @@ TEST(WidthCorrection, BmpWidenedWithTheReducedBackground) {
   }
 }
 
-// With the tone controls on, the added columns take the background as the
-// tone leaves it, as the margins do: white inverted is black.
-TEST(WidthCorrection, ToneReachesTheAddedColumns) {
-  ScratchDir dir;
-  auto image = Frames(2, 10, 3);
-  ExportSettings s = Settings(ExportFormat::kBmp, 2);
-  s.compose.background = clWhite;
-  s.compose.right = 1;  // a margin column: 11 wide, widened to 12
-  s.compose.tone.invert = true;
-  FakeExportDialogs dialogs(dir.File("pic"), true);
-  ASSERT_EQ(ExportFrames(*image, s, dialogs, nullptr), ExportOutcome::kWritten);
-  for (int i = 0; i < 2; ++i) {
-    const TBitmap saved = LoadBmp(dir.File("pic000" + std::to_string(i) + ".bmp"));
-    ASSERT_EQ(saved.Width(), 12);
-    for (int y = 0; y < 3; ++y) {
-      for (int x = 0; x < 10; ++x) EXPECT_EQ(saved.Canvas().Pixel(x, y), x == i ? clBlack : clWhite) << x << "," << y;
-      EXPECT_EQ(saved.Canvas().Pixel(10, y), clBlack) << "margin, row " << y;
-      EXPECT_EQ(saved.Canvas().Pixel(11, y), clBlack) << "added column, row " << y;
+// The tone controls act on the picture alone: the margin and the columns
+// that the width correction adds keep the background colour as chosen,
+// whether the files are written from rows as they are composed or from
+// whole results (error diffusion, no optimization support, the rebuilt
+// frames), while the picture is inverted.
+TEST(WidthCorrection, ToneLeavesTheMarginAndTheAddedColumnsTheBackground) {
+  struct Case {
+    const char* what;
+    bool optimization;
+    DitherMode dither;
+    bool unpacked;
+  };
+  for (const Case& c : {Case{"rows", true, DitherMode::kNone, false},
+                        Case{"Floyd-Steinberg, whole results", true, DitherMode::kFloydSteinberg, false},
+                        Case{"without optimization", false, DitherMode::kNone, false},
+                        Case{"rebuilt frames", true, DitherMode::kNone, true}}) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    auto image = Frames(2, 10, 3);
+    ExportSettings s = Settings(ExportFormat::kBmp, 2);
+    s.compose.background = clWhite;
+    s.compose.right = 1;  // a margin column: 11 wide, widened to 12
+    s.compose.optimization = c.optimization;
+    s.compose.dither = c.dither;
+    s.compose.tone.invert = true;
+    FakeExportDialogs dialogs(dir.File("pic"), true);
+    const ExportOutcome outcome =
+        c.unpacked ? ExportUnpackedFrames(*image, s, dialogs, nullptr) : ExportFrames(*image, s, dialogs, nullptr);
+    ASSERT_EQ(outcome, ExportOutcome::kWritten);
+    for (int i = 0; i < 2; ++i) {
+      const TBitmap saved = LoadBmp(dir.File("pic000" + std::to_string(i) + ".bmp"));
+      ASSERT_EQ(saved.Width(), 12);
+      for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 10; ++x) {
+          EXPECT_EQ(saved.Canvas().Pixel(x, y), x == i ? clBlack : clWhite) << x << "," << y;
+        }
+        EXPECT_EQ(saved.Canvas().Pixel(10, y), clWhite) << "margin, row " << y;
+        EXPECT_EQ(saved.Canvas().Pixel(11, y), clWhite) << "added column, row " << y;
+      }
     }
   }
 }
@@ -671,7 +691,7 @@ class FrameFileRowsTest : public ::testing::TestWithParam<FrameFileRowsCase> {};
 // result held whole, toned and reduced pixel by pixel (no dithering,
 // "Ordered", blue noise) as the rows come: the files are exactly those of
 // each result composed whole (toned and reduced whole by the pipeline),
-// widened to whole groups with the background colour toned and reduced, and
+// widened to whole groups with the background colour reduced, and
 // saved or packed after its header. The large screens take more than one
 // band of rows.
 TEST_P(FrameFileRowsTest, FilesAreTheWholeResultsSaved) {
@@ -700,12 +720,8 @@ TEST_P(FrameFileRowsTest, FilesAreTheWholeResultsSaved) {
   ResultPipeline wholePasses(*twin);
   const bool passes = NeedsResultPasses(s.compose);
   ASSERT_EQ(passes, !c.tone.Off() || (c.dither != DitherMode::kNone && c.colorMode != 0));
-  // The added columns take the background toned, then reduced.
-  TColor fill = s.compose.background;
-  if (!c.tone.Off()) {
-    fill = ToneCurve(c.tone, c.tone.autoLevels ? wholePasses.AutomaticLevels(s.compose) : LevelBounds{}).Color(fill);
-  }
-  fill = ReduceColor(fill, s.compose.colorMode, fill);
+  // The added columns take the background reduced, never toned.
+  const TColor fill = ReduceColor(s.compose.background, s.compose.colorMode, s.compose.background);
   std::string wholeLine;
   for (int i = 0; i < twin->Count(); ++i) {
     std::unique_ptr<TBitmap> expected = passes ? wholePasses.ComposeResultFrame(i, nullptr, s.compose, &wholeLine)
