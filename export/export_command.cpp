@@ -144,7 +144,7 @@ std::vector<PlannedFile> PlannedFiles(const ExportedFrames& frames, const Export
 
 // The delay of the source's frame `index` in milliseconds, as a GIF export
 // gives it to result frame `index`: 0 without one.
-std::uint16_t SourceDelay(const TGIFImage* source, int index) {
+int SourceDelay(const TGIFImage* source, int index) {
   return source != nullptr && index < source->Count() ? source->Frames(index).AnimateInterval() : 0;
 }
 

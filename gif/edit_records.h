@@ -105,7 +105,7 @@ class FramePicturesRecord {
     bool sizeKnown = false;
     TPoint topLeft;
     TColor transparentColor = clNone;
-    std::uint16_t animateInterval = 0;
+    std::int32_t animateInterval = 0;
     TDisposalMethod disposalMethod = dmUndefined;
     bool interlaced = false;
     bool corrupted = false;

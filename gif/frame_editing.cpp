@@ -379,7 +379,8 @@ void TGIFFrame::SetTransparentColor(TColor color) {
   FrameEditing::AttributeChanged(*this, color == clNone);
 }
 
-void TGIFFrame::SetAnimateInterval(std::uint16_t interval) {
+void TGIFFrame::SetAnimateInterval(int interval) {
+  interval = std::clamp(interval, 0, kMaxFrameDelay);
   if (interval == animateInterval_) return;
   animateInterval_ = interval;
   FrameEditing::AttributeChanged(*this, interval == 0);

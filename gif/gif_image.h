@@ -68,8 +68,9 @@ class TGIFFrame final : public TPersistent {
   void SetTopLeft(TPoint point);
   TColor TransparentColor() const { return transparentColor_; }
   void SetTransparentColor(TColor color);
-  std::uint16_t AnimateInterval() const { return animateInterval_; }
-  void SetAnimateInterval(std::uint16_t interval);
+  // The delay in milliseconds, 0..kMaxFrameDelay.
+  int AnimateInterval() const { return animateInterval_; }
+  void SetAnimateInterval(int interval);  // clamps to 0..kMaxFrameDelay
   TDisposalMethod DisposalMethod() const { return disposalMethod_; }
   void SetDisposalMethod(TDisposalMethod method);
 
@@ -146,7 +147,7 @@ class TGIFFrame final : public TPersistent {
   bool corrupted_ = false;
   bool grayscale_ = false;
   TColor transparentColor_ = clNone;
-  std::uint16_t animateInterval_ = 0;
+  std::int32_t animateInterval_ = 0;
   TDisposalMethod disposalMethod_ = dmUndefined;
   bool localColors_ = false;
   // When the picture was last asked for, on the owner's use clock.

@@ -552,7 +552,7 @@ void TGIFFrame::ApplyGraphicControls() {
     } else {
       transparentColor_ = clNone;
     }
-    animateInterval_ = static_cast<std::uint16_t>(std::max(delay * 10, int{animateInterval_}));
+    animateInterval_ = std::max(delay * 10, animateInterval_);
     disposalMethod_ = static_cast<TDisposalMethod>((flags >> 2) & 7);
   }
 }

@@ -44,6 +44,9 @@ int BitsForColorCount(int count);
 
 // Largest loop count a document keeps.
 inline constexpr int kMaxRepeatCount = 30000;
+// Longest delay of a frame in milliseconds: the 65535 hundredths of a
+// second a graphic control block holds.
+inline constexpr int kMaxFrameDelay = 655350;
 
 // Process-wide tolerance switch: while true (always, in Vestrin), damaged
 // image data marks the frame corrupted instead of failing. Only the default

@@ -65,9 +65,10 @@ GifColors TableColors(const TGIFColorTable& table) {
   return colors;
 }
 
-// A delay of `milliseconds` in hundredths of a second, rounded; at most
-// what the reader can keep in milliseconds again.
-int HundredthsOf(int milliseconds) { return std::min((milliseconds + 5) / 10, 65535 / 10); }
+// A delay of `milliseconds` in hundredths of a second, rounded, within
+// what a graphic control block holds: a delay read from a file gives back
+// the hundredths read.
+int HundredthsOf(int milliseconds) { return std::clamp((milliseconds + 5) / 10, 0, 65535); }
 int Hundredths(const TGIFFrame& frame) { return HundredthsOf(frame.AnimateInterval()); }
 
 GifScreenBlock ScreenOf(const TGIFImage& image) {

@@ -36,7 +36,8 @@ class ImportedDocument {
   void ReserveFrame(std::int64_t width, std::int64_t height);
 
   // Adds a frame holding a copy of the picture (the frame's Assign of a
-  // bitmap) with its delay in milliseconds (kept up to 65535), transparent
+  // bitmap) with its delay in milliseconds (kept up to kMaxFrameDelay, the
+  // longest a GIF frame holds), transparent
   // colour and disposal method.
   void AddFrame(const TBitmap& picture, std::int64_t delayMs, TColor transparent = clNone,
                 TDisposalMethod disposal = dmUndefined);

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using test::Bytes;
 using test::Shown;
 
-int WrittenDelay(std::uint16_t ms) { return std::min((ms + 5) / 10, 6553); }
+int WrittenDelay(int ms) { return std::min((ms + 5) / 10, 65535); }
 
 // Whether some frame's pixels have another index of its transparent
 // index's colour: Vestrin makes the pixels of every index of that colour

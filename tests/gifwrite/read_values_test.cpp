@@ -1,0 +1,137 @@
+// What a GIF holds comes back out of every way of writing it: each frame's
+// delay, 0 to 65535 hundredths of a second. Every file is read back by
+// giflib, not only by Vestrin's own reader.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "compose/unpack.h"
+#include "export/export_command.h"
+#include "export/export_format.h"
+#include "gif/edit_records.h"
+#include "tests/gifwrite/gif_readback.h"
+#include "tests/support/gif_builder.h"
+
+namespace vestrin {
+namespace {
+
+using test::Bytes;
+using test::GifBuilder;
+using test::ImageOptions;
+
+const std::vector<test::Rgb> kColours = {{0, 0, 0}, {255, 0, 0}, {0, 200, 90}, {250, 250, 250}};
+
+ExportSettings GifExport() {
+  ExportSettings settings;
+  settings.format = ExportFormat::kGif;
+  settings.compose.colorMode = ColorMode::kAsIs;
+  return settings;
+}
+
+Bytes ExportedGif(TGIFImage& image) {
+  const ExportSettings settings = GifExport();
+  MemoryExportSink sink;
+  FixedAnswerDialogs dialogs("anim", false);
+  if (WriteExportFiles(image, settings, "anim", sink, dialogs, nullptr) != ExportOutcome::kWritten ||
+      sink.Files().size() != 1) {
+    return {};
+  }
+  return sink.Files()[0].bytes;
+}
+
+Bytes UnpackedGif(TGIFImage& image) {
+  TMemoryStream stream;
+  WriteUnpackedGif(image, stream);
+  return stream.Bytes();
+}
+
+// The ways a document read from a file is written again; each may change
+// the document it is given.
+struct Writing {
+  const char* name;
+  std::function<Bytes(TGIFImage&)> write;
+  // Whether the file shows the document's frames (the export shows its
+  // result frames instead).
+  bool showsTheDocument = true;
+  // Whether it shows them as the unpack rebuilds them.
+  bool unpacked = false;
+};
+
+const std::vector<Writing>& Writings() {
+  static const std::vector<Writing> writings = {
+      {"as it stands", [](TGIFImage& image) { return test::WrittenGif(image); }},
+      {"unpacked a picture at a time", UnpackedGif, true, true},
+      {"unpacked, then written optimized",
+       [](TGIFImage& image) {
+         UnpackAnimation(image);
+         return test::WrittenGif(image);
+       },
+       true, true},
+      {"exported as GIF", ExportedGif, false},
+      {"a shared copy", [](TGIFImage& image) { return test::WrittenGif(*image.SharedCopy()); }},
+      {"after the unpack was taken back",
+       [](TGIFImage& image) {
+         const FramePicturesRecord record(image);
+         UnpackAnimation(image);
+         for (int i = 0; i < image.Count(); ++i) image.Frames(i).SetAnimateInterval(0);
+         record.Restore(image);
+         return test::WrittenGif(image);
+       }},
+  };
+  return writings;
+}
+
+// --- Delays ----------------------------------------------------------------
+
+constexpr int kHundredths[] = {0, 1, 7, 6553, 6554, 10000, 65535};
+
+// One 2 × 2 frame for each delay of kHundredths, each another picture.
+Bytes FramesOfEveryDelay() {
+  GifBuilder gif;
+  gif.Screen(2, 2, kColours).Loop(0);
+  std::uint8_t n = 0;
+  for (const int delay : kHundredths) {
+    gif.GraphicControl(dmLeave, delay).Image(2, 2, {n, static_cast<std::uint8_t>((n + 1) % 4), 0, 3});
+    n = static_cast<std::uint8_t>((n + 1) % 4);
+  }
+  return gif.Trailer().Result();
+}
+
+std::vector<int> AllDelays() { return {std::begin(kHundredths), std::end(kHundredths)}; }
+
+TEST(ReadValues, EveryDelayIsReadInMilliseconds) {
+  TGIFImage image;
+  test::LoadGif(image, FramesOfEveryDelay());
+  ASSERT_EQ(image.Count(), static_cast<int>(std::size(kHundredths)));
+  for (int i = 0; i < image.Count(); ++i) {
+    EXPECT_EQ(image.Frames(i).AnimateInterval(), 10 * kHundredths[i]) << "frame " << i;
+  }
+}
+
+void CheckDelaysWritten(const Writing& writing) {
+  TGIFImage image;
+  test::LoadGif(image, FramesOfEveryDelay());
+  const Bytes written = writing.write(image);
+  const test::GiflibResult giflib = test::GiflibDecode(written);
+  ASSERT_TRUE(giflib.complete) << "giflib error " << giflib.error;
+  EXPECT_EQ(test::ShownByGiflib(written).delays, AllDelays());
+  TGIFImage back;
+  test::LoadGif(back, written);
+  ASSERT_EQ(back.Count(), static_cast<int>(std::size(kHundredths)));
+  for (int i = 0; i < back.Count(); ++i) {
+    EXPECT_EQ(back.Frames(i).AnimateInterval(), 10 * kHundredths[i]) << "frame " << i;
+  }
+}
+
+TEST(ReadValues, EveryDelayIsWrittenAsRead) {
+  for (const Writing& writing : Writings()) {
+    SCOPED_TRACE(writing.name);
+    CheckDelaysWritten(writing);
+  }
+}
+
+}  // namespace
+}  // namespace vestrin
