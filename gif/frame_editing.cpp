@@ -283,6 +283,7 @@ std::unique_ptr<TGIFImage> TGIFImage::SharedCopy() const {
   copy->looping_ = looping_;
   copy->corrupted_ = corrupted_;
   copy->repeatCount_ = repeatCount_;
+  copy->loopCount_ = loopCount_;
   copy->frames_.reserve(frames_.size());
   for (const auto& source : frames_) {
     if (!source) {
@@ -336,6 +337,7 @@ void TGIFImage::Assign(const TPersistent* source) {
     looping_ = other->looping_;
     corrupted_ = other->corrupted_;
     repeatCount_ = other->repeatCount_;
+    loopCount_ = other->loopCount_;
     PaletteModified = true;
     NotifyChange();
     return;

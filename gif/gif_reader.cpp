@@ -242,6 +242,7 @@ std::unique_ptr<TExtensionList> GifReader::ReadExtensionRun(std::uint8_t& curren
       int count = 0;
       if (IsLoopBlock(*ext, count)) {
         image_.looping_ = true;
+        image_.loopCount_ = static_cast<std::uint16_t>(count);
         image_.repeatCount_ = static_cast<std::uint16_t>(std::min(count, kMaxRepeatCount));
       }
     } else {

@@ -44,6 +44,8 @@ int BitsForColorCount(int count);
 
 // Largest loop count a document keeps.
 inline constexpr int kMaxRepeatCount = 30000;
+// Largest loop count a GIF's loop block holds.
+inline constexpr int kMaxLoopCount = 65535;
 // Longest delay of a frame in milliseconds: the 65535 hundredths of a
 // second a graphic control block holds.
 inline constexpr int kMaxFrameDelay = 655350;

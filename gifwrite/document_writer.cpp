@@ -77,7 +77,7 @@ GifScreenBlock ScreenOf(const TGIFImage& image) {
   screen.height = image.ScreenHeight();
   screen.aspectRatio = image.Data()->AspectRatio;
   if (image.Data()->ColorResolution > 0) screen.colorResolution = image.Data()->ColorResolution;
-  if (image.Looping()) screen.loopCount = image.RepeatCount();
+  if (image.Looping()) screen.loopCount = image.LoopCount();
   return screen;
 }
 

@@ -1,6 +1,7 @@
 // What a GIF holds comes back out of every way of writing it: each frame's
-// delay, 0 to 65535 hundredths of a second. Every file is read back by
-// giflib, not only by Vestrin's own reader.
+// delay (0 to 65535 hundredths of a second) and the loop count (0 to
+// 65535). Every file is read back by giflib, not only by Vestrin's own
+// reader.
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,58 @@ TEST(ReadValues, EveryDelayIsWrittenAsRead) {
   for (const Writing& writing : Writings()) {
     SCOPED_TRACE(writing.name);
     CheckDelaysWritten(writing);
+  }
+}
+
+// --- Loop counts -----------------------------------------------------------
+
+constexpr int kLoopCounts[] = {0, 7, 30000, 30001, 40000, 65535};
+
+Bytes LoopingTwoFrames(int loopCount) {
+  return GifBuilder()
+      .Screen(2, 2, kColours)
+      .Loop(loopCount)
+      .GraphicControl(dmLeave, 10)
+      .Image(2, 2, {0, 1, 2, 3})
+      .GraphicControl(dmLeave, 20)
+      .Image(2, 2, {3, 2, 1, 0})
+      .Trailer()
+      .Result();
+}
+
+void CheckLoopCountWritten(int count, const Writing& writing) {
+  TGIFImage image;
+  test::LoadGif(image, LoopingTwoFrames(count));
+  EXPECT_TRUE(image.Looping());
+  EXPECT_EQ(image.RepeatCount(), std::min(count, kMaxRepeatCount)) << "the document's own bound";
+  const test::GiflibResult giflib = test::GiflibDecode(writing.write(image));
+  ASSERT_TRUE(giflib.complete) << "giflib error " << giflib.error;
+  EXPECT_EQ(giflib.loopCount, count);
+}
+
+TEST(ReadValues, TheLoopCountIsWrittenAsRead) {
+  for (const int count : kLoopCounts) {
+    for (const Writing& writing : Writings()) {
+      SCOPED_TRACE(std::to_string(count) + ", " + writing.name);
+      CheckLoopCountWritten(count, writing);
+    }
+  }
+}
+
+TEST(ReadValues, ALoopCountSetSinceIsWrittenInstead) {
+  struct Case {
+    int read;
+    int set;
+    int written;
+  };
+  for (const Case& c : {Case{65535, 12, 12}, Case{40000, 0, 0}, Case{7, 40000, kMaxRepeatCount}}) {
+    SCOPED_TRACE(std::to_string(c.read) + " set to " + std::to_string(c.set));
+    TGIFImage image;
+    test::LoadGif(image, LoopingTwoFrames(c.read));
+    image.SetRepeatCount(c.set);
+    const test::GiflibResult giflib = test::GiflibDecode(test::WrittenGif(image));
+    ASSERT_TRUE(giflib.complete);
+    EXPECT_EQ(giflib.loopCount, c.written);
   }
 }
 
