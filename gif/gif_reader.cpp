@@ -529,6 +529,7 @@ void TGIFFrame::ApplyDescriptor(const ImageDescriptor& descriptor) {
   TGIFItem& item = *item_;
   int width = descriptor[4] | (descriptor[5] << 8);
   int height = descriptor[6] | (descriptor[7] << 8);
+  item.SideFromScreen = width == 0 || height == 0;
   if (height == 0 && owner_ != nullptr) height = owner_->screenHeight_;
   if (width == 0 && owner_ != nullptr) width = owner_->screenWidth_;
   topLeft_ = TPoint{descriptor[0] | (descriptor[1] << 8), descriptor[2] | (descriptor[3] << 8)};

@@ -91,6 +91,9 @@ struct TGIFItem {
   std::int32_t ImageWidth = 0;
   std::int32_t ImageHeight = 0;
   std::uint8_t PackedFields = 0;
+  // The image descriptor gave a width or height of 0, which the size above
+  // takes from the screen: the data holds no picture of that size.
+  bool SideFromScreen = false;
   std::uint8_t BitsPerPixel = 0;  // 1..8; 0 when no colour table applies
   // The frame's own colour table, or the document's global one shared by
   // every frame without a table of its own (a frame holds no copy of it);
