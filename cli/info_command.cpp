@@ -41,7 +41,9 @@ int RunInfo(const std::string& input) {
   info.screenHeight = image.ScreenHeight();
   info.background = image.BackgroundColor();
   info.looping = image.Looping();
-  info.repeatCount = image.RepeatCount();
+  // The count of the file's loop block, also where it passes what the
+  // document plays (RepeatCount()).
+  info.repeatCount = image.LoopCount();
   info.comment = image.Comment();
   // After the frames: decoding them can mark them corrupted.
   info.corrupted = image.Corrupted();

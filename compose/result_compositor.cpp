@@ -70,10 +70,11 @@ struct ComposeSubject {
 
   // "%d:%d:%08X (%d, %d, %d, %d)": disposal method, delay, transparent
   // colour, position and size. Past the last frame there is no frame to take
-  // the disposal method and the delay from: both show as 0.
+  // the disposal method and the delay from: both show as 0. The delay shows
+  // in milliseconds modulo 65536, as the line always gave it.
   std::string DebugLine(const ComposeSettings& settings) const {
     const int disposal = frame != nullptr ? frame->DisposalMethod() : 0;
-    const int delay = frame != nullptr ? frame->AnimateInterval() : 0;
+    const int delay = frame != nullptr ? frame->AnimateInterval() & 0xFFFF : 0;
     return Format("%d:%d:%08X (%d, %d, %d, %d)", disposal, delay, Reference(settings), topLeft.X, topLeft.Y,
                   frameWidth, frameHeight);
   }

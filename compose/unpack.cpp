@@ -121,7 +121,7 @@ void UnpackAnimation(TGIFImage& image, UnpackProgress* progress) {
     TGIFFrame& frame = image.Frames(i);
     // Taking a picture resets the frame's attributes; the delay is the
     // animation's timing and stays.
-    const std::uint16_t delay = frame.AnimateInterval();
+    const int delay = frame.AnimateInterval();
     frame.TakePicture(*pictures[slot]);
     pictures[slot].reset();
     frame.SetDisposalMethod(dmRestoreBackground);

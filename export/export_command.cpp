@@ -144,7 +144,7 @@ std::vector<PlannedFile> PlannedFiles(const ExportedFrames& frames, const Export
 
 // The delay of the source's frame `index` in milliseconds, as a GIF export
 // gives it to result frame `index`: 0 without one.
-std::uint16_t SourceDelay(const TGIFImage* source, int index) {
+int SourceDelay(const TGIFImage* source, int index) {
   return source != nullptr && index < source->Count() ? source->Frames(index).AnimateInterval() : 0;
 }
 
@@ -250,7 +250,7 @@ class FrameWriter {
       gifName_ = ExportFileName(format_, baseName_, frameIndex);
       if (source_ != nullptr) {
         gif_->SetLooping(source_->Looping());
-        gif_->SetRepeatCount(source_->RepeatCount());
+        gif_->SetLoopCount(source_->LoopCount());
       }
     }
     gif_->AddFrame(&bitmap).SetAnimateInterval(SourceDelay(source_, frameIndex));
@@ -390,7 +390,7 @@ std::optional<ExportOutcome> StreamGif(const ExportSettings& settings, const Exp
   GifRunOutline outline;
   outline.width = static_cast<int>(size.width);
   outline.height = static_cast<int>(size.height);
-  if (source != nullptr && source->Looping()) outline.loopCount = source->RepeatCount();
+  if (source != nullptr && source->Looping()) outline.loopCount = source->LoopCount();
   for (int i = range.first; i <= range.last; ++i) outline.delays.push_back(SourceDelay(source, i));
   ResultRun run(std::move(start), range, dialogs);
   try {

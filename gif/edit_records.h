@@ -106,7 +106,7 @@ class FramePicturesRecord {
     TPoint topLeft;
     TColor transparentColor = clNone;
     int transparentIndex = -1;
-    std::uint16_t animateInterval = 0;
+    std::int32_t animateInterval = 0;
     TDisposalMethod disposalMethod = dmUndefined;
     bool interlaced = false;
     bool corrupted = false;

@@ -284,6 +284,7 @@ std::unique_ptr<TGIFImage> TGIFImage::SharedCopy() const {
   copy->looping_ = looping_;
   copy->corrupted_ = corrupted_;
   copy->repeatCount_ = repeatCount_;
+  copy->loopCount_ = loopCount_;
   copy->frames_.reserve(frames_.size());
   for (const auto& source : frames_) {
     if (!source) {
@@ -338,6 +339,7 @@ void TGIFImage::Assign(const TPersistent* source) {
     looping_ = other->looping_;
     corrupted_ = other->corrupted_;
     repeatCount_ = other->repeatCount_;
+    loopCount_ = other->loopCount_;
     PaletteModified = true;
     NotifyChange();
     return;
@@ -382,7 +384,8 @@ void TGIFFrame::SetTransparentColor(TColor color) {
   FrameEditing::AttributeChanged(*this, color == clNone);
 }
 
-void TGIFFrame::SetAnimateInterval(std::uint16_t interval) {
+void TGIFFrame::SetAnimateInterval(int interval) {
+  interval = std::clamp(interval, 0, kMaxFrameDelay);
   if (interval == animateInterval_) return;
   animateInterval_ = interval;
   FrameEditing::AttributeChanged(*this, interval == 0);

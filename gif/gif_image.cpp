@@ -204,6 +204,7 @@ void TGIFImage::NewImage() {
   frameIndex_ = -1;
   backgroundColor_ = clNone;
   repeatCount_ = 1;
+  loopCount_ = 1;
   decodedPixels_ = 0;
   looping_ = false;
   corrupted_ = false;
@@ -245,6 +246,15 @@ void TGIFImage::SetRepeatCount(int count) {
   const auto clamped = static_cast<std::uint16_t>(std::clamp(count, 0, kMaxRepeatCount));
   if (clamped == repeatCount_) return;
   repeatCount_ = clamped;
+  loopCount_ = clamped;
+  NotifyChange();
+}
+
+void TGIFImage::SetLoopCount(int count) {
+  const auto clamped = static_cast<std::uint16_t>(std::clamp(count, 0, kMaxLoopCount));
+  if (clamped == loopCount_) return;
+  loopCount_ = clamped;
+  repeatCount_ = static_cast<std::uint16_t>(std::min(int{clamped}, kMaxRepeatCount));
   NotifyChange();
 }
 

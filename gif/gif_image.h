@@ -75,8 +75,9 @@ class TGIFFrame final : public TPersistent {
   // its own (assigned, unpacked, imported) has none: its pixels carry the
   // mark themselves.
   int TransparentIndex() const { return transparentIndex_; }
-  std::uint16_t AnimateInterval() const { return animateInterval_; }
-  void SetAnimateInterval(std::uint16_t interval);
+  // The delay in milliseconds, 0..kMaxFrameDelay.
+  int AnimateInterval() const { return animateInterval_; }
+  void SetAnimateInterval(int interval);  // clamps to 0..kMaxFrameDelay
   TDisposalMethod DisposalMethod() const { return disposalMethod_; }
   void SetDisposalMethod(TDisposalMethod method);
 
@@ -154,7 +155,7 @@ class TGIFFrame final : public TPersistent {
   bool grayscale_ = false;
   TColor transparentColor_ = clNone;
   int transparentIndex_ = -1;
-  std::uint16_t animateInterval_ = 0;
+  std::int32_t animateInterval_ = 0;
   TDisposalMethod disposalMethod_ = dmUndefined;
   bool localColors_ = false;
   // When the picture was last asked for, on the owner's use clock.
@@ -210,7 +211,16 @@ class TGIFImage final : public TGraphic {
   bool Looping() const { return looping_; }
   void SetLooping(bool value);
   int RepeatCount() const { return repeatCount_; }
-  void SetRepeatCount(int count);  // clamps to 0..30000
+  // Clamps to 0..kMaxRepeatCount; a count that changes RepeatCount() sets
+  // LoopCount() as well.
+  void SetRepeatCount(int count);
+  // The repetitions a loop block written for the document gives, 0..65535:
+  // the loop count read from the file while RepeatCount() is what the read
+  // made of it, else RepeatCount().
+  int LoopCount() const { return loopCount_; }
+  // The loop count as a file holds it (clamped to 0..kMaxLoopCount);
+  // RepeatCount() becomes it clamped to kMaxRepeatCount.
+  void SetLoopCount(int count);
   TGIFVersion Version() const { return version_; }
   void SetVersion(TGIFVersion version) { version_ = version; }
 
@@ -326,6 +336,7 @@ class TGIFImage final : public TGraphic {
   bool looping_ = false;
   bool corrupted_ = false;
   std::uint16_t repeatCount_ = 1;
+  std::uint16_t loopCount_ = 1;
   // Ticks at every request of a frame's picture.
   std::uint64_t useClock_ = 0;
   // Pixels of the decoded pictures cached in the frames: the last count plus

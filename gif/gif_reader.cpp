@@ -242,6 +242,7 @@ std::unique_ptr<TExtensionList> GifReader::ReadExtensionRun(std::uint8_t& curren
       int count = 0;
       if (IsLoopBlock(*ext, count)) {
         image_.looping_ = true;
+        image_.loopCount_ = static_cast<std::uint16_t>(count);
         image_.repeatCount_ = static_cast<std::uint16_t>(std::min(count, kMaxRepeatCount));
       }
     } else {
@@ -528,6 +529,7 @@ void TGIFFrame::ApplyDescriptor(const ImageDescriptor& descriptor) {
   TGIFItem& item = *item_;
   int width = descriptor[4] | (descriptor[5] << 8);
   int height = descriptor[6] | (descriptor[7] << 8);
+  item.SideFromScreen = width == 0 || height == 0;
   if (height == 0 && owner_ != nullptr) height = owner_->screenHeight_;
   if (width == 0 && owner_ != nullptr) width = owner_->screenWidth_;
   topLeft_ = TPoint{descriptor[0] | (descriptor[1] << 8), descriptor[2] | (descriptor[3] << 8)};
@@ -557,7 +559,7 @@ void TGIFFrame::ApplyGraphicControls() {
       transparentColor_ = clNone;
       transparentIndex_ = -1;
     }
-    animateInterval_ = static_cast<std::uint16_t>(std::max(delay * 10, int{animateInterval_}));
+    animateInterval_ = std::max(delay * 10, animateInterval_);
     disposalMethod_ = static_cast<TDisposalMethod>((flags >> 2) & 7);
   }
 }

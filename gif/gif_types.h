@@ -44,6 +44,11 @@ int BitsForColorCount(int count);
 
 // Largest loop count a document keeps.
 inline constexpr int kMaxRepeatCount = 30000;
+// Largest loop count a GIF's loop block holds.
+inline constexpr int kMaxLoopCount = 65535;
+// Longest delay of a frame in milliseconds: the 65535 hundredths of a
+// second a graphic control block holds.
+inline constexpr int kMaxFrameDelay = 655350;
 
 // Process-wide tolerance switch: while true (always, in Vestrin), damaged
 // image data marks the frame corrupted instead of failing. Only the default
@@ -86,6 +91,9 @@ struct TGIFItem {
   std::int32_t ImageWidth = 0;
   std::int32_t ImageHeight = 0;
   std::uint8_t PackedFields = 0;
+  // The image descriptor gave a width or height of 0, which the size above
+  // takes from the screen: the data holds no picture of that size.
+  bool SideFromScreen = false;
   std::uint8_t BitsPerPixel = 0;  // 1..8; 0 when no colour table applies
   // The frame's own colour table, or the document's global one shared by
   // every frame without a table of its own (a frame holds no copy of it);

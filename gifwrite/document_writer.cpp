@@ -64,9 +64,10 @@ GifColors TableColors(const TGIFColorTable& table) {
   return colors;
 }
 
-// A delay of `milliseconds` in hundredths of a second, rounded; at most
-// what the reader can keep in milliseconds again.
-int HundredthsOf(int milliseconds) { return std::min((milliseconds + 5) / 10, 65535 / 10); }
+// A delay of `milliseconds` in hundredths of a second, rounded, within
+// what a graphic control block holds: a delay read from a file gives back
+// the hundredths read.
+int HundredthsOf(int milliseconds) { return std::clamp((milliseconds + 5) / 10, 0, 65535); }
 int Hundredths(const TGIFFrame& frame) { return HundredthsOf(frame.AnimateInterval()); }
 
 GifScreenBlock ScreenOf(const TGIFImage& image) {
@@ -75,9 +76,14 @@ GifScreenBlock ScreenOf(const TGIFImage& image) {
   screen.height = image.ScreenHeight();
   screen.aspectRatio = image.Data()->AspectRatio;
   if (image.Data()->ColorResolution > 0) screen.colorResolution = image.Data()->ColorResolution;
-  if (image.Looping()) screen.loopCount = image.RepeatCount();
+  if (image.Looping()) screen.loopCount = image.LoopCount();
   return screen;
 }
+
+// Whether the frame's image data is made here: a replaced picture, or one
+// read with a side of 0, whose data does not fill the size the frame shows
+// (the screen's side) and which readers refuse as it stands.
+bool EncodedAnew(const TGIFFrame& frame) { return !frame.HasEncodedData() || frame.Item()->SideFromScreen; }
 
 bool AllFramesReplaced(const TGIFImage& image) {
   for (int i = 0; i < image.Count(); ++i) {
@@ -183,7 +189,9 @@ void ControlOfReadFrame(const TGIFFrame& frame, GifFrameBlock& block) {
 }
 
 // The blocks of frame `index` written as it stands. A frame read from a
-// file refers to its encoded data; a replaced one to `picture`, filled here.
+// file refers to its encoded data; one encoded anew to `picture`, filled
+// here from the picture the frame shows (a frame read from a file decodes).
+// Without `decode`, the sizes alone, for the bound.
 GifFrameBlock FrameAsItStands(TGIFImage& image, int index, const GifColors& global, OwnPicture& picture,
                               bool decode) {
   TGIFFrame& frame = image.Frames(index);
@@ -191,7 +199,7 @@ GifFrameBlock FrameAsItStands(TGIFImage& image, int index, const GifColors& glob
   block.comments = FrameComments(frame);
   block.left = frame.TopLeft().X & 0xFFFF;
   block.top = frame.TopLeft().Y & 0xFFFF;
-  if (frame.HasEncodedData()) {
+  if (!EncodedAnew(frame)) {
     const TGIFItem& item = *frame.Item();
     ControlOfReadFrame(frame, block);
     block.width = item.ImageWidth;
@@ -205,10 +213,12 @@ GifFrameBlock FrameAsItStands(TGIFImage& image, int index, const GifColors& glob
   block.disposal = frame.DisposalMethod();
   const TBitmap* cached = frame.CachedBitmap();
   if (!decode) {
-    block.width = std::max(1, cached != nullptr ? cached->Width() : 0);
-    block.height = std::max(1, cached != nullptr ? cached->Height() : 0);
+    const bool read = frame.HasEncodedData();
+    block.width = std::max(1, read ? frame.Item()->ImageWidth : cached != nullptr ? cached->Width() : 0);
+    block.height = std::max(1, read ? frame.Item()->ImageHeight : cached != nullptr ? cached->Height() : 0);
     return block;
   }
+  if (frame.HasEncodedData()) cached = &frame.Bitmap();
   if (cached == nullptr || cached->Empty()) {
     // A frame without a picture draws nothing: one transparent pixel that
     // is left as it is. (A size of 0 would read as the screen's.)
@@ -245,8 +255,8 @@ std::int64_t AsItStandsBound(TGIFImage& image) {
   OwnPicture unused;
   for (int i = 0; i < image.Count(); ++i) {
     GifFrameBlock block = FrameAsItStands(image, i, screen.globalColors, unused, false);
-    // A replaced picture may need a table of its own and a control block.
-    if (!image.Frames(i).HasEncodedData()) {
+    // A picture encoded anew may need a table of its own and a control block.
+    if (EncodedAnew(image.Frames(i))) {
       block.localColors.assign(256, 0);
       block.graphicControl = true;
     }

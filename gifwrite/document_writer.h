@@ -5,7 +5,9 @@
 // A frame read from a file and never changed keeps its image data as read,
 // byte for byte, with its descriptor and colour table; a frame whose picture
 // was replaced (an edit, the unpack's rebuild, a picture from another
-// format) is encoded anew. A document whose frames were all replaced (the
+// format), or whose descriptor gave a width or height of 0 (shown with the
+// screen's side there, which its data does not fill), is encoded anew from
+// the picture it shows. A document whose frames were all replaced (the
 // unpack's rebuild of full frames, pictures) is written optimized: each
 // frame as the smallest rectangle that changed from what the frames before
 // leave, pixels equal to those below made transparent where the data comes

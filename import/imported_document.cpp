@@ -1,7 +1,6 @@
 #include "import/imported_document.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "imaging/error.h"
 #include "imaging/limits.h"
@@ -61,8 +60,7 @@ void MarkTransparentPixels(TGIFFrame& frame, TColor transparent) {
 
 void SetFrameTiming(TGIFFrame& frame, std::int64_t delayMs, TColor transparent, TDisposalMethod disposal) {
   MarkTransparentPixels(frame, transparent);
-  constexpr std::int64_t kLongestDelay = std::numeric_limits<std::uint16_t>::max();
-  frame.SetAnimateInterval(static_cast<std::uint16_t>(std::clamp<std::int64_t>(delayMs, 0, kLongestDelay)));
+  frame.SetAnimateInterval(static_cast<int>(std::clamp<std::int64_t>(delayMs, 0, kMaxFrameDelay)));
   frame.SetTransparentColor(transparent);
   frame.SetDisposalMethod(disposal);
 }

@@ -36,11 +36,11 @@ class ImportedDocument {
   void ReserveFrame(std::int64_t width, std::int64_t height);
 
   // Adds a frame holding a copy of the picture (the frame's Assign of a
-  // bitmap) with its delay in milliseconds (kept up to 65535), transparent
-  // colour and disposal method. The transparent colour is the one that the
-  // picture's transparent pixels hold and no opaque pixel has (a reader
-  // chooses an unused one); its pixels get the transparency mark
-  // (kTransparentPixel), those already marked keep it.
+  // bitmap) with its delay in milliseconds (kept up to kMaxFrameDelay, the
+  // longest a GIF frame holds), transparent colour and disposal method. The
+  // transparent colour is the one that the picture's transparent pixels hold
+  // and no opaque pixel has (a reader chooses an unused one); its pixels get
+  // the transparency mark (kTransparentPixel), those already marked keep it.
   void AddFrame(const TBitmap& picture, std::int64_t delayMs, TColor transparent = clNone,
                 TDisposalMethod disposal = dmUndefined);
 

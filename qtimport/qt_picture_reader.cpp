@@ -259,7 +259,7 @@ std::optional<std::string> QtPictureReader::WriteReply(std::span<const std::uint
   limits.ReserveFrame(frame.width(), frame.height());
   const int width = frame.width();
   const int height = frame.height();
-  const int delay = std::clamp(reader.nextImageDelay(), 0, 0xFFFF);
+  const int delay = std::clamp(reader.nextImageDelay(), 0, kMaxFrameDelay);
   const int loops = reader.loopCount();
 
   // A band of rows at a time in 8-bit channels, as CopyPixels converts the

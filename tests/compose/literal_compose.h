@@ -70,7 +70,7 @@ inline std::unique_ptr<TBitmap> LiteralComposeResultFrame(TGIFImage& image, int 
   // Debug line (past the last frame: disposal and delay 0).
   if (debugLine != nullptr) {
     *debugLine = Format("%d:%d:%08X (%d, %d, %d, %d)", frame != nullptr ? int{frame->DisposalMethod()} : 0,
-                        frame != nullptr ? int{frame->AnimateInterval()} : 0, t, x0, y0, w, h);
+                        frame != nullptr ? frame->AnimateInterval() & 0xFFFF : 0, t, x0, y0, w, h);
   }
   if (frame == nullptr) return bitmap;
   // Replay from the key frame.
@@ -163,7 +163,7 @@ inline void LiteralUnpack(TGIFImage& image) {
     }
     // The frame takes the picture, then its disposal method and transparent
     // colour; its delay stays.
-    const std::uint16_t delay = fi.AnimateInterval();
+    const int delay = fi.AnimateInterval();
     fi.Assign(work.get());
     fi.SetDisposalMethod(dmRestoreBackground);
     fi.SetTransparentColor(reported);

@@ -102,6 +102,24 @@ TEST(ResultCompositor, DebugLineNamesDisposalDelayTransparentColourPositionAndSi
   EXPECT_EQ(line, "1:0:00FF00FF (3, 4, 10, 6)");
 }
 
+// The line gives the delay in milliseconds modulo 65536, whatever the
+// delay the document keeps.
+TEST(ResultCompositor, DebugLineGivesTheDelayModulo65536) {
+  const std::pair<int, const char*> cases[] = {
+      {6553, "1:65530:1FFFFFFF (0, 0, 2, 2)"}, {6554, "1:4:1FFFFFFF (0, 0, 2, 2)"},
+      {10000, "1:34464:1FFFFFFF (0, 0, 2, 2)"}, {65535, "1:65526:1FFFFFFF (0, 0, 2, 2)"}};
+  for (const auto& [hundredths, expected] : cases) {
+    SCOPED_TRACE(hundredths);
+    TGIFImage image;
+    GifBuilder gif;
+    gif.Screen(2, 2, kTable).GraphicControl(dmLeave, hundredths).Image(2, 2, All(2, 2, R));
+    LoadGif(image, gif.Trailer().Result());
+    std::string line;
+    ComposeResultFrame(image, 0, nullptr, AsIs(), &line);
+    EXPECT_EQ(line, expected);
+  }
+}
+
 TEST(ResultCompositor, PastTheLastFrameTheResultIsAllBackground) {
   TGIFImage image;
   Load(image, 3, 2, {{0, 0, 3, 2, 1, -1, All(3, 2, R)}});

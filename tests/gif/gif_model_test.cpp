@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "gif/gif_image.h"
 #include "imaging/error.h"
 #include "tests/support/gif_builder.h"
@@ -257,6 +259,40 @@ TEST(GifModel, SettersNotifyOnlyOnChange) {
   image.SetBackgroundColor(clWhite);
   EXPECT_EQ(changes, 3);
   EXPECT_TRUE(image.Modified);
+}
+
+// The loop count as a file holds it, beside the repeat count the document
+// plays: each setter keeps the other in step.
+TEST(GifModel, LoopCountBesideTheRepeatCount) {
+  struct Step {
+    const char* what;
+    std::function<void(TGIFImage&)> set;
+    int repeatCount;
+    int loopCount;
+    bool change;
+  };
+  const Step steps[] = {
+      {"new", [](TGIFImage&) {}, 1, 1, false},
+      {"loop count 65535", [](TGIFImage& i) { i.SetLoopCount(65535); }, 30000, 65535, true},
+      {"the repeat count it gives", [](TGIFImage& i) { i.SetRepeatCount(30000); }, 30000, 65535, false},
+      {"a repeat count past the bound", [](TGIFImage& i) { i.SetRepeatCount(40000); }, 30000, 65535, false},
+      {"another repeat count", [](TGIFImage& i) { i.SetRepeatCount(12); }, 12, 12, true},
+      {"loop count 30001", [](TGIFImage& i) { i.SetLoopCount(30001); }, 30000, 30001, true},
+      {"a loop count past a file's", [](TGIFImage& i) { i.SetLoopCount(70000); }, 30000, 65535, true},
+      {"a negative loop count", [](TGIFImage& i) { i.SetLoopCount(-3); }, 0, 0, true},
+      {"cleared", [](TGIFImage& i) { i.Clear(); }, 1, 1, true},
+  };
+  TGIFImage image;
+  int changes = 0;
+  image.OnChange = [&](TGraphic&) { ++changes; };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const int before = changes;
+    step.set(image);
+    EXPECT_EQ(image.RepeatCount(), step.repeatCount);
+    EXPECT_EQ(image.LoopCount(), step.loopCount);
+    EXPECT_EQ(changes - before, step.change ? 1 : 0);
+  }
 }
 
 TEST(GifModel, CommentsOfFramesAndDocument) {

@@ -381,7 +381,7 @@ TEST(GifReader, GraphicControlBlocks) {
   Case cases[] = {
       {"none", Screen(), clNone, 0, dmUndefined},
       {"delay 7", Screen().GraphicControl(dmRestorePrevious, 7, 1), EntryColor({40, 50, 60}), 70, dmRestorePrevious},
-      {"delay 6554 keeps the low 16 bits", Screen().GraphicControl(dmLeave, 6554), clNone, 4, dmLeave},
+      {"delay 6554 kept whole", Screen().GraphicControl(dmLeave, 6554), clNone, 65540, dmLeave},
       {"index equal to the entry count", Screen().GraphicControl(dmLeave, 1, 4), clNone, 10, dmLeave},
       {"disposal 7 kept as read", Screen().GraphicControl(7, 0), clNone, 0, dmReserved7},
       {"two blocks", Screen().GraphicControl(dmLeave, 10, 2).GraphicControl(dmRestoreBackground, 5, 200),

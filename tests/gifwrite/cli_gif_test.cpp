@@ -185,5 +185,31 @@ TEST_F(CliGif, RefusesWithTheStatusOfEachFault) {
   EXPECT_FALSE(fs::exists(dir_ / "x.gif"));
 }
 
+TEST_F(CliGif, KeepsLongDelaysAndLargeLoopCountsAndTellsThem) {
+  const std::vector<int> hundredths = {6554, 10000, 65535};
+  test::GifBuilder gif;
+  gif.Screen(2, 2, {{0, 0, 0}, {255, 255, 255}}).Loop(65535);
+  for (const int delay : hundredths) gif.GraphicControl(1, delay).Image(2, 2, {0, 1, 1, 0});
+  const Bytes input = gif.Trailer().Result();
+  Write("long.gif", input);
+  ASSERT_EQ(Run("gif long.gif -o copy.gif"), 0) << Err();
+  EXPECT_EQ(Read("copy.gif"), input) << "nothing changed: the very bytes read";
+  const test::GiflibResult copy = test::GiflibDecode(Read("copy.gif"));
+  ASSERT_TRUE(copy.complete);
+  EXPECT_EQ(copy.loopCount, 65535);
+  ASSERT_EQ(copy.frames.size(), hundredths.size());
+  for (std::size_t i = 0; i < hundredths.size(); ++i) EXPECT_EQ(copy.frames[i].delay, hundredths[i]) << i;
+
+  ASSERT_EQ(Run("info long.gif"), 0) << Err();
+  const Bytes out = Read("out.txt");
+  const std::string json(out.begin(), out.end());
+  std::vector<int> delays;
+  for (std::size_t at = json.find("\"delay_ms\": "); at != std::string::npos; at = json.find("\"delay_ms\": ", at + 1)) {
+    delays.push_back(std::atoi(json.c_str() + at + 12));
+  }
+  EXPECT_EQ(delays, (std::vector<int>{65540, 100000, 655350}));
+  EXPECT_NE(json.find("\"repeat_count\": 65535,"), std::string::npos) << json;
+}
+
 }  // namespace
 }  // namespace vestrin

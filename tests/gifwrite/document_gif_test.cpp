@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using test::Bytes;
 using test::Shown;
 
-int WrittenDelay(std::uint16_t ms) { return std::min((ms + 5) / 10, 6553); }
+int WrittenDelay(int ms) { return std::min((ms + 5) / 10, 65535); }
 
 // The document and what was read back from its GIF show the same.
 void ExpectSameShown(TGIFImage& document, const Bytes& written) {

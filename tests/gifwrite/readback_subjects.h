@@ -31,7 +31,7 @@ inline ReadbackSubject SubjectOf(const std::string& name, TGIFImage& image) {
   subject.expected = ShownByVestrin(image);
   // The file keeps the delays in hundredths of a second, rounded.
   for (int i = 0; i < image.Count(); ++i) {
-    subject.expected.delays[static_cast<std::size_t>(i)] = std::min((image.Frames(i).AnimateInterval() + 5) / 10, 6553);
+    subject.expected.delays[static_cast<std::size_t>(i)] = std::min((image.Frames(i).AnimateInterval() + 5) / 10, 65535);
   }
   subject.loopCount = image.Looping() ? image.RepeatCount() : -1;
   return subject;

@@ -69,6 +69,38 @@ TEST(ImportReply, ADocumentGoesThroughWhole) {
   EXPECT_EQ(received.FrameIndex(), 0);
 }
 
+// An imported frame keeps its delay up to the longest a GIF frame holds,
+// 655350 ms, through the reply as well.
+TEST(ImportReply, DelaysAreKeptUpToTheLongestAGifHolds) {
+  struct Case {
+    std::int64_t given;
+    int kept;
+  };
+  const Case cases[] = {{0, 0}, {65535, 65535}, {65536, 65536}, {100000, 100000}, {655350, 655350},
+                        {655351, 655350}, {std::int64_t{1} << 40, 655350}, {-5, 0}};
+  TGIFImage sent;
+  {
+    ImportedDocument document(sent, "made");
+    for (const Case& c : cases) {
+      TBitmap picture(1, 1, clBlack);
+      document.ReserveFrame(1, 1);
+      document.AddFrame(picture, c.given);
+    }
+    document.Finish(false, 1);
+  }
+  TGIFImage received;
+  ASSERT_EQ(ReadImportReply(Collect([&sent](const ReplySink& sink) { WriteDocumentReply(sent, "webp", sink); }), "f",
+                            received),
+            "webp");
+  ASSERT_EQ(sent.Count(), static_cast<int>(std::size(cases)));
+  ASSERT_EQ(received.Count(), sent.Count());
+  for (int i = 0; i < sent.Count(); ++i) {
+    SCOPED_TRACE(cases[i].given);
+    EXPECT_EQ(sent.Frames(i).AnimateInterval(), cases[i].kept);
+    EXPECT_EQ(received.Frames(i).AnimateInterval(), cases[i].kept);
+  }
+}
+
 TEST(ImportReply, NotTakenAndErrors) {
   TGIFImage image;
   EXPECT_EQ(ReadImportReply(Collect(WriteNotTakenReply), "f", image), std::nullopt);

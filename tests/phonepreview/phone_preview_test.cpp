@@ -16,7 +16,9 @@
 #include "import/phone_reader.h"
 #include "import/picture_file.h"
 #include "phonepreview/phone_preview.h"
+#include "phonepreview/phone_playback.h"
 #include "tests/export/export_test_support.h"
+#include "tests/support/gif_builder.h"
 
 namespace vestrin {
 namespace {
@@ -285,6 +287,29 @@ TEST(PhonePreviewTiming, PerFrameFilesPlayWithTheDocumentsDelays) {
     const PhonePreview one = MakePhonePreview(*image, SettingsOf({format, ColorMode::k2, false, false, ""}));
     ASSERT_EQ(one.frames.size(), 1u);
     EXPECT_EQ(one.frames[0].delayMs, 0) << "the frame in the frame spin, 1";
+  }
+}
+
+// Delays past 65535 ms (a GIF frame holds up to 655350) play as long as
+// the document's frames last, in the "GIF" file and in per-frame files.
+TEST(PhonePreviewTiming, LongDelaysPlayWhole) {
+  const std::vector<int> hundredths = {6554, 10000, 65535};
+  test::GifBuilder gif;
+  gif.Screen(3, 2, {{0, 0, 0}, {255, 255, 255}});
+  for (const int delay : hundredths) gif.GraphicControl(dmLeave, delay).Image(3, 2, {0, 1, 1, 0, 1, 0});
+  const test::Bytes bytes = gif.Trailer().Result();
+  for (const ExportFormat format : {ExportFormat::kGif, ExportFormat::kBmp, ExportFormat::kEmsM}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    TGIFImage image;
+    test::LoadGif(image, bytes);
+    const PhonePreview preview = MakePhonePreview(image, SettingsOf({format, ColorMode::k2, true, false, ""}));
+    ASSERT_EQ(preview.frames.size(), hundredths.size());
+    std::vector<int> delays;
+    for (const PreviewFrame& frame : preview.frames) delays.push_back(frame.delayMs);
+    EXPECT_EQ(delays, (std::vector<int>{65540, 100000, 655350}));
+    PhonePlayback playback(delays, 0);
+    playback.Advance();
+    EXPECT_EQ(playback.DelayMs(), 100000);
   }
 }
 

@@ -33,9 +33,25 @@ struct GiflibResult {
   int screenWidth = 0;
   int screenHeight = 0;
   std::vector<GiflibFrame> frames;
+  int loopCount = -1;  // the repetitions of the last NETSCAPE2.0 loop block; -1: none
 };
 
 namespace detail {
+// The loop count of a NETSCAPE2.0 block among `blocks` (giflib keeps an
+// application block, then its sub-blocks as continuation blocks), or `count`.
+inline int LoopCountIn(const ExtensionBlock* blocks, int blockCount, int count) {
+  for (int e = 0; e + 1 < blockCount; ++e) {
+    const ExtensionBlock& block = blocks[e];
+    const ExtensionBlock& next = blocks[e + 1];
+    if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+        std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0 && next.Function == CONTINUE_EXT_FUNC_CODE &&
+        next.ByteCount >= 3 && next.Bytes[0] == 1) {
+      count = next.Bytes[1] | (next.Bytes[2] << 8);
+    }
+  }
+  return count;
+}
+
 struct MemorySource {
   const Bytes* bytes;
   std::size_t pos;
@@ -90,7 +106,9 @@ inline GiflibResult GiflibDecode(const Bytes& bytes) {
         frame.transparentIndex = gcb.TransparentColor;
       }
       result.frames.push_back(std::move(frame));
+      result.loopCount = detail::LoopCountIn(saved.ExtensionBlocks, saved.ExtensionBlockCount, result.loopCount);
     }
+    result.loopCount = detail::LoopCountIn(gif->ExtensionBlocks, gif->ExtensionBlockCount, result.loopCount);
   }
   DGifCloseFile(gif, &error);
   return result;
