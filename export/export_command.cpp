@@ -286,8 +286,7 @@ class FrameWriter {
 }  // namespace
 
 std::string ExportFileName(const ExportFormatInfo& format, const std::string& baseName, int frameIndex) {
-  if (format.singleFile) return baseName + format.extension;
-  return Format("%s%04d%s", baseName.c_str(), frameIndex, format.extension);
+  return OutputFileName(baseName, format.extension, format.singleFile ? std::nullopt : std::optional<int>(frameIndex));
 }
 
 std::vector<std::string> ExportFileNames(const TGIFImage& image, const ExportSettings& settings,

@@ -656,7 +656,7 @@ TEST_F(Cli, BaseWithTheExtension) {
       {"export", "anim.ema", {"anim.ema"}},
       {"export --format ems-se", "anim.ems", {"anim.ems"}},
       {"export --format bmp", "out.bmp", {"out0000.bmp", "out0001.bmp"}},
-      {"export --format wbmp", "out.WBMP", {"out0000.wbmp", "out0001.wbmp"}},
+      {"export --format wbmp", "out.WBMP", {"out0000.WBMP", "out0001.WBMP"}},
       {"export --format wbmp", "out.bmp", {"out.bmp0000.wbmp", "out.bmp0001.wbmp"}},
       {"frames", "out.bmp", {"out0000.bmp", "out0001.bmp"}},
   };
@@ -671,6 +671,44 @@ TEST_F(Cli, BaseWithTheExtension) {
     for (const auto& entry : fs::directory_iterator(sub)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, c.files);
+  }
+}
+
+// An extension in another case is told as the extension and kept as
+// typed: the file of that name is written, and a file whose name differs
+// only in case is another file, left as it was.
+TEST_F(Cli, AnExtensionInAnotherCaseIsKeptAsTyped) {
+  const std::string gif = "'" + Write("good.gif", TwoFrames()).string() + "'";
+  struct Case {
+    const char* command;
+    const char* output;
+    std::vector<std::string> written;
+    const char* other;  // a file of the name with the extension in lower case
+  };
+  const Case cases[] = {
+      {"gif", "x.GIF", {"x.GIF"}, "x.gif"},
+      {"export --format gif", "y.GIF", {"y.GIF"}, "y.gif"},
+      {"export", "w.EMA", {"w.EMA"}, "w.ema"},
+      {"export --format ems-se", "s.Ems", {"s.Ems"}, "s.ems"},
+      {"export --format wbmp", "p.WBMP", {"p0000.WBMP", "p0001.WBMP"}, "p0000.wbmp"},
+      {"frames", "f.BMP", {"f0000.BMP", "f0001.BMP"}, "f0000.bmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " -o " + c.output);
+    const fs::path sub = dir_ / "sub";
+    fs::remove_all(sub);
+    fs::create_directory(sub);
+    std::ofstream(sub / c.other) << "precious\n";
+    const Result result = Run(std::string(c.command) + " -q " + gif + " -o '" + (sub / c.output).string() + "'");
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> names = c.written;
+    names.push_back(c.other);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(sub)) found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, names);
+    EXPECT_EQ(ReadText(sub / c.other), "precious\n");
   }
 }
 
