@@ -78,6 +78,15 @@ inline constexpr const char* kTooLargeForFormat =
 // A GIF result beyond the two bytes of the format's sizes.
 inline constexpr const char* kTooLargeForGif =
     VESTRIN_MESSAGE("Изображение %lldx%lld слишком велико для формата GIF: ширина и высота должны быть не больше 65535!");
+// A "BMP" or "WBMP" result that would not open again: a side longer than a
+// document may have (kMaxDocumentSide), as composed (width, height and
+// format name) or once its width is corrected to whole pixel groups (the
+// width, the group, the corrected width and the format name).
+inline constexpr const char* kTooLargeForPictureFormat = VESTRIN_MESSAGE(
+    "Изображение %lldx%lld слишком велико для формата %s: ширина и высота должны быть не больше 65535!");
+inline constexpr const char* kWidenedTooLargeForFormat = VESTRIN_MESSAGE(
+    "Ширина изображения %lld, расширенная до кратной %d, стала бы %lld точек: это больше 65535, наибольшей ширины "
+    "формата %s!");
 inline constexpr const char* kTooManyFramesForFormat =
     VESTRIN_MESSAGE("Слишком много кадров для одного файла %s: %d, допустимо не больше 255!");
 

@@ -217,6 +217,14 @@ Correct it?</translation>
         <source>Изображениям этой работы нужно больше памяти, чем допускает предел в %lld МиБ</source>
         <translation>The pictures of this run need more memory than the limit of %lld MiB allows</translation>
     </message>
+    <message>
+        <source>Изображение %lldx%lld слишком велико для формата %s: ширина и высота должны быть не больше 65535!</source>
+        <translation>Picture %lldx%lld too large for the %s format: width and height must be at most 65535!</translation>
+    </message>
+    <message>
+        <source>Ширина изображения %lld, расширенная до кратной %d, стала бы %lld точек: это больше 65535, наибольшей ширины формата %s!</source>
+        <translation>Picture width %lld widened to a multiple of %d would be %lld pixels: more than 65535, the largest width of the %s format!</translation>
+    </message>
 </context>
 <context>
     <name>vestrin::app::CommandLine</name>
