@@ -273,8 +273,7 @@ class ImportRun final : public ReplySource {
       return;
     }
     End();
-    throw Error(Format(kImportProgramSilent, program_.c_str(),
-                       static_cast<double>(std::chrono::duration<double>(idle_).count()), fileName_.c_str()));
+    throw Error(kImportProgramSilent, program_, std::chrono::duration<double>(idle_).count(), fileName_);
   }
 
   // Ends the program if it still runs, and waits for it.

@@ -243,7 +243,7 @@ class FrameWriter {
           {*packingMode_, settings_.format, 0, headerWidth, rows.Height(), settings_.cycles, settings_.pause});
       std::vector<std::uint8_t> raster;
       if (!header || !PackRows(width, rows.Height(), rowAt, *packingMode_, raster)) {
-        throw Error(Format(kNothingWrittenFor, format_.name));
+        throw Error(kNothingWrittenFor, format_.name);
       }
       file->Stream().WriteBuffer(header->data(), header->size());
       file->Stream().WriteBuffer(raster.data(), raster.size());
@@ -286,11 +286,11 @@ class FrameWriter {
   void WriteHeader(TStream& file, const TBitmap& bitmap, int frameCount, int headerWidth) const {
     if (!WritePictureHeader(file, bitmap, *packingMode_, settings_.format, frameCount, headerWidth, settings_.cycles,
                             settings_.pause)) {
-      throw Error(Format(kNothingWrittenFor, format_.name));
+      throw Error(kNothingWrittenFor, format_.name);
     }
   }
   void AppendRaster(TStream& file, const TBitmap& bitmap) const {
-    if (!AppendPackedRaster(file, bitmap, *packingMode_)) throw Error(Format(kNothingWrittenFor, format_.name));
+    if (!AppendPackedRaster(file, bitmap, *packingMode_)) throw Error(kNothingWrittenFor, format_.name);
   }
 
   const ExportSettings& settings_;

@@ -59,7 +59,7 @@ class FileCommit final : public TStream {
   const std::string& TemporaryName() const { return temporaryName_; }
 
  protected:
-  std::string WriteErrorMessage() const override;
+  Error WriteError() const override;
 
  private:
   void Discard();

@@ -1088,7 +1088,7 @@ void MainWindowTest::deleteFrames() {
   // A typed value that is no frame: the document refuses before deleting.
   ui_->Spin("SpinEit")->lineEdit()->setText(QStringLiteral("9"));
   ui_->Button("BDelFrame")->click();
-  QCOMPARE(dialogs_->errors, QStringList{QStringLiteral("List index out of bounds (9)")});
+  QCOMPARE(dialogs_->errors, QStringList{QStringLiteral("Индекс списка вне границ (9)")});
   QCOMPARE(window_->Document().Image().Count(), 2);
   dialogs_->errors.clear();
   ui_->Spin("SpinEit")->SetValue(1);

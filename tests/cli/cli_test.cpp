@@ -585,14 +585,27 @@ class CliHelper : public Cli {
 
 // A helper that sends nothing and uses no processor time is ended, with a
 // message; the bound is lowered for the test.
+// The message is in the language vestrin-cli speaks.
 TEST_F(CliHelper, ASilentHelperIsEnded) {
   Helper("exec sleep 1000");
-  const Result result = Info("VESTRIN_IMPORT_IDLE_MS=300");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "vestrin-cli: Программа чтения изображений " + (dir_ / "vestrin-qtimport").string() +
-                            " ничего не передавала 0.3 с, не занимая процессор, и остановлена: файл " +
-                            (dir_ / "p.png").string() + " не прочитан\n");
-  EXPECT_TRUE(Ends(HelperPid()));
+  const std::string helper = (dir_ / "vestrin-qtimport").string();
+  const std::string picture = (dir_ / "p.png").string();
+  const std::pair<std::string, std::string> cases[] = {
+      {"LC_ALL=C LANGUAGE=", "vestrin-cli: The picture reader " + helper +
+                                 " sent nothing for 0.3 s while using no processor time and was stopped: file " +
+                                 picture + " not read\n"},
+      {"LC_ALL=ru_RU.UTF-8 LANGUAGE=", "vestrin-cli: Программа чтения изображений " + helper +
+                                           " ничего не передавала 0.3 с, не занимая процессор, и остановлена: файл " +
+                                           picture + " не прочитан\n"},
+  };
+  for (const auto& [language, message] : cases) {
+    SCOPED_TRACE(language);
+    fs::remove(dir_ / "helper.pid");
+    const Result result = Info(language + " VESTRIN_IMPORT_IDLE_MS=300");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, message);
+    EXPECT_TRUE(Ends(HelperPid()));
+  }
 }
 
 // A helper that stays after its whole reply, or exits leaving a process

@@ -87,9 +87,7 @@ TEST(RunJobs, EachFailureLineNamesItsInput) {
   EXPECT_EQ(err.str(), "vestrin-cli: a.gif: The pictures of this run need more memory than the limit of 2816 MiB "
                            "allows\n"
                            "vestrin-cli: Cannot open b.gif: gone\n"
-                           "vestrin-cli: standard input: " +
-                           std::string(kStreamReadError) +
-                           "\n"
+                           "vestrin-cli: standard input: Stream read error\n"
                            "vestrin-cli: d\\n.gif: Cannot write file x\n");
   // Statuses of other kinds stay theirs.
   std::cerr.rdbuf(err.rdbuf());

@@ -510,7 +510,7 @@ TEST(ExportErrors, FileThatCannotBeCreatedStopsAndKeepsEarlierFiles) {
   auto image = Frames(3, 8, 1);
   FakeExportDialogs dialogs(dir.File("pic"));
   EXPECT_EQ(ErrorMessageOf([&] { ExportFrames(*image, Settings(ExportFormat::kEmsM, 3), dialogs, nullptr); }),
-            "Cannot create file " + dir.File("pic0001.ems") + ": Is a directory");
+            "Невозможно создать файл " + dir.File("pic0001.ems") + ": Is a directory");
   EXPECT_EQ(HexOf(ReadBytes(dir.File("pic0000.ems"))), HexOf({0x02, 0x08, 0x01, 0b0111'1111}));
   EXPECT_FALSE(std::filesystem::exists(dir.File("pic0002.ems")));
   EXPECT_EQ(dir.FileNames(), (std::vector<std::string>{"pic0000.ems", "pic0001.ems"})) << "no temporary file left";
@@ -531,7 +531,7 @@ TEST(ExportErrors, FullDiskIsReportedForEveryFormat) {
     auto image = Frames(2, 8, 1);
     FakeExportDialogs dialogs(dir.File("pic"));
     EXPECT_EQ(ErrorMessageOf([&] { ExportFrames(*image, Settings(c.format, 3), dialogs, nullptr); }),
-              "Cannot write file " + dir.File(c.file) + ": No space left on device");
+              "Невозможно записать файл " + dir.File(c.file) + ": No space left on device");
   }
 }
 
