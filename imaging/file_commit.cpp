@@ -16,6 +16,7 @@
 #include "imaging/error.h"
 #include "imaging/file_system.h"
 #include "imaging/messages.h"
+#include "imaging/process_tree.h"
 
 namespace vestrin {
 
@@ -123,7 +124,12 @@ constexpr std::size_t kBufferBytes = std::size_t{1} << 16;
 
 extern "C" void RemoveTemporaryFilesAndEnd(int signalNumber) {
   const int savedErrno = errno;
-  if (const pid_t child = childToEnd.load(); child > 0) kill(child, SIGKILL);
+  // The child, the process group it leads and whatever it started.
+  if (const pid_t child = childToEnd.load(); child > 0) {
+    kill(-child, SIGKILL);
+    kill(child, SIGKILL);
+  }
+  if (DescendantsKept()) EndDescendants();
   RemoveTemporaryFiles();
   errno = savedErrno;
   // SA_RESETHAND has put the default action back; the signal, held while

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <thread>
 
+#include "cli/import_program_reader.h"
 #include "gif/gif_image.h"
 #include "import/import_reply.h"
 #include "import/imported_document.h"
@@ -605,6 +606,91 @@ TEST_F(CliHelper, ASilentHelperIsEnded) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, message);
     EXPECT_TRUE(Ends(HelperPid()));
+  }
+}
+
+// Silence is the idle time without output and without processor time,
+// counted from the last of either: the processor time a helper takes to
+// start does not make it wait a second idle time.
+TEST(SilenceWatch, CountsFromTheLastOutputOrProcessorTime) {
+  using namespace std::chrono_literals;
+  using Clock = cli::SilenceWatch::Clock;
+  const Clock::time_point start{};
+  struct Look {
+    std::chrono::milliseconds at;
+    long long ticks;
+    bool sent;
+    bool silent;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Look> looks;
+  };
+  const Case cases[] = {
+      {"idle from the start", {{100ms, 7, false, false}, {29900ms, 7, false, false}, {30000ms, 7, false, true}}},
+      {"busy starting, then idle",
+       {{100ms, 9, false, false}, {29900ms, 9, false, false}, {30000ms, 9, false, false}, {30099ms, 9, false, false},
+        {30100ms, 9, false, true}}},
+      {"working now and then",
+       {{10000ms, 8, false, false}, {39000ms, 9, false, false}, {69000ms, 9, false, true}}},
+      {"sending", {{20000ms, 7, true, false}, {49900ms, 7, false, false}, {50000ms, 7, false, true}}},
+      {"processor time unknown", {{100ms, -1, false, false}, {30000ms, -1, false, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cli::SilenceWatch watch(30000ms, start, 7);
+    for (const Look& look : c.looks) {
+      if (look.sent) watch.Sent(start + look.at);
+      EXPECT_EQ(watch.Silent(start + look.at, look.ticks), look.silent) << look.at.count() << " ms";
+    }
+  }
+}
+
+// What the helper started, in a session of its own too, ends with it:
+// when vestrin-cli ends the silent helper, and when a signal ends
+// vestrin-cli.
+TEST_F(CliHelper, WhatTheHelperStartedEndsWithIt) {
+  Helper("setsid sh -c 'echo $$ > left.pid; exec sleep 1000' &\n"
+         "while [ ! -s left.pid ]; do sleep 0.01; done\n"
+         "exec sleep 1000");
+  const auto left = [this] {
+    const std::string pid = ReadText(dir_ / "left.pid");
+    return pid.empty() ? pid_t{-1} : static_cast<pid_t>(std::stoi(pid));
+  };
+  const Result silent = Info("LC_ALL=C VESTRIN_IMPORT_IDLE_MS=300");
+  EXPECT_EQ(silent.status, 1);
+  ASSERT_GT(left(), 0) << "the helper started nothing";
+  EXPECT_TRUE(Ends(HelperPid()));
+  EXPECT_TRUE(Ends(left()));
+
+  for (const int signalNumber : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    fs::remove(dir_ / "helper.pid");
+    fs::remove(dir_ / "left.pid");
+    const pid_t cli = fork();
+    ASSERT_GE(cli, 0);
+    if (cli == 0) {
+      ::signal(signalNumber, SIG_DFL);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+      ::execl(cli_.c_str(), cli_.c_str(), "info", (dir_ / "p.png").c_str(), nullptr);
+      ::_exit(127);
+    }
+    pid_t started = -1;
+    for (int i = 0; i < 1000 && started <= 0; ++i) {
+      // The helper goes on to its sleep once the pid is written.
+      started = left();
+      if (started <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GT(started, 0) << "the helper started nothing";
+    EXPECT_NE(::getsid(started), ::getsid(0)) << "not in a session of its own";
+    ::kill(cli, signalNumber);
+    int status = 0;
+    ::waitpid(cli, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber);
+    EXPECT_TRUE(Ends(HelperPid()));
+    EXPECT_TRUE(Ends(started));
   }
 }
 
