@@ -1,10 +1,12 @@
 #include "app/file_names.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QUrl>
 #include <algorithm>
 #include <climits>
@@ -112,6 +114,59 @@ QString AbsoluteFileName(const QString& fileName) {
     base = QDir::currentPath();
   }
   return QDir::cleanPath(base + QLatin1Char('/') + fileName);
+}
+
+QString DialogFileName(const QString& fileName) {
+  return QFile::decodeName(QByteArray::fromStdString(FileNameBytes(fileName)));
+}
+
+QString LeafOfFileName(const QString& fileName) {
+  const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+  return slash < 0 ? fileName : fileName.mid(slash + 1);
+}
+
+QString FolderOfFileName(const QString& fileName) {
+  const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+  if (slash < 0) return QStringLiteral(".");
+  return slash == 0 ? QStringLiteral("/") : fileName.left(slash);
+}
+
+QString BaseOfFileName(const QString& fileName) {
+  const QString leaf = LeafOfFileName(fileName);
+  const qsizetype dot = leaf.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? leaf : leaf.left(dot);
+}
+
+QString FileNameFromDialog(const QString& chosen, const QString& proposed) {
+  constexpr QChar kReplaced(0xFFFD);
+  if (!chosen.contains(kReplaced)) return chosen;
+  const QStringList parts = chosen.split(QLatin1Char('/'));
+  QString name;
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    QString part = parts[i];
+    if (part.contains(kReplaced)) {
+      const std::string folder = i == 0 ? std::string(".") : name.isEmpty() ? std::string("/") : FileNameBytes(name);
+      QString found;
+      int matches = 0;
+      if (DIR* entries = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(entries)) {
+          if (QFile::decodeName(entry->d_name) != part) continue;
+          found = FileNameFromBytes(entry->d_name);
+          ++matches;
+        }
+        ::closedir(entries);
+      }
+      const QString proposedLeaf = LeafOfFileName(proposed);
+      if (matches == 1) {
+        part = found;
+      } else if (matches == 0 && i + 1 == parts.size() && !proposedLeaf.isEmpty() &&
+                 DialogFileName(proposedLeaf) == part) {
+        part = proposedLeaf;
+      }
+    }
+    name += (i == 0 ? QString() : QStringLiteral("/")) + part;
+  }
+  return name;
 }
 
 QVariant StoredFileName(const QString& fileName) {

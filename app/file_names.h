@@ -45,6 +45,26 @@ bool FileNameExists(const QString& fileName);
 // taken out.
 QString AbsoluteFileName(const QString& fileName);
 
+// The name as a Qt file dialog shows it: each byte that is no UTF-8 as
+// U+FFFD, as Qt decodes the names it lists. The dialog gets names in this
+// form, so that it opens in the folder and selects the file they name.
+QString DialogFileName(const QString& fileName);
+
+// A name a Qt file dialog gave back, with the bytes Qt lost put back: each
+// part of it that holds U+FFFD is the one entry of its folder that Qt shows
+// so, or for the last part, where no entry is (a new file), the last part
+// of `proposed` when Qt shows that so. A part that cannot be told (two
+// entries shown alike) stays as Qt gave it.
+QString FileNameFromDialog(const QString& chosen, const QString& proposed = QString());
+
+// The last part of a name (after its last "/") and the folder before it
+// ("." for a name without one), every byte kept.
+QString LeafOfFileName(const QString& fileName);
+QString FolderOfFileName(const QString& fileName);
+// The last part without its extension, from its last "." on, as
+// QFileInfo::completeBaseName cuts it ("a.b.gif" -> "a.b"), every byte kept.
+QString BaseOfFileName(const QString& fileName);
+
 // A name as the settings keep it: as text when it is text, as its bytes
 // when it has bytes that are no UTF-8 (a settings file holds UTF-8 text);
 // and back.

@@ -285,9 +285,9 @@ void TFormM7Main::ProposeSaveName() {
   // The folder of the last export, else that of the file shown; the name of
   // the file shown without its extension.
   QString folder = settings_.SaveFolder(QStringLiteral("export"));
-  if (folder.isEmpty() && !openedFile_.isEmpty()) folder = QFileInfo(openedFile_).absolutePath();
+  if (folder.isEmpty() && !openedFile_.isEmpty()) folder = FolderOfFileName(AbsoluteFileName(openedFile_));
   DlgSave->InitialDir = folder;
-  DlgSave->FileName = openedFile_.isEmpty() ? QString() : QFileInfo(openedFile_).completeBaseName();
+  DlgSave->FileName = openedFile_.isEmpty() ? QString() : BaseOfFileName(openedFile_);
 }
 
 void TFormM7Main::MMMLoadClick(QObject* sender) { BLoadGifClick(sender); }

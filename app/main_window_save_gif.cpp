@@ -2,12 +2,11 @@
 // deleted, rebuilt by "Разжать", or as opened) written as one GIF file.
 
 #include <QAction>
-#include <QFile>
-#include <QFileInfo>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/file_names.h"
 #include "app/gif_document.h"
 #include "app/main_window.h"
 #include "app/window_dialogs.h"
@@ -29,15 +28,17 @@ void TFormM7Main::UpdateSaveGifItem() { MMMSaveGif->setEnabled(Image().Count() >
 void TFormM7Main::MMMSaveGifClick(QObject* /*sender*/) {
   // The folder of the last GIF saved, else that of the file shown; the name
   // of the file shown with ".gif" in place of its extension.
+  // Every byte of the names is kept (file_names.h).
   QString folder = settings_.SaveFolder(kGifSaveKind);
-  if (folder.isEmpty() && !openedFile_.isEmpty()) folder = QFileInfo(openedFile_).absolutePath();
-  const QString proposed =
-      openedFile_.isEmpty() ? QString() : QFileInfo(openedFile_).completeBaseName() + QStringLiteral(".gif");
+  if (folder.isEmpty() && !openedFile_.isEmpty()) folder = FolderOfFileName(AbsoluteFileName(openedFile_));
+  const QString proposed = openedFile_.isEmpty() ? QString() : BaseOfFileName(openedFile_) + QStringLiteral(".gif");
   const std::optional<QString> chosen = dialogs_->SaveFileName(QStringLiteral("GIF|*.gif"), folder, proposed);
   if (!chosen || chosen->isEmpty()) return;
   // A name typed without an extension gets the format's.
   QString fileName = *chosen;
-  if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".gif");
+  const QString leaf = LeafOfFileName(fileName);
+  const qsizetype dot = leaf.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0 || dot + 1 == leaf.size()) fileName += QStringLiteral(".gif");
 
   // Frames never changed go out as read; the file replaces an old one only
   // once it is whole, and the file the document was read from is refused.
@@ -46,7 +47,7 @@ void TFormM7Main::MMMSaveGifClick(QObject* /*sender*/) {
   // the other frames: the document itself keeps its colours.
   const std::unique_ptr<TGIFImage> saved = Image().SharedCopy();
   QuantizeFramesForGif(*saved, DitherMode::kNone);
-  SaveDocumentGif(*saved, QFile::encodeName(fileName).toStdString());
+  SaveDocumentGif(*saved, FileNameBytes(fileName));
   settings_.FileSaved(kGifSaveKind, fileName);
 }
 

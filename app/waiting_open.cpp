@@ -105,7 +105,7 @@ std::string OpenPictureWithoutBlocking(TGIFImage& image, const std::string& file
   const Descriptor file(::open(SystemPath(fileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   // Standard input that cannot be opened again (a socket) is read as it is.
   if (file.Get() < 0 && fileName == "-") return OpenPictureFile(image, fileName, readers);
-  if (file.Get() < 0) throw Error(FileErrorMessage(kCannotOpenFile, fileName, errno));
+  if (file.Get() < 0) throw FileError(kCannotOpenFile, fileName, errno);
   std::optional<FileIdentity> identity;
   if (struct stat status {}; ::fstat(file.Get(), &status) == 0) {
     identity = FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};

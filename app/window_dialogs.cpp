@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "app/event_guard.h"
+#include "app/file_names.h"
 #include "app/scale_form.h"
 #include "app/tone_form.h"
 
@@ -27,24 +28,27 @@ QString QtFileFilter(const QString& filter) {
   return entries.join(QStringLiteral(";;"));
 }
 
+// Qt's dialogs list names as Qt decodes them: they get names in that form
+// and give back names whose bytes are put back (file_names.h).
 std::optional<QString> QtWindowDialogs::OpenFileName(const QString& filter, const QString& initialFolder) {
-  QFileDialog dialog(parent_, QString(), initialFolder, QtFileFilter(filter));
+  QFileDialog dialog(parent_, QString(), DialogFileName(initialFolder), QtFileFilter(filter));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().constFirst();
+  return FileNameFromDialog(dialog.selectedFiles().constFirst());
 }
 
 std::optional<QString> QtWindowDialogs::SaveFileName(const QString& filter, const QString& initialFolder,
                                                      const QString& proposedName) {
-  QFileDialog dialog(parent_, QString(), initialFolder, QtFileFilter(filter));
-  if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
+  QFileDialog dialog(parent_, QString(), DialogFileName(initialFolder), QtFileFilter(filter));
+  if (!proposedName.isEmpty()) dialog.selectFile(DialogFileName(proposedName));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  // The export appends its own extension and overwrites without asking.
+  // The export appends its format's extension to a name without it and
+  // overwrites without asking.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().constFirst();
+  return FileNameFromDialog(dialog.selectedFiles().constFirst(), proposedName);
 }
 
 std::optional<TColor> QtWindowDialogs::ChooseColor(TColor current) {

@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <new>
@@ -31,21 +30,6 @@ void SetUpCommandApp(CLI::App& app) {
   app.get_formatter()->label("Usage", CliText("Вызов"));
   app.get_formatter()->label("OPTIONS", CliText("ПАРАМЕТРЫ"));
   app.get_formatter()->label("Positionals", CliText("Аргументы"));
-}
-
-bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
-  if (end.empty() || text.size() <= end.size()) return false;
-  return std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                std::tolower(static_cast<unsigned char>(b)); });
-}
-
-// BASE without the extension it ends with; a BASE that is nothing but the
-// extension, or a folder and the extension, keeps it.
-std::string WithoutExtension(const std::string& base, const std::string& extension) {
-  if (!EndsWithIgnoringCase(base, extension)) return base;
-  const std::string rest = base.substr(0, base.size() - extension.size());
-  return rest.back() == '/' ? base : rest;
 }
 
 }  // namespace
@@ -89,14 +73,13 @@ int RunCommand(const Command& command, const std::vector<std::string>& args) {
   return run();
 }
 
-std::vector<OutputJob> OutputJobs(const std::vector<std::string>& inputs, const std::string& output,
-                                  const std::string& extension) {
+std::vector<OutputJob> OutputJobs(const std::vector<std::string>& inputs, const std::string& output) {
   if (inputs.empty()) throw UsageError(CliText("нужен входной файл"));
   if (output.empty()) throw UsageError(CliText("нужно -o ОСНОВА"));
   std::vector<OutputJob> jobs;
   if (output.back() != '/') {
     if (inputs.size() != 1) throw UsageError(CliText("нескольким входным файлам нужно -o ПАПКА/, папка для их файлов"));
-    jobs.push_back({inputs[0], WithoutExtension(output, extension), std::make_shared<OutputPlan>(inputs)});
+    jobs.push_back({inputs[0], output, std::make_shared<OutputPlan>(inputs)});
     return jobs;
   }
   std::set<std::string> bases;

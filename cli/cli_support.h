@@ -80,15 +80,15 @@ struct OutputJob {
 // Claims the files of `job` in its run's plan (see OutputPlan::Claim).
 void ClaimOutputFiles(const OutputJob& job, const std::vector<PlannedFile>& files);
 
-// The jobs of `-o output` for the inputs. A BASE that ends with
-// `extension` (any case) loses it, so that it is not written twice. An
-// output that ends with "/" is a folder: each input's files go into it,
-// named after the input without its folder and extension. UsageErrors: no
+// The jobs of `-o output` for the inputs. A BASE is the job's base as
+// given: the names made from it (OutputFileName, export/export_format.h)
+// keep an extension it ends with as written. An output that ends with "/"
+// is a folder: each input's files go into it, named after the input
+// without its folder and extension. UsageErrors: no
 // input, no -o, several inputs without a folder, standard input into a
 // folder, two inputs of the same name. The jobs share one OutputPlan, which
 // knows every input before anything is written.
-std::vector<OutputJob> OutputJobs(const std::vector<std::string>& inputs, const std::string& output,
-                                  const std::string& extension);
+std::vector<OutputJob> OutputJobs(const std::vector<std::string>& inputs, const std::string& output);
 
 // Runs `job` for every job in turn; an error of one is reported on standard
 // error ("vestrin-cli: " and the message) and the next goes on. Returns the

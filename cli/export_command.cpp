@@ -318,8 +318,7 @@ Command ExportCommand() {
                 "файлами: наибольший из их кодов."));
             return [options] {
               CheckFormatFitsColors(options->settings.format, options->settings.compose.colorMode);
-              const std::vector<OutputJob> jobs =
-                  OutputJobs(options->inputs, options->output, FindExportFormat(options->settings.format)->extension);
+              const std::vector<OutputJob> jobs = OutputJobs(options->inputs, options->output);
               OutputReport report = OutputReport::ForProcess(options->verbosity);
               return RunJobs(jobs, ExportCommand(), [&](const OutputJob& job) { ExportOne(*options, job, report); });
             };

@@ -6,6 +6,7 @@
 
 #include "cli/translation.h"
 #include "compose/unpack.h"
+#include "export/export_format.h"
 #include "export/output_check.h"
 #include "gif/pinned_picture.h"
 #include "imaging/error.h"
@@ -22,7 +23,7 @@ void DeclareFramesOptions(CLI::App& app, FramesOptions& o) {
 }
 
 std::string FrameFileName(const std::string& base, int index) {
-  return Format("%s%04d%s", base.c_str(), index, ".bmp");
+  return OutputFileName(base, ".bmp", index);
 }
 
 namespace {
@@ -116,7 +117,7 @@ Command FramesCommand() {
                 "Коды завершения: 0 записано; 1 файл не удалось прочитать или записать; 2 неверная\n"
                 "командная строка. С несколькими файлами: наибольший из их кодов."));
             return [options] {
-              const std::vector<OutputJob> jobs = OutputJobs(options->inputs, options->output, ".bmp");
+              const std::vector<OutputJob> jobs = OutputJobs(options->inputs, options->output);
               OutputReport report = OutputReport::ForProcess(options->verbosity);
               return RunJobs(jobs, FramesCommand(), [&](const OutputJob& job) { FramesOne(*options, job, report); });
             };

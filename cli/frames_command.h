@@ -28,7 +28,8 @@ void DeclareFramesOptions(CLI::App& app, FramesOptions& options);
 // Writes the files of one input.
 void FramesOne(const FramesOptions& options, const OutputJob& job, OutputReport& report);
 
-// The name of frame `index`: "%s%04d%s" from the base, the index and ".bmp".
+// The name of frame `index`: the base, the index in four digits and ".bmp"
+// (OutputFileName: a base ending in ".BMP" keeps it as written).
 std::string FrameFileName(const std::string& base, int index);
 
 Command FramesCommand();

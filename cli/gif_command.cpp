@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "cli/translation.h"
+#include "export/export_format.h"
 #include "export/gif_save.h"
 #include "gifwrite/frame_quantizer.h"
 
@@ -23,7 +24,7 @@ void GifOne(const GifOptions& options, const OutputJob& job, OutputReport& repor
   report.Begin(job.input);
   TGIFImage image;
   LoadInputFile(image, job.input);
-  const std::string name = job.base + ".gif";
+  const std::string name = OutputFileName(job.base, ".gif");
   // The unpacked frames are rebuilt and written one at a time.
   if (options.unpack) {
     SaveUnpackedGif(image, name);
@@ -59,7 +60,7 @@ Command GifCommand() {
                 "Коды завершения: 0 записано; 1 файл не удалось прочитать или записать (или в кадре больше\n"
                 "256 цветов); 2 неверная командная строка. С несколькими файлами: наибольший из их кодов."));
             return [options] {
-              const std::vector<OutputJob> jobs = OutputJobs(options->inputs, options->output, ".gif");
+              const std::vector<OutputJob> jobs = OutputJobs(options->inputs, options->output);
               OutputReport report = OutputReport::ForProcess(options->verbosity);
               return RunJobs(jobs, GifCommand(), [&](const OutputJob& job) { GifOne(*options, job, report); });
             };

@@ -21,6 +21,7 @@
 #include "cli/translation.h"
 #include "imaging/error.h"
 #include "imaging/file_commit.h"
+#include "imaging/process_tree.h"
 #include "import/import_reply.h"
 
 namespace vestrin::cli {
@@ -72,7 +73,8 @@ long long ProcessorTicks(pid_t pid) {
 class ImportRun final : public ReplySource {
  public:
   ImportRun(std::string program, const std::string& fileName)
-      : program_(std::move(program)), fileName_(fileName), idle_(ImportProgramIdleTime()) {}
+      : program_(std::move(program)), fileName_(fileName), idle_(ImportProgramIdleTime()),
+        watch_(idle_, Clock::now(), -1) {}
   ~ImportRun() override { End(); }
   ImportRun(const ImportRun&) = delete;
   ImportRun& operator=(const ImportRun&) = delete;
@@ -95,10 +97,13 @@ class ImportRun final : public ReplySource {
     if (::lseek(input_->get(), 0, SEEK_SET) != 0) Failed();
   }
 
-  // Starts the program. It ends with vestrin-cli: on Linux by a parent-death
-  // signal set in the child before the program runs, and by the handlers of
-  // the signals that end vestrin-cli.
+  // Starts the program in a process group of its own. It ends with
+  // vestrin-cli: on Linux by a parent-death signal set in the child before
+  // the program runs, and by the handlers of the signals that end
+  // vestrin-cli, which end its group and every other process it started
+  // too (vestrin-cli keeps its descendants).
   void Start() {
+    KeepDescendants();
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) Failed();
     readEnd_ = std::make_unique<Descriptor>(pipeEnds[0]);
@@ -127,6 +132,7 @@ class ImportRun final : public ReplySource {
         // SIGXFSZ is ignored by vestrin-cli alone; others ignored from outside stay so.
         if (current.sa_handler != SIG_IGN || signalNumber == SIGXFSZ) ::signal(signalNumber, SIG_DFL);
       }
+      ::setpgid(0, 0);
       ::prctl(PR_SET_PDEATHSIG, SIGKILL);
       // vestrin-cli ended before the parent-death signal was set.
       if (::getppid() != parent) ::_exit(127);
@@ -144,6 +150,8 @@ class ImportRun final : public ReplySource {
       ::_exit(127);
     }
     if (child > 0) {
+      // Here too: the group is the child's before either side goes on.
+      ::setpgid(child, child);
       child_ = child;
       SetChildToEndWithProgram(child);
     }
@@ -151,8 +159,7 @@ class ImportRun final : public ReplySource {
     if (child < 0) Failed();
     writeEnd.Close();
     input_->Close();
-    lastNews_ = Clock::now();
-    lastTicks_ = ProcessorTicks(child_);
+    watch_ = SilenceWatch(idle_, Clock::now(), ProcessorTicks(child_));
   }
 
   // The reply as it comes: waits for the program's output as long as it
@@ -238,7 +245,7 @@ class ImportRun final : public ReplySource {
       Failed();
     }
     if (n == 0) pipeEnded_ = true;
-    if (n > 0) lastNews_ = Clock::now();
+    if (n > 0) watch_.Sent(Clock::now());
     return static_cast<std::size_t>(n);
   }
 
@@ -263,23 +270,17 @@ class ImportRun final : public ReplySource {
   void Check() {
     Reap(false);
     if (exited_) return;
-    const Clock::time_point now = Clock::now();
-    if (now - lastNews_ < idle_) return;
     // Silent, but still working: its processor time tells.
-    const long long ticks = ProcessorTicks(child_);
-    if (ticks >= 0 && ticks != lastTicks_) {
-      lastTicks_ = ticks;
-      lastNews_ = now;
-      return;
-    }
+    if (!watch_.Silent(Clock::now(), ProcessorTicks(child_))) return;
     End();
-    throw Error(Format(kImportProgramSilent, program_.c_str(),
-                       static_cast<double>(std::chrono::duration<double>(idle_).count()), fileName_.c_str()));
+    throw Error(kImportProgramSilent, program_, std::chrono::duration<double>(idle_).count(), fileName_);
   }
 
-  // Ends the program if it still runs, and waits for it.
+  // Ends the program if it still runs, with its process group, and waits
+  // for it; then whatever it started and left running.
   void End() noexcept {
     if (child_ > 0 && !exited_) {
+      ::kill(-child_, SIGKILL);
       ::kill(child_, SIGKILL);
       int status = 0;
       while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
@@ -288,6 +289,7 @@ class ImportRun final : public ReplySource {
       status_ = status;
     }
     SetChildToEndWithProgram(0);
+    if (child_ > 0) EndDescendants();
   }
 
   std::string program_;
@@ -299,8 +301,7 @@ class ImportRun final : public ReplySource {
   bool exited_ = false;
   bool pipeEnded_ = false;
   int status_ = 0;
-  Clock::time_point lastNews_{};
-  long long lastTicks_ = -1;
+  SilenceWatch watch_;
 };
 
 }  // namespace

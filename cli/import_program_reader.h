@@ -35,6 +35,31 @@ inline constexpr const char* kImportProgramSilent = VESTRIN_MESSAGE(
 inline constexpr long long kImportProgramIdleSeconds = 30;
 std::chrono::milliseconds ImportProgramIdleTime();
 
+// Whether the program has gone silent: it sent nothing and used no
+// processor time for the whole idle time. It is told each time the program
+// sends something, and at each look its processor time as read then (-1
+// when it cannot be read); processor time used at any moment, the start
+// of the program included, counts from that moment.
+class SilenceWatch {
+ public:
+  using Clock = std::chrono::steady_clock;
+  SilenceWatch(std::chrono::milliseconds idle, Clock::time_point start, long long ticks)
+      : idle_(idle), lastNews_(start), lastTicks_(ticks) {}
+  void Sent(Clock::time_point now) { lastNews_ = now; }
+  [[nodiscard]] bool Silent(Clock::time_point now, long long ticks) {
+    if (ticks >= 0 && ticks != lastTicks_) {
+      lastTicks_ = ticks;
+      lastNews_ = now;
+    }
+    return now - lastNews_ >= idle_;
+  }
+
+ private:
+  std::chrono::milliseconds idle_;
+  Clock::time_point lastNews_;
+  long long lastTicks_;
+};
+
 // Where the program is: beside vestrin-cli (as built), else in
 // VESTRIN_IMPORT_PROGRAM_DIR relative to it (as installed); none when it
 // is in neither place.
@@ -49,7 +74,11 @@ class ImportProgramReader final : public PictureReader {
   // its output changes nothing); a program that stays after a whole reply
   // is ended after two seconds. A program that sends nothing for
   // ImportProgramIdleTime() while using no processor time is ended, with
-  // kImportProgramSilent. The program ends with vestrin-cli.
+  // kImportProgramSilent. The program runs in a process group of its own;
+  // it ends with vestrin-cli, and so does every process it started (in a
+  // session of its own too): vestrin-cli keeps its descendants
+  // (imaging/process_tree.h) and ends them when the program is done or
+  // ended, or vestrin-cli itself is ended by a signal.
   std::optional<std::string> Read(std::span<const std::uint8_t> bytes, const std::string& fileName,
                                   TGIFImage& image) override;
 };

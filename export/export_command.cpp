@@ -21,6 +21,7 @@
 #include "gifwrite/frame_quantizer.h"
 #include "gifwrite/gif_stream_writer.h"
 #include "imaging/error.h"
+#include "imaging/limits.h"
 #include "imaging/messages.h"
 
 namespace vestrin {
@@ -99,6 +100,28 @@ std::optional<Error> OneByteRefusal(const ExportedFrames& frames, const ExportSe
   }
   if (format.singleFile && range.Count() > kMaxOneByteValue) {
     return Error(kTooManyFramesForFormat, format.name, range.Count());
+  }
+  return std::nullopt;
+}
+
+// "BMP" and "WBMP" keep sides that a document cannot hold (a WBMP's are
+// numbers of any length): a result whose file would not open again is
+// refused before any file is written. A "BMP" file has the corrected
+// width; a "WBMP" header the width HeaderWidth gives (with "Плавная
+// ширина", the composed one).
+std::optional<Error> PictureSideRefusal(ResultSize size, const ExportSettings& settings,
+                                        const ExportFormatInfo& format) {
+  if (settings.format != ExportFormat::kBmp && settings.format != ExportFormat::kWbmp) return std::nullopt;
+  if (size.width > kMaxDocumentSide || size.height > kMaxDocumentSide) {
+    return Error(kTooLargeForPictureFormat, static_cast<long long>(size.width), static_cast<long long>(size.height),
+                 format.name);
+  }
+  const ColorMode colorMode = settings.compose.colorMode;
+  const std::int64_t written =
+      settings.format == ExportFormat::kWbmp ? HeaderWidth(size.width, settings) : DataWidth(size.width, colorMode);
+  if (written > kMaxDocumentSide) {
+    return Error(kWidenedTooLargeForFormat, static_cast<long long>(size.width), PixelGroupWidth(colorMode),
+                 static_cast<long long>(written), format.name);
   }
   return std::nullopt;
 }
@@ -220,7 +243,7 @@ class FrameWriter {
           {*packingMode_, settings_.format, 0, headerWidth, rows.Height(), settings_.cycles, settings_.pause});
       std::vector<std::uint8_t> raster;
       if (!header || !PackRows(width, rows.Height(), rowAt, *packingMode_, raster)) {
-        throw Error(Format(kNothingWrittenFor, format_.name));
+        throw Error(kNothingWrittenFor, format_.name);
       }
       file->Stream().WriteBuffer(header->data(), header->size());
       file->Stream().WriteBuffer(raster.data(), raster.size());
@@ -263,11 +286,11 @@ class FrameWriter {
   void WriteHeader(TStream& file, const TBitmap& bitmap, int frameCount, int headerWidth) const {
     if (!WritePictureHeader(file, bitmap, *packingMode_, settings_.format, frameCount, headerWidth, settings_.cycles,
                             settings_.pause)) {
-      throw Error(Format(kNothingWrittenFor, format_.name));
+      throw Error(kNothingWrittenFor, format_.name);
     }
   }
   void AppendRaster(TStream& file, const TBitmap& bitmap) const {
-    if (!AppendPackedRaster(file, bitmap, *packingMode_)) throw Error(Format(kNothingWrittenFor, format_.name));
+    if (!AppendPackedRaster(file, bitmap, *packingMode_)) throw Error(kNothingWrittenFor, format_.name);
   }
 
   const ExportSettings& settings_;
@@ -286,8 +309,7 @@ class FrameWriter {
 }  // namespace
 
 std::string ExportFileName(const ExportFormatInfo& format, const std::string& baseName, int frameIndex) {
-  if (format.singleFile) return baseName + format.extension;
-  return Format("%s%04d%s", baseName.c_str(), frameIndex, format.extension);
+  return OutputFileName(baseName, format.extension, format.singleFile ? std::nullopt : std::optional<int>(frameIndex));
 }
 
 std::vector<std::string> ExportFileNames(const TGIFImage& image, const ExportSettings& settings,
@@ -321,6 +343,7 @@ std::optional<Error> RefusalFor(const ExportedFrames& frames, const ExportSettin
   if (settings.format == ExportFormat::kGif && (size.width > 65535 || size.height > 65535)) {
     return Error(kTooLargeForGif, static_cast<long long>(size.width), static_cast<long long>(size.height));
   }
+  if (std::optional<Error> refusal = PictureSideRefusal(size, settings, *format)) return refusal;
   if (settings.format == ExportFormat::kEmaM && (settings.pause < 0 || settings.pause > kMaxEmaPause)) {
     return Error(kPauseOutOfRange, settings.pause, format->name);
   }

@@ -33,9 +33,10 @@ enum class ExportOutcome {
 // enumerator gives none here (the command then does nothing).
 [[nodiscard]] std::optional<Error> ExportRefusal(const TGIFImage& image, const ExportSettings& settings);
 
-// The name of the file that frame `frameIndex` goes to: "%s%04d%s" for the
-// per-frame formats, the base name and the extension for the animation
-// formats.
+// The name of the file that frame `frameIndex` goes to: the base name, the
+// frame's number in four digits and the extension for the per-frame formats,
+// the base name and the extension for the animation formats; a base name
+// that ends with the extension keeps it as written (OutputFileName).
 [[nodiscard]] std::string ExportFileName(const ExportFormatInfo& format, const std::string& baseName, int frameIndex);
 
 // The files that an export with these settings writes, in order.

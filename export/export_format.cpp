@@ -1,6 +1,7 @@
 #include "export/export_format.h"
 
 #include <array>
+#include <cstdio>
 
 namespace vestrin {
 
@@ -26,7 +27,30 @@ bool IsColorMode(ColorMode colorMode) {
   return false;
 }
 
+// Whether `base` ends with `extension` in any case (ASCII letters only, as
+// the extensions are), after something that is no folder's end.
+bool EndsWithExtension(const std::string& base, const std::string& extension) {
+  if (extension.empty() || base.size() <= extension.size()) return false;
+  const std::size_t start = base.size() - extension.size();
+  if (base[start - 1] == '/') return false;
+  for (std::size_t i = 0; i < extension.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(base[start + i]) != lower(extension[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string OutputFileName(const std::string& base, const std::string& extension, std::optional<int> frameIndex) {
+  const bool typed = EndsWithExtension(base, extension);
+  const std::string stem = typed ? base.substr(0, base.size() - extension.size()) : base;
+  const std::string ending = typed ? base.substr(stem.size()) : extension;
+  if (!frameIndex) return stem + ending;
+  char number[16];
+  std::snprintf(number, sizeof number, "%04d", *frameIndex);
+  return stem + number + ending;
+}
 
 const ExportFormatInfo* FindExportFormat(ExportFormat format) {
   const auto index = static_cast<std::size_t>(format);

@@ -3,6 +3,7 @@
 // which colour modes they take and how they pack pixels.
 
 #include <optional>
+#include <string>
 
 #include "compose/color_reduction.h"
 #include "compose/compose_settings.h"
@@ -35,6 +36,16 @@ struct ExportFormatInfo {
 // Pixels in one packing group of a colour mode: 4 for k64 and k4, 8 for k2,
 // 0 for kAsIs (no width correction at all).
 [[nodiscard]] int PixelGroupWidth(ColorMode colorMode);
+
+// The name of a file of `base` with `extension` (".gif"), and for a file of
+// one frame its number before the extension ("out0001.bmp"). A base that
+// ends with the extension in any case ("x.GIF") does not get it twice and
+// keeps it as written: "x.GIF", "x0001.WBMP". The name is never changed
+// otherwise: a file system tells "x.GIF" and "x.gif" apart. A base that is
+// nothing but the extension, or a folder and the extension (".gif",
+// "d/.gif"), is a name without one.
+[[nodiscard]] std::string OutputFileName(const std::string& base, const std::string& extension,
+                                         std::optional<int> frameIndex = std::nullopt);
 
 // The colour mode as messages name it: "Как есть", "64", "4", "2"; empty
 // for an unknown mode.

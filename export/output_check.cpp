@@ -31,7 +31,7 @@ void CheckOutputFiles(const std::vector<PlannedFile>& files, const std::optional
   targets.reserve(files.size());
   for (const PlannedFile& file : files) {
     // What the writer would refuse, refused before the first file.
-    if (const int refusal = WriteRefusal(file.name)) throw Error(FileErrorMessage(kCannotCreateFile, file.name, refusal));
+    if (const int refusal = WriteRefusal(file.name)) throw FileError(kCannotCreateFile, file.name, refusal);
     targets.push_back(FindFinalFile(file.name));
   }
   if (input) {

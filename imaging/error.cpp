@@ -214,7 +214,7 @@ std::optional<std::vector<std::string>> PrintfConversions(std::string_view messa
 }
 
 Error::Error(const std::string& message)
-    : std::runtime_error(message), detail_(std::make_shared<const Detail>(Detail{message, {}, false})) {}
+    : std::runtime_error(message), detail_(std::make_shared<const Detail>(Detail{message, {}, false, {}})) {}
 
 Error::Error(const char* message) : Error(std::string(message)) {}
 
@@ -223,19 +223,31 @@ Error::Error(const char* messageTemplate, const std::vector<message_detail::Argu
 
 Error::Error(std::string messageTemplate, message_detail::Formatted formatted)
     : std::runtime_error(formatted.text),
-      detail_(std::make_shared<const Detail>(Detail{std::move(messageTemplate), std::move(formatted.pieces), true})) {}
+      detail_(std::make_shared<const Detail>(Detail{std::move(messageTemplate), std::move(formatted.pieces), true, {}})) {}
+
+Error::Error(const std::string& text, std::shared_ptr<const Detail> detail)
+    : std::runtime_error(text), detail_(std::move(detail)) {}
 
 std::string Error::Reformat(std::string_view otherTemplate) const {
   const std::optional<std::vector<std::string>> own = PrintfConversions(detail_->messageTemplate);
   const std::optional<std::vector<std::string>> other = PrintfConversions(otherTemplate);
+  const std::string reason = detail_->reason.empty() ? std::string() : ": " + detail_->reason;
   if (!HasArguments()) {
     // A plain message is its own template: only a translation without
     // conversions can stand for it.
-    if (other && other->empty() && own && own->empty()) return std::string(otherTemplate);
+    if (other && other->empty() && own && own->empty()) return std::string(otherTemplate) + reason;
     return what();
   }
   if (!own || !other || *own != *other || own->size() != detail_->pieces.size()) return what();
-  return Join(*Segments(otherTemplate, true), detail_->pieces);
+  return Join(*Segments(otherTemplate, true), detail_->pieces) + reason;
+}
+
+Error Error::WithReason(const std::string& reason) const {
+  if (reason.empty()) return *this;
+  const std::string joined = detail_->reason.empty() ? reason : detail_->reason + ": " + reason;
+  auto detail = std::make_shared<Detail>(*detail_);
+  detail->reason = joined;
+  return Error(std::string(what()) + ": " + reason, std::move(detail));
 }
 
 std::string Format(const char* fmt, ...) {
@@ -246,13 +258,9 @@ std::string Format(const char* fmt, ...) {
   return out;
 }
 
-std::string FileErrorMessage(const char* message, const std::string& fileName, int errorNumber) {
-  std::string text = Format(message, fileName.c_str());
-  if (errorNumber != 0) {
-    text += ": ";
-    text += SystemReason(errorNumber);
-  }
-  return text;
+Error FileError(const char* messageTemplate, const std::string& fileName, int errorNumber) {
+  const Error message(messageTemplate, fileName);
+  return errorNumber == 0 ? message : message.WithReason(SystemReason(errorNumber));
 }
 
 }  // namespace vestrin

@@ -109,6 +109,11 @@ class Error : public std::runtime_error {
   // conversions, and this message's own text in every other case.
   std::string Reformat(std::string_view otherTemplate) const;
 
+  // This message followed by ": " and `reason`, a text no translation
+  // changes (the system's words for a failed call): Reformat keeps it after
+  // the message in every language. An empty reason adds nothing.
+  Error WithReason(const std::string& reason) const;
+
  private:
   Error(const char* messageTemplate, const std::vector<message_detail::Argument>& arguments);
   Error(std::string messageTemplate, message_detail::Formatted formatted);
@@ -117,7 +122,9 @@ class Error : public std::runtime_error {
     std::string messageTemplate;
     std::vector<std::string> pieces;
     bool hasArguments = false;
+    std::string reason;
   };
+  Error(const std::string& text, std::shared_ptr<const Detail> detail);
   // Shared, so that copying the error (as throwing does) cannot fail.
   std::shared_ptr<const Detail> detail_;
 };
@@ -125,9 +132,10 @@ class Error : public std::runtime_error {
 // printf-style formatting into a std::string.
 [[gnu::format(printf, 1, 2)]] std::string Format(const char* fmt, ...);
 
-// A file message ("Cannot write file %s" and its kind) with the file name in
+// A file message (kCannotWriteFile and its kind) with the file name in
 // place of %s, followed by the system's reason for `errorNumber` (an errno
-// value) as ": No space left on device"; the bare message for 0.
-std::string FileErrorMessage(const char* message, const std::string& fileName, int errorNumber);
+// value) as ": No space left on device" (Error::WithReason); the bare
+// message for 0.
+Error FileError(const char* messageTemplate, const std::string& fileName, int errorNumber);
 
 }  // namespace vestrin

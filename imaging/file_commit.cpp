@@ -16,6 +16,7 @@
 #include "imaging/error.h"
 #include "imaging/file_system.h"
 #include "imaging/messages.h"
+#include "imaging/process_tree.h"
 
 namespace vestrin {
 
@@ -123,7 +124,12 @@ constexpr std::size_t kBufferBytes = std::size_t{1} << 16;
 
 extern "C" void RemoveTemporaryFilesAndEnd(int signalNumber) {
   const int savedErrno = errno;
-  if (const pid_t child = childToEnd.load(); child > 0) kill(child, SIGKILL);
+  // The child, the process group it leads and whatever it started.
+  if (const pid_t child = childToEnd.load(); child > 0) {
+    kill(-child, SIGKILL);
+    kill(child, SIGKILL);
+  }
+  if (DescendantsKept()) EndDescendants();
   RemoveTemporaryFiles();
   errno = savedErrno;
   // SA_RESETHAND has put the default action back; the signal, held while
@@ -162,16 +168,16 @@ void SetChildToEndWithProgram(int pid) noexcept { childToEnd.store(pid > 0 ? pid
 FileCommit::FileCommit(const std::string& fileName) : fileName_(fileName) {
   // A file the user may not write is not replaced behind their back, nor is
   // a name the system cannot follow replaced by a new file.
-  if (const int refusal = WriteRefusal(fileName)) throw Error(FileErrorMessage(kCannotCreateFile, fileName_, refusal));
+  if (const int refusal = WriteRefusal(fileName)) throw FileError(kCannotCreateFile, fileName_, refusal);
   FinalFile target = FindFinalFile(fileName);
   targetName_ = std::move(target.name);
   const std::optional<FileStatus>& existing = target.status;
-  if (existing && existing->directory) throw Error(FileErrorMessage(kCannotCreateFile, fileName_, EISDIR));
+  if (existing && existing->directory) throw FileError(kCannotCreateFile, fileName_, EISDIR);
 
   if (target.IsSpecial()) {
     // A device or a FIFO: written as it is.
     file_ = std::fopen(targetName_.c_str(), "wb");
-    if (file_ == nullptr) throw Error(FileErrorMessage(kCannotCreateFile, fileName_, errno));
+    if (file_ == nullptr) throw FileError(kCannotCreateFile, fileName_, errno);
   } else {
     replacing_ = existing.has_value();
     int fd = -1;
@@ -191,7 +197,7 @@ FileCommit::FileCommit(const std::string& fileName) : fileName_(fileName) {
       if (fd >= 0) {
         temporaryName_ = name;
       } else if (openError != EEXIST || attempt >= 100) {
-        throw Error(FileErrorMessage(kCannotCreateFile, fileName_, openError));
+        throw FileError(kCannotCreateFile, fileName_, openError);
       }
     }
     if (replacing_) {
@@ -208,7 +214,7 @@ FileCommit::FileCommit(const std::string& fileName) : fileName_(fileName) {
       const int error = errno;
       close(fd);
       Discard();
-      throw Error(FileErrorMessage(kCannotCreateFile, fileName_, error));
+      throw FileError(kCannotCreateFile, fileName_, error);
     }
   }
   // Given no buffer, the C library would keep its own smaller one. The
@@ -255,14 +261,14 @@ std::size_t FileCommit::Write(const void* buffer, std::size_t count) {
   return written;
 }
 
-std::string FileCommit::WriteErrorMessage() const {
-  return FileErrorMessage(kCannotWriteFile, fileName_, errorNumber_);
+Error FileCommit::WriteError() const {
+  return FileError(kCannotWriteFile, fileName_, errorNumber_);
 }
 
 void FileCommit::Commit() {
   if (committed_) return;
   // Given up after a failure: nothing is left to commit.
-  if (file_ == nullptr) throw Error(WriteErrorMessage());
+  if (file_ == nullptr) throw WriteError();
   const auto note = [this](bool failed) {
     if (failed && errorNumber_ == 0) errorNumber_ = errno != 0 ? errno : EIO;
   };
@@ -286,7 +292,7 @@ void FileCommit::Commit() {
   }
   if (errorNumber_ != 0) {
     Discard();
-    throw Error(WriteErrorMessage());
+    throw WriteError();
   }
   committed_ = true;
 }

@@ -59,7 +59,7 @@ class FileCommit final : public TStream {
   const std::string& TemporaryName() const { return temporaryName_; }
 
  protected:
-  std::string WriteErrorMessage() const override;
+  Error WriteError() const override;
 
  private:
   void Discard();
@@ -92,8 +92,10 @@ void RemoveTemporaryFiles() noexcept;
 // with "File too large".
 void InstallTemporaryFileCleanup();
 
-// The child process that the handlers above end (SIGKILL) before the
-// program ends; 0 for none.
+// The child process that the handlers above end (SIGKILL), with the
+// process group it leads, before the program ends; 0 for none. A program
+// that keeps its descendants (process_tree.h) has the handlers end them
+// all as well.
 void SetChildToEndWithProgram(int pid) noexcept;
 
 }  // namespace vestrin

@@ -11,17 +11,19 @@ namespace vestrin {
 
 // --- Imaging foundation ---------------------------------------------------
 
-// Streams, files, lists and assignments (used by every subsystem).
-inline constexpr const char* kStreamReadError = VESTRIN_MESSAGE("Stream read error");
-inline constexpr const char* kStreamWriteError = VESTRIN_MESSAGE("Stream write error");
-inline constexpr const char* kListIndexError = VESTRIN_MESSAGE("List index out of bounds (%d)");
-inline constexpr const char* kCannotCreateFile = VESTRIN_MESSAGE("Cannot create file %s");
-inline constexpr const char* kCannotOpenFile = VESTRIN_MESSAGE("Cannot open file %s");
-inline constexpr const char* kCannotWriteFile = VESTRIN_MESSAGE("Cannot write file %s");
-inline constexpr const char* kCannotAssign = VESTRIN_MESSAGE("Cannot assign a %s to a %s");
+// Streams, files, lists and assignments (used by every subsystem). A file
+// message is followed by the system's reason where there is one
+// (FileError in imaging/error.h).
+inline constexpr const char* kStreamReadError = VESTRIN_MESSAGE("Ошибка чтения потока");
+inline constexpr const char* kStreamWriteError = VESTRIN_MESSAGE("Ошибка записи в поток");
+inline constexpr const char* kListIndexError = VESTRIN_MESSAGE("Индекс списка вне границ (%d)");
+inline constexpr const char* kCannotCreateFile = VESTRIN_MESSAGE("Невозможно создать файл %s");
+inline constexpr const char* kCannotOpenFile = VESTRIN_MESSAGE("Невозможно открыть файл %s");
+inline constexpr const char* kCannotWriteFile = VESTRIN_MESSAGE("Невозможно записать файл %s");
+inline constexpr const char* kCannotAssign = VESTRIN_MESSAGE("Невозможно присвоить %s объекту %s");
 
 // Bitmaps.
-inline constexpr const char* kInvalidBitmap = VESTRIN_MESSAGE("Bitmap image is not valid");
+inline constexpr const char* kInvalidBitmap = VESTRIN_MESSAGE("Неверное точечное изображение");
 inline constexpr const char* kBitmapTooLarge =
     VESTRIN_MESSAGE("Слишком большое изображение: %lld x %lld точек (допустимо не более %lld точек)");
 
@@ -78,6 +80,15 @@ inline constexpr const char* kTooLargeForFormat =
 // A GIF result beyond the two bytes of the format's sizes.
 inline constexpr const char* kTooLargeForGif =
     VESTRIN_MESSAGE("Изображение %lldx%lld слишком велико для формата GIF: ширина и высота должны быть не больше 65535!");
+// A "BMP" or "WBMP" result that would not open again: a side longer than a
+// document may have (kMaxDocumentSide), as composed (width, height and
+// format name) or once its width is corrected to whole pixel groups (the
+// width, the group, the corrected width and the format name).
+inline constexpr const char* kTooLargeForPictureFormat = VESTRIN_MESSAGE(
+    "Изображение %lldx%lld слишком велико для формата %s: ширина и высота должны быть не больше 65535!");
+inline constexpr const char* kWidenedTooLargeForFormat = VESTRIN_MESSAGE(
+    "Ширина изображения %lld, расширенная до кратной %d, стала бы %lld точек: это больше 65535, наибольшей ширины "
+    "формата %s!");
 inline constexpr const char* kTooManyFramesForFormat =
     VESTRIN_MESSAGE("Слишком много кадров для одного файла %s: %d, допустимо не больше 255!");
 
@@ -110,7 +121,8 @@ inline constexpr const char* kNotEnoughSpace =
 // format and packing mode: a fault of the program (the command checks the
 // pair before its dialog), never of the input. The file it was meant for is
 // left out. Argument: the format name.
-inline constexpr const char* kNothingWrittenFor = "Формат %s не записан: у него нет упаковки для выбранной цветности!";
+inline constexpr const char* kNothingWrittenFor =
+    VESTRIN_MESSAGE("Формат %s не записан: у него нет упаковки для выбранной цветности!");
 
 // --- Opening files that are not GIFs ----------------------------------------
 

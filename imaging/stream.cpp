@@ -19,10 +19,10 @@ void TStream::ReadBuffer(void* buffer, std::size_t count) {
 }
 
 void TStream::WriteBuffer(const void* buffer, std::size_t count) {
-  if (count != 0 && Write(buffer, count) != count) throw Error(WriteErrorMessage());
+  if (count != 0 && Write(buffer, count) != count) throw WriteError();
 }
 
-std::string TStream::WriteErrorMessage() const { return kStreamWriteError; }
+Error TStream::WriteError() const { return Error(kStreamWriteError); }
 
 std::int64_t TStream::CopyFrom(TStream& source, std::int64_t count) {
   if (count == 0) {
@@ -138,14 +138,14 @@ TFileStream::TFileStream(const std::string& fileName, Mode mode) : fileName_(fil
       break;
     }
   }
-  if (file_ == nullptr) throw Error(FileErrorMessage(failure, fileName, errno));
+  if (file_ == nullptr) throw FileError(failure, fileName, errno);
   // A folder opens like a file on POSIX systems but holds no bytes to read or
   // write: refuse it as a file that cannot be opened or created.
   struct stat info {};
   if (fstat(fileno(file_), &info) == 0 && S_ISDIR(info.st_mode)) {
     std::fclose(file_);
     file_ = nullptr;
-    throw Error(FileErrorMessage(failure, fileName, EISDIR));
+    throw FileError(failure, fileName, EISDIR);
   }
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
 }
@@ -194,8 +194,8 @@ void TFileStream::NoteWriteFailure() {
   writeFailed_ = true;
 }
 
-std::string TFileStream::WriteErrorMessage() const {
-  return FileErrorMessage(kCannotWriteFile, fileName_, errorNumber_);
+Error TFileStream::WriteError() const {
+  return FileError(kCannotWriteFile, fileName_, errorNumber_);
 }
 
 void TFileStream::Close() {
@@ -205,7 +205,7 @@ void TFileStream::Close() {
   errno = 0;
   if (std::fclose(file_) != 0) NoteWriteFailure();
   file_ = nullptr;
-  if (writeFailed_) throw Error(WriteErrorMessage());
+  if (writeFailed_) throw WriteError();
 }
 
 bool TFileStream::IsRegularFile() const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/error.h"
 #include "imaging/file_system.h"
 
 namespace vestrin {
@@ -36,8 +37,8 @@ class TStream {
   bool AtEnd() const { return Position() >= Size(); }
 
  protected:
-  // The message of a failed WriteBuffer.
-  virtual std::string WriteErrorMessage() const;
+  // The error of a failed WriteBuffer.
+  virtual Error WriteError() const;
 };
 
 class TMemoryStream final : public TStream {
@@ -111,7 +112,7 @@ class TFileStream final : public TStream {
   [[nodiscard]] bool ReadFailed() const;
 
  protected:
-  std::string WriteErrorMessage() const override;
+  Error WriteError() const override;
 
  private:
   void NoteWriteFailure();

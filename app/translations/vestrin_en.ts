@@ -70,40 +70,8 @@ Correct it?</translation>
         <translation>File %s holds no frame</translation>
     </message>
     <message>
-        <source>Bitmap image is not valid</source>
-        <translation>Bitmap image is not valid</translation>
-    </message>
-    <message>
         <source>Слишком большое изображение: %lld x %lld точек (допустимо не более %lld точек)</source>
         <translation>Picture too large: %lld x %lld pixels (at most %lld pixels allowed)</translation>
-    </message>
-    <message>
-        <source>Stream read error</source>
-        <translation>Stream read error</translation>
-    </message>
-    <message>
-        <source>Stream write error</source>
-        <translation>Stream write error</translation>
-    </message>
-    <message>
-        <source>List index out of bounds (%d)</source>
-        <translation>List index out of bounds (%d)</translation>
-    </message>
-    <message>
-        <source>Cannot create file %s</source>
-        <translation>Cannot create file %s</translation>
-    </message>
-    <message>
-        <source>Cannot open file %s</source>
-        <translation>Cannot open file %s</translation>
-    </message>
-    <message>
-        <source>Cannot write file %s</source>
-        <translation>Cannot write file %s</translation>
-    </message>
-    <message>
-        <source>Cannot assign a %s to a %s</source>
-        <translation>Cannot assign a %s to a %s</translation>
     </message>
     <message>
         <source>Формат %s не сохраняет цветность &quot;Как есть&quot;: выберите цветность &quot;64&quot;, &quot;4&quot; или &quot;2&quot;!</source>
@@ -216,6 +184,50 @@ Correct it?</translation>
     <message>
         <source>Изображениям этой работы нужно больше памяти, чем допускает предел в %lld МиБ</source>
         <translation>The pictures of this run need more memory than the limit of %lld MiB allows</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения потока</source>
+        <translation>Stream read error</translation>
+    </message>
+    <message>
+        <source>Ошибка записи в поток</source>
+        <translation>Stream write error</translation>
+    </message>
+    <message>
+        <source>Индекс списка вне границ (%d)</source>
+        <translation>List index out of bounds (%d)</translation>
+    </message>
+    <message>
+        <source>Невозможно создать файл %s</source>
+        <translation>Cannot create file %s</translation>
+    </message>
+    <message>
+        <source>Невозможно открыть файл %s</source>
+        <translation>Cannot open file %s</translation>
+    </message>
+    <message>
+        <source>Невозможно записать файл %s</source>
+        <translation>Cannot write file %s</translation>
+    </message>
+    <message>
+        <source>Невозможно присвоить %s объекту %s</source>
+        <translation>Cannot assign a %s to a %s</translation>
+    </message>
+    <message>
+        <source>Неверное точечное изображение</source>
+        <translation>Bitmap image is not valid</translation>
+    </message>
+    <message>
+        <source>Изображение %lldx%lld слишком велико для формата %s: ширина и высота должны быть не больше 65535!</source>
+        <translation>Picture %lldx%lld too large for the %s format: width and height must be at most 65535!</translation>
+    </message>
+    <message>
+        <source>Ширина изображения %lld, расширенная до кратной %d, стала бы %lld точек: это больше 65535, наибольшей ширины формата %s!</source>
+        <translation>Picture width %lld widened to a multiple of %d would be %lld pixels: more than 65535, the largest width of the %s format!</translation>
+    </message>
+    <message>
+        <source>Формат %s не записан: у него нет упаковки для выбранной цветности!</source>
+        <translation>The %s format was not written: it has no packing for the chosen colour mode!</translation>
     </message>
 </context>
 <context>

@@ -15,12 +15,15 @@
 #include <QTest>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/controls/radio_group.h"
+#include "app/file_names.h"
 #include "app/main_window.h"
 #include "app/phone_preview_window.h"
 #include "compose/animation_canvas.h"
@@ -127,6 +130,7 @@ class GifSaveTest : public QObject, private WindowTestBench {
   void openedFileIsNotOverwritten();
   void sixthFormatTakesTheFreePlace();
   void sixthFormatExportsOneAnimatedGif();
+  void nameOfBytesThatAreNoUtf8IsKept();
   void phonePreviewShowsTheGifFrames();
 
  private:
@@ -439,6 +443,52 @@ void GifSaveTest::sixthFormatExportsOneAnimatedGif() {
   QCOMPARE(dialogs_->errors.size(), 1);
   QVERIFY2(dialogs_->errors.last().contains(QStringLiteral("исходный файл GIF")), qPrintable(dialogs_->errors.last()));
   QCOMPARE(ContentOf(source), before);
+}
+
+// A file whose name has bytes that are no UTF-8: the save dialogs propose
+// its name with those bytes, and a chosen name is written with its bytes;
+// no file of another name (U+FFFD in place of the bytes) appears.
+void GifSaveTest::nameOfBytesThatAreNoUtf8IsKept() {
+  const std::string folder = QFile::encodeName(dir_->path()).toStdString();
+  const auto entries = [&folder] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+  };
+  const std::string source = folder + "/bad\xFFname.gif";
+  const test::Bytes bytes = PatchedGif();
+  std::ofstream(source, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+  window_->LoadGifFile(FileNameFromBytes(source));
+  QVERIFY(dialogs_->errors.isEmpty());
+
+  dialogs_->saveAnswer.reset();
+  ui_->Item("MMMSaveGif")->trigger();
+  QCOMPARE(FileNameBytes(dialogs_->saveNames.last()), std::string("bad\xFFname.gif"));
+  QCOMPARE(FileNameBytes(dialogs_->saveFolders.last()), folder);
+  ui_->Button("BSavFrame")->click();
+  QCOMPARE(FileNameBytes(dialogs_->saveNames.last()), std::string("bad\xFFname"));
+  QCOMPARE(FileNameBytes(dialogs_->saveFolders.last()), folder);
+
+  // The proposed name taken as it is: the opened file itself, refused.
+  dialogs_->saveAnswer = FileNameFromBytes(source);
+  ui_->Item("MMMSaveGif")->trigger();
+  QCOMPARE(dialogs_->errors.size(), 1);
+  QCOMPARE(entries(), (std::set<std::string>{"bad\xFFname.gif"}));
+
+  // Another name with such bytes, with and without its extension.
+  for (const std::string& chosen : {std::string("copy\xFE.gif"), std::string("copy\xFD")}) {
+    dialogs_->saveAnswer = FileNameFromBytes(folder + "/" + chosen);
+    ui_->Item("MMMSaveGif")->trigger();
+  }
+  QCOMPARE(dialogs_->errors.size(), 1);
+  QCOMPARE(entries(), (std::set<std::string>{"bad\xFFname.gif", "copy\xFE.gif", "copy\xFD.gif"}));
+  TGIFImage written;
+  OpenPictureFile(written, folder + "/copy\xFE.gif");
+  QCOMPARE(written.Count(), 3);
+  // The folder of the last GIF saved, with its bytes, is proposed next.
+  ui_->Item("MMMSaveGif")->trigger();
+  QCOMPARE(FileNameBytes(dialogs_->saveFolders.last()), folder);
 }
 
 void GifSaveTest::phonePreviewShowsTheGifFrames() {

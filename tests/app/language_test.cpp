@@ -468,7 +468,7 @@ void LanguageTest::coreMessagesInEnglish() {
   QCOMPARE(RunCatching([] { throw Error(kTooLargeForFormat, 264, 2, "EMA (M)"); }),
            std::string("Picture 264x2 too large for the EMA (M) format: width and height must be at most 255!"));
   QCOMPARE(RunCatching([] { throw Error(kBadGifData); }), std::string("Invalid GIF data"));
-  // The platform's own messages are English already.
+  // The file messages of the core in English, as before.
   QCOMPARE(RunCatching([] { throw Error(kCannotOpenFile, std::string("x.gif")); }),
            std::string("Cannot open file x.gif"));
   QCOMPARE(TranslatedCoreText(kWidthQuestionCaption), QStringLiteral("Wrong parameters!"));

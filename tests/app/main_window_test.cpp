@@ -268,6 +268,7 @@ class MainWindowTest : public QObject, private WindowTestBench {
   void exportAsksAboutTheWidthAndWritesFiles();
   void exportWritesOneAnimationFile();
   void exportThatCannotWriteSaysWhy();
+  void exportAndGifSaveKeepAnExtensionAsTyped();
   void paintFailureIsReportedOnce();
   void negativeFrameSpinClearsTheBoxSilently();
   void exposurePaintsOnceAndSettles();
@@ -1087,7 +1088,7 @@ void MainWindowTest::deleteFrames() {
   // A typed value that is no frame: the document refuses before deleting.
   ui_->Spin("SpinEit")->lineEdit()->setText(QStringLiteral("9"));
   ui_->Button("BDelFrame")->click();
-  QCOMPARE(dialogs_->errors, QStringList{QStringLiteral("List index out of bounds (9)")});
+  QCOMPARE(dialogs_->errors, QStringList{QStringLiteral("Индекс списка вне границ (9)")});
   QCOMPARE(window_->Document().Image().Count(), 2);
   dialogs_->errors.clear();
   ui_->Spin("SpinEit")->SetValue(1);
@@ -1342,6 +1343,37 @@ void MainWindowTest::exportWritesOneAnimationFile() {
   ui_->Button("BSavFrame")->click();
   QCOMPARE(dialogs_->errors.size(), 1);
   QCOMPARE(dialogs_->errorCaptions.first(), QStringLiteral("Vestrin"));
+}
+
+// A chosen name that ends with the format's extension in another case is
+// written as chosen, not with the extension again; the file whose name
+// differs only in case is another file and stays as it was.
+void MainWindowTest::exportAndGifSaveKeepAnExtensionAsTyped() {
+  Load(WriteGif(QStringLiteral("a.gif"), SolidGif(16, 4, 3)));
+  const auto precious = [this](const QString& name) {
+    QFile file(dir_->filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("precious\n");
+  };
+  const auto holdsPrecious = [this](const QString& name) {
+    QFile file(dir_->filePath(name));
+    return file.open(QIODevice::ReadOnly) && file.readAll() == QByteArray("precious\n");
+  };
+  precious(QStringLiteral("y.ema"));
+  dialogs_->saveAnswer = dir_->filePath(QStringLiteral("y.EMA"));
+  ui_->Button("BSavFrame")->click();  // "EMA (M)", "2", "Все" from the start
+  QVERIFY(dialogs_->errors.isEmpty());
+  QVERIFY(QFile::exists(dir_->filePath(QStringLiteral("y.EMA"))));
+  QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral("y.EMA.ema"))));
+  QVERIFY(holdsPrecious(QStringLiteral("y.ema")));
+
+  precious(QStringLiteral("x.gif"));
+  dialogs_->saveAnswer = dir_->filePath(QStringLiteral("x.GIF"));
+  ui_->Item("MMMSaveGif")->trigger();
+  QVERIFY(dialogs_->errors.isEmpty());
+  QVERIFY(QFile::exists(dir_->filePath(QStringLiteral("x.GIF"))));
+  QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral("x.GIF.gif"))));
+  QVERIFY(holdsPrecious(QStringLiteral("x.gif")));
 }
 
 void MainWindowTest::exportThatCannotWriteSaysWhy() {

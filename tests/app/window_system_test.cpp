@@ -32,6 +32,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -263,6 +264,7 @@ class WindowSystemTest : public QObject, private WindowTestBench {
   void cleanup();
 
   void namesKeepTheirBytes();
+  void namesFromQtDialogsGetTheirBytesBack();
   void namesWithBytesOpenFromTheCommandLineAndTheRecentFiles();
   void droppedNameWithBytesOpens();
   void fifoIsReadWhileTheEventLoopRuns_data();
@@ -352,6 +354,48 @@ void WindowSystemTest::namesKeepTheirBytes() {
 // A file whose name holds bytes that are no UTF-8, named on the command
 // line, opens; the title and the recent files show it escaped, and the
 // recent files open it again by its bytes, in a later window too.
+// Qt's file dialogs list names as Qt decodes them (U+FFFD for each byte
+// that is no UTF-8): a name is handed to them in that form, and the name a
+// dialog gives back has the bytes put back from the folder's entries, or
+// from the proposed name for a new file.
+void WindowSystemTest::namesFromQtDialogsGetTheirBytesBack() {
+  const std::string folder = NameBytes(dir_->path());
+  for (const char* name : {"bad\xFFname.gif", "two\xFE.gif", "two\xFD.gif", "sub\xFB"}) {
+    const std::string path = folder + "/" + name;
+    if (std::string(name).starts_with("sub")) {
+      QVERIFY(::mkdir(path.c_str(), 0700) == 0);
+    } else {
+      std::FILE* file = std::fopen(path.c_str(), "wb");
+      QVERIFY(file != nullptr);
+      std::fclose(file);
+    }
+  }
+  const QString replaced(QChar(0xFFFD));
+  const QString shownFolder = dir_->path();
+  const struct {
+    const char* what;
+    QString chosen;
+    std::string proposed;
+    std::string kept;
+  } cases[] = {
+      {"an entry of the folder", shownFolder + "/bad" + replaced + "name.gif", "", folder + "/bad\xFFname.gif"},
+      {"the proposed new file", shownFolder + "/new" + replaced + ".gif", "new\xFC.gif", folder + "/new\xFC.gif"},
+      {"a new file in a folder of bytes", shownFolder + "/sub" + replaced + "/new" + replaced + ".gif",
+       folder + "/sub\xFB/new\xFC.gif", folder + "/sub\xFB/new\xFC.gif"},
+      {"two entries shown alike", shownFolder + "/two" + replaced + ".gif", "", ""},
+      {"text", shownFolder + "/plain.gif", "", folder + "/plain.gif"},
+  };
+  for (const auto& c : cases) {
+    const QString kept = FileNameFromDialog(c.chosen, FileNameFromBytes(c.proposed));
+    QVERIFY2(FileNameBytes(kept) == (c.kept.empty() ? FileNameBytes(c.chosen) : c.kept), c.what);
+  }
+  const QString opened = FileNameFromBytes(folder + "/bad\xFFname.gif");
+  QCOMPARE(DialogFileName(opened), shownFolder + "/bad" + replaced + "name.gif");
+  QCOMPARE(FileNameBytes(LeafOfFileName(opened)), std::string("bad\xFFname.gif"));
+  QCOMPARE(FileNameBytes(BaseOfFileName(opened)), std::string("bad\xFFname"));
+  QCOMPARE(FileNameBytes(FolderOfFileName(opened)), folder);
+}
+
 void WindowSystemTest::namesWithBytesOpenFromTheCommandLineAndTheRecentFiles() {
   const std::string path = NameBytes(dir_->path()) + "/x\xFF\xE9.gif";
   QVERIFY(WriteBytesFile(path, Frames(3)));

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <thread>
 
+#include "cli/import_program_reader.h"
 #include "gif/gif_image.h"
 #include "import/import_reply.h"
 #include "import/imported_document.h"
@@ -589,14 +590,112 @@ class CliHelper : public Cli {
 
 // A helper that sends nothing and uses no processor time is ended, with a
 // message; the bound is lowered for the test.
+// The message is in the language vestrin-cli speaks.
 TEST_F(CliHelper, ASilentHelperIsEnded) {
   Helper("exec sleep 1000");
-  const Result result = Info("VESTRIN_IMPORT_IDLE_MS=300");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "vestrin-cli: Программа чтения изображений " + (dir_ / "vestrin-qtimport").string() +
-                            " ничего не передавала 0.3 с, не занимая процессор, и остановлена: файл " +
-                            (dir_ / "p.png").string() + " не прочитан\n");
+  const std::string helper = (dir_ / "vestrin-qtimport").string();
+  const std::string picture = (dir_ / "p.png").string();
+  const std::pair<std::string, std::string> cases[] = {
+      {"LC_ALL=C LANGUAGE=", "vestrin-cli: The picture reader " + helper +
+                                 " sent nothing for 0.3 s while using no processor time and was stopped: file " +
+                                 picture + " not read\n"},
+      {"LC_ALL=ru_RU.UTF-8 LANGUAGE=", "vestrin-cli: Программа чтения изображений " + helper +
+                                           " ничего не передавала 0.3 с, не занимая процессор, и остановлена: файл " +
+                                           picture + " не прочитан\n"},
+  };
+  for (const auto& [language, message] : cases) {
+    SCOPED_TRACE(language);
+    fs::remove(dir_ / "helper.pid");
+    const Result result = Info(language + " VESTRIN_IMPORT_IDLE_MS=300");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, message);
+    EXPECT_TRUE(Ends(HelperPid()));
+  }
+}
+
+// Silence is the idle time without output and without processor time,
+// counted from the last of either: the processor time a helper takes to
+// start does not make it wait a second idle time.
+TEST(SilenceWatch, CountsFromTheLastOutputOrProcessorTime) {
+  using namespace std::chrono_literals;
+  using Clock = cli::SilenceWatch::Clock;
+  const Clock::time_point start{};
+  struct Look {
+    std::chrono::milliseconds at;
+    long long ticks;
+    bool sent;
+    bool silent;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Look> looks;
+  };
+  const Case cases[] = {
+      {"idle from the start", {{100ms, 7, false, false}, {29900ms, 7, false, false}, {30000ms, 7, false, true}}},
+      {"busy starting, then idle",
+       {{100ms, 9, false, false}, {29900ms, 9, false, false}, {30000ms, 9, false, false}, {30099ms, 9, false, false},
+        {30100ms, 9, false, true}}},
+      {"working now and then",
+       {{10000ms, 8, false, false}, {39000ms, 9, false, false}, {69000ms, 9, false, true}}},
+      {"sending", {{20000ms, 7, true, false}, {49900ms, 7, false, false}, {50000ms, 7, false, true}}},
+      {"processor time unknown", {{100ms, -1, false, false}, {30000ms, -1, false, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cli::SilenceWatch watch(30000ms, start, 7);
+    for (const Look& look : c.looks) {
+      if (look.sent) watch.Sent(start + look.at);
+      EXPECT_EQ(watch.Silent(start + look.at, look.ticks), look.silent) << look.at.count() << " ms";
+    }
+  }
+}
+
+// What the helper started, in a session of its own too, ends with it:
+// when vestrin-cli ends the silent helper, and when a signal ends
+// vestrin-cli.
+TEST_F(CliHelper, WhatTheHelperStartedEndsWithIt) {
+  Helper("setsid sh -c 'echo $$ > left.pid; exec sleep 1000' &\n"
+         "while [ ! -s left.pid ]; do sleep 0.01; done\n"
+         "exec sleep 1000");
+  const auto left = [this] {
+    const std::string pid = ReadText(dir_ / "left.pid");
+    return pid.empty() ? pid_t{-1} : static_cast<pid_t>(std::stoi(pid));
+  };
+  const Result silent = Info("LC_ALL=C VESTRIN_IMPORT_IDLE_MS=300");
+  EXPECT_EQ(silent.status, 1);
+  ASSERT_GT(left(), 0) << "the helper started nothing";
   EXPECT_TRUE(Ends(HelperPid()));
+  EXPECT_TRUE(Ends(left()));
+
+  for (const int signalNumber : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    fs::remove(dir_ / "helper.pid");
+    fs::remove(dir_ / "left.pid");
+    const pid_t cli = fork();
+    ASSERT_GE(cli, 0);
+    if (cli == 0) {
+      ::signal(signalNumber, SIG_DFL);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+      ::execl(cli_.c_str(), cli_.c_str(), "info", (dir_ / "p.png").c_str(), nullptr);
+      ::_exit(127);
+    }
+    pid_t started = -1;
+    for (int i = 0; i < 1000 && started <= 0; ++i) {
+      // The helper goes on to its sleep once the pid is written.
+      started = left();
+      if (started <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GT(started, 0) << "the helper started nothing";
+    EXPECT_NE(::getsid(started), ::getsid(0)) << "not in a session of its own";
+    ::kill(cli, signalNumber);
+    int status = 0;
+    ::waitpid(cli, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber);
+    EXPECT_TRUE(Ends(HelperPid()));
+    EXPECT_TRUE(Ends(started));
+  }
 }
 
 // A helper that stays after its whole reply, or exits leaving a process
@@ -660,7 +759,7 @@ TEST_F(Cli, BaseWithTheExtension) {
       {"export", "anim.ema", {"anim.ema"}},
       {"export --format ems-se", "anim.ems", {"anim.ems"}},
       {"export --format bmp", "out.bmp", {"out0000.bmp", "out0001.bmp"}},
-      {"export --format wbmp", "out.WBMP", {"out0000.wbmp", "out0001.wbmp"}},
+      {"export --format wbmp", "out.WBMP", {"out0000.WBMP", "out0001.WBMP"}},
       {"export --format wbmp", "out.bmp", {"out.bmp0000.wbmp", "out.bmp0001.wbmp"}},
       {"frames", "out.bmp", {"out0000.bmp", "out0001.bmp"}},
   };
@@ -675,6 +774,44 @@ TEST_F(Cli, BaseWithTheExtension) {
     for (const auto& entry : fs::directory_iterator(sub)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, c.files);
+  }
+}
+
+// An extension in another case is told as the extension and kept as
+// typed: the file of that name is written, and a file whose name differs
+// only in case is another file, left as it was.
+TEST_F(Cli, AnExtensionInAnotherCaseIsKeptAsTyped) {
+  const std::string gif = "'" + Write("good.gif", TwoFrames()).string() + "'";
+  struct Case {
+    const char* command;
+    const char* output;
+    std::vector<std::string> written;
+    const char* other;  // a file of the name with the extension in lower case
+  };
+  const Case cases[] = {
+      {"gif", "x.GIF", {"x.GIF"}, "x.gif"},
+      {"export --format gif", "y.GIF", {"y.GIF"}, "y.gif"},
+      {"export", "w.EMA", {"w.EMA"}, "w.ema"},
+      {"export --format ems-se", "s.Ems", {"s.Ems"}, "s.ems"},
+      {"export --format wbmp", "p.WBMP", {"p0000.WBMP", "p0001.WBMP"}, "p0000.wbmp"},
+      {"frames", "f.BMP", {"f0000.BMP", "f0001.BMP"}, "f0000.bmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " -o " + c.output);
+    const fs::path sub = dir_ / "sub";
+    fs::remove_all(sub);
+    fs::create_directory(sub);
+    std::ofstream(sub / c.other) << "precious\n";
+    const Result result = Run(std::string(c.command) + " -q " + gif + " -o '" + (sub / c.output).string() + "'");
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> names = c.written;
+    names.push_back(c.other);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(sub)) found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, names);
+    EXPECT_EQ(ReadText(sub / c.other), "precious\n");
   }
 }
 

@@ -20,28 +20,24 @@ namespace {
 struct Case {
   std::vector<std::string> inputs;
   std::string output;
-  std::string extension;
   std::vector<std::string> bases;  // one per input
 };
 
+// A BASE is kept as given, an extension it ends with too: the names made
+// from it keep that extension as written (OutputFileName).
 TEST(OutputJobs, NamesForBaseAndFolder) {
   const Case cases[] = {
-      {{"a.gif"}, "out", ".ema", {"out"}},
-      {{"a.gif"}, "out.ema", ".ema", {"out"}},
-      {{"a.gif"}, "out.EMA", ".ema", {"out"}},
-      {{"a.gif"}, "out.bmp", ".ema", {"out.bmp"}},  // another format's extension stays
-      {{"a.gif"}, "out.bmp", ".bmp", {"out"}},
-      {{"a.gif"}, "x.bmp.bmp", ".bmp", {"x.bmp"}},
-      {{"a.gif"}, ".ema", ".ema", {".ema"}},          // nothing but the extension: kept
-      {{"a.gif"}, "dir/.ema", ".ema", {"dir/.ema"}},  // a folder and the extension: kept
-      {{"-"}, "out.ems", ".ems", {"out"}},
-      {{"x/a.gif"}, "d/", ".ema", {"d/a"}},
-      {{"x/a.gif", "y/b.GIF", "c"}, "d/", ".ema", {"d/a", "d/b", "d/c"}},
-      {{"anim.tar.gif"}, "/tmp/", ".bmp", {"/tmp/anim.tar"}},
+      {{"a.gif"}, "out", {"out"}},
+      {{"a.gif"}, "out.ema", {"out.ema"}},
+      {{"a.gif"}, "out.EMA", {"out.EMA"}},
+      {{"-"}, "out.ems", {"out.ems"}},
+      {{"x/a.gif"}, "d/", {"d/a"}},
+      {{"x/a.gif", "y/b.GIF", "c"}, "d/", {"d/a", "d/b", "d/c"}},
+      {{"anim.tar.gif"}, "/tmp/", {"/tmp/anim.tar"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
-    const std::vector<OutputJob> jobs = OutputJobs(c.inputs, c.output, c.extension);
+    const std::vector<OutputJob> jobs = OutputJobs(c.inputs, c.output);
     ASSERT_EQ(jobs.size(), c.inputs.size());
     for (std::size_t i = 0; i < jobs.size(); ++i) {
       EXPECT_EQ(jobs[i].input, c.inputs[i]);
@@ -52,18 +48,18 @@ TEST(OutputJobs, NamesForBaseAndFolder) {
 
 TEST(OutputJobs, RefusedCombinations) {
   const std::pair<Case, const char*> cases[] = {
-      {{{}, "out", ".ema", {}}, "expected an input file"},
-      {{{"a.gif"}, "", ".ema", {}}, "expected -o BASE"},
-      {{{"a.gif", "b.gif"}, "out", ".ema", {}}, "several input files need -o DIR/"},
-      {{{"-"}, "d/", ".ema", {}}, "standard input has no name for -o DIR/"},
-      {{{"a.gif", "-"}, "d/", ".ema", {}}, "standard input has no name for -o DIR/"},
-      {{{"x/a.gif", "y/a.gif"}, "d/", ".ema", {}}, "two input files named \"a\" would write the same files in d/"},
-      {{{"a.gif", "a.png"}, "d/", ".ema", {}}, "two input files named \"a\""},
+      {{{}, "out", {}}, "expected an input file"},
+      {{{"a.gif"}, "", {}}, "expected -o BASE"},
+      {{{"a.gif", "b.gif"}, "out", {}}, "several input files need -o DIR/"},
+      {{{"-"}, "d/", {}}, "standard input has no name for -o DIR/"},
+      {{{"a.gif", "-"}, "d/", {}}, "standard input has no name for -o DIR/"},
+      {{{"x/a.gif", "y/a.gif"}, "d/", {}}, "two input files named \"a\" would write the same files in d/"},
+      {{{"a.gif", "a.png"}, "d/", {}}, "two input files named \"a\""},
   };
   for (const auto& [c, message] : cases) {
     SCOPED_TRACE(c.output);
     try {
-      (void)OutputJobs(c.inputs, c.output, c.extension);
+      (void)OutputJobs(c.inputs, c.output);
       ADD_FAILURE() << "accepted";
     } catch (const UsageError& error) {
       EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
@@ -91,9 +87,7 @@ TEST(RunJobs, EachFailureLineNamesItsInput) {
   EXPECT_EQ(err.str(), "vestrin-cli: a.gif: The pictures of this run need more memory than the limit of 2816 MiB "
                            "allows\n"
                            "vestrin-cli: Cannot open b.gif: gone\n"
-                           "vestrin-cli: standard input: " +
-                           std::string(kStreamReadError) +
-                           "\n"
+                           "vestrin-cli: standard input: Stream read error\n"
                            "vestrin-cli: d\\n.gif: Cannot write file x\n");
   // Statuses of other kinds stay theirs.
   std::cerr.rdbuf(err.rdbuf());

@@ -6,9 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "cli/import_program_reader.h"
 #include "cli/translation_table.h"
 #include "imaging/error.h"
 #include "imaging/messages.h"
@@ -103,6 +109,104 @@ TEST_F(Translation, EveryTextHasItsTranslation) {
       EXPECT_LT(table[i - 1].source, entry.source) << "not sorted";
     }
     EXPECT_EQ(PrintfConversions(entry.source), PrintfConversions(entry.translation));
+  }
+}
+
+// The message texts a header declares: each `inline constexpr const char*
+// kName = ...;` with its string literals joined, as the compiler joins them.
+std::vector<std::pair<std::string, std::string>> DeclaredMessages(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream contents;
+  contents << in.rdbuf();
+  const std::string text = contents.str();
+  std::vector<std::pair<std::string, std::string>> messages;
+  const std::string declaration = "inline constexpr const char* ";
+  for (std::size_t at = text.find(declaration); at != std::string::npos; at = text.find(declaration, at + 1)) {
+    const std::size_t nameStart = at + declaration.size();
+    const std::size_t nameEnd = text.find_first_of(" =", nameStart);
+    if (nameEnd == std::string::npos) break;
+    std::string message;
+    // Up to the ";" that ends the declaration, outside the literals.
+    for (std::size_t i = nameEnd; i < text.size() && text[i] != ';'; ++i) {
+      if (text[i] != '"') continue;
+      for (++i; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] != '\\') {
+          message += text[i];
+          continue;
+        }
+        const char escaped = text[++i];
+        message += escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped;
+      }
+    }
+    messages.emplace_back(text.substr(nameStart, nameEnd - nameStart), message);
+  }
+  return messages;
+}
+
+bool HasCyrillic(std::string_view text) {
+  // The lead bytes of U+0400..U+04FF in UTF-8.
+  return text.find('\xD0') != std::string_view::npos || text.find('\xD1') != std::string_view::npos;
+}
+
+// Every message of the core (imaging/messages.h) and every message about
+// the picture helper is written in Russian and has its English in the
+// translation file: vestrin-cli says each in the language it speaks.
+TEST_F(Translation, EveryMessageOfTheCoreAndTheHelperInBothLanguages) {
+  std::size_t count = 0;
+  for (const char* header : {"imaging/messages.h", "cli/import_program_reader.h"}) {
+    const auto messages = DeclaredMessages(std::string(VESTRIN_SOURCE_DIR) + "/" + header);
+    EXPECT_FALSE(messages.empty()) << header;
+    count += messages.size();
+    for (const auto& [name, text] : messages) {
+      SCOPED_TRACE(std::string(header) + ": " + name + " \"" + text + "\"");
+      EXPECT_TRUE(HasCyrillic(text)) << "not written in Russian";
+      SetLanguage(Language::kRussian);
+      EXPECT_EQ(CliText(text.c_str()), text);
+      SetLanguage(Language::kEnglish);
+      const std::string english = CliText(text.c_str());
+      EXPECT_NE(english, text) << "no English";
+      EXPECT_FALSE(HasCyrillic(english)) << english;
+    }
+  }
+  EXPECT_GT(count, 50u);
+}
+
+// Messages of the core as vestrin-cli says them: the English ones of
+// before, word for word, and their Russian; a file's message keeps the
+// system's reason after it in both.
+TEST_F(Translation, CoreMessagesInEitherLanguage) {
+  struct Case {
+    Error error;
+    const char* english;
+    const char* russian;
+  };
+  const Case cases[] = {
+      {Error(kStreamReadError), "Stream read error", "Ошибка чтения потока"},
+      {Error(kStreamWriteError), "Stream write error", "Ошибка записи в поток"},
+      {Error(kListIndexError, 9), "List index out of bounds (9)", "Индекс списка вне границ (9)"},
+      {Error(kCannotAssign, "TBitmap", "TGIFFrame"), "Cannot assign a TBitmap to a TGIFFrame",
+       "Невозможно присвоить TBitmap объекту TGIFFrame"},
+      {Error(kInvalidBitmap), "Bitmap image is not valid", "Неверное точечное изображение"},
+      {FileError(kCannotOpenFile, "a.gif", ENOENT), "Cannot open file a.gif: No such file or directory",
+       "Невозможно открыть файл a.gif: No such file or directory"},
+      {FileError(kCannotCreateFile, "b.ema", EISDIR), "Cannot create file b.ema: Is a directory",
+       "Невозможно создать файл b.ema: Is a directory"},
+      {FileError(kCannotWriteFile, "c.bmp", ENOSPC), "Cannot write file c.bmp: No space left on device",
+       "Невозможно записать файл c.bmp: No space left on device"},
+      {FileError(kCannotWriteFile, "d.bmp", 0), "Cannot write file d.bmp", "Невозможно записать файл d.bmp"},
+      {Error(kNothingWrittenFor, "WBMP"), "The WBMP format was not written: it has no packing for the chosen colour mode!",
+       "Формат WBMP не записан: у него нет упаковки для выбранной цветности!"},
+      {Error(kImportProgramSilent, "q", 0.3, "p.png"),
+       "The picture reader q sent nothing for 0.3 s while using no processor time and was stopped: file p.png not read",
+       "Программа чтения изображений q ничего не передавала 0.3 с, не занимая процессор, и остановлена: файл p.png не "
+       "прочитан"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.english);
+    SetLanguage(Language::kEnglish);
+    EXPECT_EQ(CoreMessage(c.error), c.english);
+    SetLanguage(Language::kRussian);
+    EXPECT_EQ(CoreMessage(c.error), c.russian);
   }
 }
 

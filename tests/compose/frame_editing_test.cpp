@@ -117,7 +117,7 @@ TEST_F(FrameEditing, DeleteWithABadIndexChangesNothing) {
       image_.DeleteFrame(index);
       ADD_FAILURE() << "no error for " << index;
     } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()), Format("List index out of bounds (%d)", index));
+      EXPECT_EQ(std::string(e.what()), Format("Индекс списка вне границ (%d)", index));
     }
   }
   EXPECT_EQ(image_.Count(), 3);
@@ -605,7 +605,7 @@ TEST_F(FrameEditing, AssigningAnythingElseFails) {
     image_.Frames(0).Assign(&thing);
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "Cannot assign a TThing to a TGIFFrame");
+    EXPECT_STREQ(e.what(), "Невозможно присвоить TThing объекту TGIFFrame");
   }
   EXPECT_EQ(image_.ScreenWidth(), 100) << "no screen size update";
   EXPECT_TRUE(image_.Frames(0).HasEncodedData());

@@ -322,7 +322,7 @@ TEST(ResultCompositor, NegativeIndexFailsWithTheDocumentsIndexError) {
     ComposeResultFrame(image, -1, nullptr, AsIs(), nullptr);
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "List index out of bounds (-1)");
+    EXPECT_STREQ(e.what(), "Индекс списка вне границ (-1)");
   }
 }
 

@@ -303,7 +303,7 @@ TEST_F(CliExport, FileErrorsAreReported) {
 
 // Results the phone formats cannot describe are refused, with the message
 // and status 3, before any file is written; "WBMP" and "BMP" have no such
-// limit.
+// limit (theirs is a document's side: PictureFilesOpenAgain).
 TEST_F(CliExport, PhoneFormatLimits) {
   const CliResult wide = Export("--margins 0,0,250,0");
   EXPECT_EQ(wide.status, 3);
@@ -326,6 +326,63 @@ TEST_F(CliExport, PhoneFormatLimits) {
   EXPECT_EQ(frames.err, "vestrin-cli: " + gif_ + ": Too many frames for one EMS (SE) file: 256, at most 255 allowed!\n");
   EXPECT_EQ(Written(), std::vector<std::string>{"out0000.wbmp"});
   EXPECT_EQ(Export("--format ems-se --frames 255", "anim").status, 0);
+}
+
+// A "WBMP" or "BMP" file the export writes opens again: a result whose
+// width, corrected to whole pixel groups or not, or whose height passes
+// the longest side a document may have (65535) is refused with status 3
+// and nothing written; what is written is read back at the width its
+// header gives.
+TEST_F(CliExport, PictureFilesOpenAgain) {
+  struct Case {
+    const char* what;
+    int width;
+    int height;
+    std::string args;
+    std::string refusal;  // empty: written, and opens at `opened` × height
+    int opened = 0;
+  };
+  const std::string widened = ": Picture width 65530 widened to a multiple of 8 would be 65536 pixels: more than "
+                              "65535, the largest width of the ";
+  const Case cases[] = {
+      {"wbmp widened past the side", 65530, 1, "--format wbmp", widened + "WBMP format!"},
+      {"bmp widened past the side", 65530, 1, "--format bmp --colors 2", widened + "BMP format!"},
+      {"bmp widened in fours past the side", 65534, 1, "--format bmp --colors 4",
+       ": Picture width 65534 widened to a multiple of 4 would be 65536 pixels: more than 65535, the largest width "
+       "of the BMP format!"},
+      {"wbmp wider by its margins", 65530, 1, "--format wbmp --margins 0,0,10,0",
+       ": Picture 65540x1 too large for the WBMP format: width and height must be at most 65535!"},
+      {"bmp higher by its margins", 8, 65535, "--format bmp --colors asis --margins 0,1,0,0",
+       ": Picture 8x65536 too large for the BMP format: width and height must be at most 65535!"},
+      {"wbmp at a whole width", 65528, 1, "--format wbmp", "", 65528},
+      {"wbmp with smooth width", 65530, 1, "--format wbmp --smooth-width", "", 65530},
+      {"bmp as is at the side", 65535, 1, "--format bmp --colors asis", "", 65535},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : Written()) std::filesystem::remove(dir_.File(name));
+    WriteBytes(gif_, GifBuilder()
+                         .Screen(c.width, c.height, kBlackWhite)
+                         .Image(c.width, c.height, std::vector<std::uint8_t>(std::size_t(c.width) * std::size_t(c.height), 1))
+                         .Trailer()
+                         .Result());
+    const CliResult result = Export(c.args);
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(result.status, 3);
+      EXPECT_EQ(result.err, "vestrin-cli: " + gif_ + c.refusal + "\n");
+      EXPECT_TRUE(Written().empty());
+      continue;
+    }
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_EQ(Written().size(), 1u);
+    const testing::ShellResult info =
+        testing::RunShell("LC_ALL=C '" VESTRIN_CLI "' info '" + dir_.File(Written().front()) + "' 2>&1");
+    EXPECT_EQ(info.exitCode, 0) << info.out;
+    EXPECT_NE(info.out.find("\"screen\": [\n    " + std::to_string(c.opened) + ",\n    " + std::to_string(c.height) +
+                            "\n  ]"),
+              std::string::npos)
+        << info.out;
+  }
 }
 
 }  // namespace

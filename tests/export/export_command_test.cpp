@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "compose/color_reduction.h"
 #include "compose/result_compositor.h"
 #include "compose/result_pipeline.h"
+#include "export/export_format.h"
 #include "export/export_sink.h"
 #include "export/picture_files.h"
 #include "export_test_support.h"
@@ -190,7 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCase{
             "WbmpOneAtTwelve", ExportFormat::kWbmp, 3, 13, false, 12, "pic", "WBMP|*.wbmp", ".wbmp", {"pic0012.wbmp"}},
         NamingCase{"EmsSeAll", ExportFormat::kEmsSe, 3, 4, true, 0, "anim", "EMS(WBMP)|*.ems", ".ems", {"anim.ems"}},
-        // A base name that already ends in the extension keeps it.
+        // A base name that already ends in the extension, in any case,
+        // does not get it twice and keeps it as written; another format's
+        // extension is part of the base.
         NamingCase{"EmaKeepsChosenExtension",
                    ExportFormat::kEmaM,
                    3,
@@ -200,18 +204,68 @@ INSTANTIATE_TEST_SUITE_P(
                    "pic.ema",
                    "EMA(WBMP)|*.ema",
                    ".ema",
-                   {"pic.ema.ema"}},
+                   {"pic.ema"}},
+        NamingCase{"EmaKeepsTheCaseOfTheChosenExtension",
+                   ExportFormat::kEmaM,
+                   3,
+                   2,
+                   true,
+                   0,
+                   "pic.EMA",
+                   "EMA(WBMP)|*.ema",
+                   ".ema",
+                   {"pic.EMA"}},
         NamingCase{"EmsMKeepsChosenExtension",
                    ExportFormat::kEmsM,
                    3,
                    2,
                    true,
                    0,
-                   "pic.ems",
+                   "pic.Ems",
                    "EMS(WBMP)|*.ems",
                    ".ems",
-                   {"pic.ems0000.ems", "pic.ems0001.ems"}}),
+                   {"pic0000.Ems", "pic0001.Ems"}},
+        NamingCase{"WbmpKeepsAnotherExtension",
+                   ExportFormat::kWbmp,
+                   3,
+                   1,
+                   true,
+                   0,
+                   "pic.ems",
+                   "WBMP|*.wbmp",
+                   ".wbmp",
+                   {"pic.ems0000.wbmp"}}),
     testing::CaseName());
+
+// The names of a base and an extension: the extension is told in any case
+// and kept as written, never changed or doubled.
+TEST(ExportNaming, OutputFileNames) {
+  struct Case {
+    std::string base;
+    std::string extension;
+    std::optional<int> frame;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"out", ".gif", std::nullopt, "out.gif"},
+      {"out.gif", ".gif", std::nullopt, "out.gif"},
+      {"x.GIF", ".gif", std::nullopt, "x.GIF"},
+      {"w.EMA", ".ema", std::nullopt, "w.EMA"},
+      {"d/y.GiF", ".gif", std::nullopt, "d/y.GiF"},
+      {"out.bmp", ".ema", std::nullopt, "out.bmp.ema"},
+      {"x.bmp.bmp", ".bmp", std::nullopt, "x.bmp.bmp"},
+      {"xgif", ".gif", std::nullopt, "xgif.gif"},
+      {".ema", ".ema", std::nullopt, ".ema.ema"},
+      {"d/.EMA", ".ema", std::nullopt, "d/.EMA.ema"},
+      {"out", ".wbmp", 1, "out0001.wbmp"},
+      {"out.WBMP", ".wbmp", 1, "out0001.WBMP"},
+      {"out.wbmp", ".wbmp", 12345, "out12345.wbmp"},
+      {"out.bmp", ".wbmp", 0, "out.bmp0000.wbmp"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OutputFileName(c.base, c.extension, c.frame), c.name) << c.base << " " << c.extension;
+  }
+}
 
 // The number is the frame index as given, with more digits from 10000 on (a
 // frame spin past the last frame composes the background alone).
@@ -476,7 +530,7 @@ TEST(ExportErrors, FileThatCannotBeCreatedStopsAndKeepsEarlierFiles) {
   auto image = Frames(3, 8, 1);
   FakeExportDialogs dialogs(dir.File("pic"));
   EXPECT_EQ(ErrorMessageOf([&] { ExportFrames(*image, Settings(ExportFormat::kEmsM, 3), dialogs, nullptr); }),
-            "Cannot create file " + dir.File("pic0001.ems") + ": Is a directory");
+            "Невозможно создать файл " + dir.File("pic0001.ems") + ": Is a directory");
   EXPECT_EQ(HexOf(ReadBytes(dir.File("pic0000.ems"))), HexOf({0x02, 0x08, 0x01, 0b0111'1111}));
   EXPECT_FALSE(std::filesystem::exists(dir.File("pic0002.ems")));
   EXPECT_EQ(dir.FileNames(), (std::vector<std::string>{"pic0000.ems", "pic0001.ems"})) << "no temporary file left";
@@ -497,7 +551,7 @@ TEST(ExportErrors, FullDiskIsReportedForEveryFormat) {
     auto image = Frames(2, 8, 1);
     FakeExportDialogs dialogs(dir.File("pic"));
     EXPECT_EQ(ErrorMessageOf([&] { ExportFrames(*image, Settings(c.format, 3), dialogs, nullptr); }),
-              "Cannot write file " + dir.File(c.file) + ": No space left on device");
+              "Невозможно записать файл " + dir.File(c.file) + ": No space left on device");
   }
 }
 

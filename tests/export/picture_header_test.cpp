@@ -160,7 +160,7 @@ TEST(PictureHeaderErrors, FileThatCannotBeCreatedNamesIt) {
   const std::string name = dir.File("no-such-folder/pic0000.ems");
   EXPECT_EQ(ErrorMessageOf(
                 [&] { (void)WritePictureHeader(name, TBitmap(8, 2), Packing(3), ExportFormat::kEmsM, 0, 8, 0, 10); }),
-            "Cannot create file " + name + ": No such file or directory");
+            "Невозможно создать файл " + name + ": No such file or directory");
 }
 
 TEST(PictureHeaderErrors, FullDiskIsAnErrorNotSuccess) {
@@ -168,7 +168,7 @@ TEST(PictureHeaderErrors, FullDiskIsAnErrorNotSuccess) {
   EXPECT_EQ(ErrorMessageOf([] {
               (void)WritePictureHeader("/dev/full", TBitmap(8, 2), Packing(3), ExportFormat::kEmsM, 0, 8, 0, 10);
             }),
-            "Cannot write file /dev/full: No space left on device");
+            "Невозможно записать файл /dev/full: No space left on device");
 }
 
 }  // namespace

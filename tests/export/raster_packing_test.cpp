@@ -216,14 +216,14 @@ TEST(PictureFiles, AppendToAMissingFileNamesIt) {
   ScratchDir dir;
   const std::string name = dir.File("pic0000.ems");
   EXPECT_EQ(ErrorMessageOf([&] { (void)AppendPackedRaster(name, TBitmap(8, 2), Packing(3)); }),
-            "Cannot open file " + name + ": No such file or directory");
+            "Невозможно открыть файл " + name + ": No such file or directory");
   EXPECT_FALSE(std::filesystem::exists(name));
 }
 
 TEST(PictureFiles, FullDiskIsAnErrorNotSuccess) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "/dev/full is missing: no full device to write to";
   EXPECT_EQ(ErrorMessageOf([] { (void)AppendPackedRaster("/dev/full", TBitmap(16, 2), Packing(3)); }),
-            "Cannot write file /dev/full: No space left on device");
+            "Невозможно записать файл /dev/full: No space left on device");
 }
 
 TEST(PixelAtIndex, WalksRowsLeftToRightAndGivesAllOnesOutside) {

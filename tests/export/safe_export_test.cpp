@@ -95,7 +95,7 @@ TEST(SafeExport, AWriteFailingAtAnyByteKeepsEveryOldFile) {
         const test::FileSizeLimit limit(failAt);
         message = ErrorMessageOf([&] { ExportFrames(*image, Settings(c.format, c.colorMode), dialogs, nullptr); });
       }
-      EXPECT_EQ(message, "Cannot write file " + dir.File(c.files.front()) + ": File too large");
+      EXPECT_EQ(message, "Невозможно записать файл " + dir.File(c.files.front()) + ": File too large");
       EXPECT_EQ(Contents(dir), before);
     }
   }
@@ -204,7 +204,7 @@ TEST(SafeExport, AReadOnlyFolderKeepsItsFiles) {
       return ErrorMessageOf([&] { ExportFrames(*image, Settings(c.format, c.colorMode), dialogs, nullptr); });
     });
     fs::permissions(dir.Path(), fs::perms::owner_all);
-    EXPECT_EQ(message, "Cannot create file " + dir.File(c.files.front()) + ": Permission denied");
+    EXPECT_EQ(message, "Невозможно создать файл " + dir.File(c.files.front()) + ": Permission denied");
     EXPECT_EQ(Contents(dir), before);
   }
 }
@@ -289,7 +289,7 @@ TEST(SafeExport, AnUnwritableOutputIsRefusedBeforeTheFirst) {
   fs::create_symlink("b0002.bmp", dir.File("b0001.bmp"));
   const std::vector<PlannedFile> files = {{dir.File("b0000.bmp"), 10}, {dir.File("b0001.bmp"), 10}};
   EXPECT_EQ(ErrorMessageOf([&] { CheckOutputFiles(files, std::nullopt); }),
-            "Cannot create file " + dir.File("b0001.bmp") + ": Too many levels of symbolic links");
+            "Невозможно создать файл " + dir.File("b0001.bmp") + ": Too many levels of symbolic links");
 
   WriteBytes(dir.File("c0001.bmp"), {1});
   fs::permissions(dir.File("c0001.bmp"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -297,7 +297,7 @@ TEST(SafeExport, AnUnwritableOutputIsRefusedBeforeTheFirst) {
   const std::string message = test::RunUnprivileged([&] {
     return ErrorMessageOf([&] { CheckOutputFiles({{dir.File("c0000.bmp"), 10}, {dir.File("c0001.bmp"), 10}}, std::nullopt); });
   });
-  EXPECT_EQ(message, "Cannot create file " + dir.File("c0001.bmp") + ": Permission denied");
+  EXPECT_EQ(message, "Невозможно создать файл " + dir.File("c0001.bmp") + ": Permission denied");
 }
 
 // An output name that is a symbolic link stays one: the file it points at

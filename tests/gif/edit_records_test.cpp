@@ -108,7 +108,7 @@ TEST(FrameDeletion, FailsAsDeleteFrameDoesAndChangesNothing) {
     FrameDeletion deletion(*image, 3);
     FAIL() << "no error";
   } catch (const Error& error) {
-    EXPECT_STREQ(error.what(), "List index out of bounds (3)");
+    EXPECT_STREQ(error.what(), "Индекс списка вне границ (3)");
   }
   EXPECT_EQ(FirstDifference(SnapshotOf(*image), before), "");
 }

@@ -293,7 +293,7 @@ TEST(GifDecoder, DataEndingBeforeTheRowsAreFull) {
   EXPECT_TRUE(d.corrupted);
   EXPECT_EQ(d.indices, (std::vector<int>{1, 2, 0, 0, 0, 0}));
 
-  EXPECT_EQ(Decode(WithCodes(3, 2, 4, 2, codes), StrictReading()).error, "Stream read error");
+  EXPECT_EQ(Decode(WithCodes(3, 2, 4, 2, codes), StrictReading()).error, "Ошибка чтения потока");
 }
 
 // More rows than one decoding window holds, the data ending inside a row:
@@ -376,7 +376,7 @@ TEST(GifDecoder, EmptyEncodedDataFailsWithAReadError) {
         try {
           frame.Bitmap();
         } catch (const Error& e) {
-          EXPECT_STREQ(e.what(), "Stream read error");
+          EXPECT_STREQ(e.what(), "Ошибка чтения потока");
           throw;
         }
       },

@@ -56,7 +56,7 @@ TEST(GifModel, FrameIndexOutsideTheListFailsWithTheIndex) {
   TGIFImage image;
   LoadGif(image, ThreeFrames());
   for (const int index : {3, -1, 1000}) {
-    EXPECT_EQ(MessageOf([&] { image.Frames(index); }), "List index out of bounds (" + std::to_string(index) + ")");
+    EXPECT_EQ(MessageOf([&] { image.Frames(index); }), "Индекс списка вне границ (" + std::to_string(index) + ")");
   }
   EXPECT_EQ(image.Count(), 3);
   EXPECT_EQ(image.FrameIndex(), 0);

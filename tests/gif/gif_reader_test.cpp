@@ -63,13 +63,13 @@ TEST(GifReader, FailureTable) {
       {"label 2A", Screen().Append(Bytes{0x21, 0x2A, 0}).Trailer().Result(), "Неопределенное расширение GIF: 2A"},
       {"label 0B", Screen().Append(Bytes{0x21, 0x0B, 0}).Trailer().Result(), "Неопределенное расширение GIF: 0B"},
       {"label AB", Screen().Append(Bytes{0x21, 0xAB, 0}).Trailer().Result(), "Неопределенное расширение GIF: AB"},
-      {"stray byte where a block begins", Screen().Append(Bytes{0x55, 0x3B}).Result(), "Stream read error"},
+      {"stray byte where a block begins", Screen().Append(Bytes{0x55, 0x3B}).Result(), "Ошибка чтения потока"},
       {"stray byte after an extension run", Screen().Comment({"c"}).Comment({"d"}).Append(Bytes{0x55, 0x3B}).Result(),
-       "Stream read error"},
-      {"cut in the image descriptor", Truncated(image, 13 + 12 + 5), "Stream read error"},
+       "Ошибка чтения потока"},
+      {"cut in the image descriptor", Truncated(image, 13 + 12 + 5), "Ошибка чтения потока"},
       {"cut in the local table", Truncated(Screen().Image(2, 2, kPixels, ImageOptions().Local(kColours)).Result(), 13 + 12 + 10 + 5),
-       "Stream read error"},
-      {"cut before the code size", Truncated(image, 13 + 12 + 10), "Stream read error"},
+       "Ошибка чтения потока"},
+      {"cut before the code size", Truncated(image, 13 + 12 + 10), "Ошибка чтения потока"},
       {"no colour table for frame 0", GifBuilder().Screen(2, 2).Image(2, 2, kPixels).Trailer().Result(),
        "Неверное число цветов; должно быть степенью числа 2"},
   };
@@ -110,7 +110,7 @@ TEST(GifReader, FailedWalkKeepsFramesReadSoFar) {
   // Cut inside the image descriptor of the third image.
   const std::size_t thirdImage = three.size() - 1 - (10 + 1 + 4 + 1);
   Load load(Truncated(three, thirdImage + 4));
-  EXPECT_EQ(load.error, "Stream read error");
+  EXPECT_EQ(load.error, "Ошибка чтения потока");
   EXPECT_EQ(load.image.Count(), 2);
   EXPECT_EQ(load.image.FrameIndex(), -1);
   EXPECT_EQ(load.changes, 0);
@@ -212,7 +212,7 @@ TEST(GifReader, CutInImageDataMarksTheFrame) {
   EXPECT_EQ(load.image.Frames(2).Width(), 2);
 
   Load strict(Truncated(three, three.size() - 4), StrictReading());
-  EXPECT_EQ(strict.error, "Stream read error");
+  EXPECT_EQ(strict.error, "Ошибка чтения потока");
   EXPECT_EQ(strict.image.Count(), 2);
 }
 

@@ -18,8 +18,8 @@ namespace {
 TEST(Error, TextIsWhatPrintfWrites) {
   const std::string name = "/tmp/a b.gif";
   EXPECT_STREQ(Error(kCannotOpenFile, name).what(), Format(kCannotOpenFile, name.c_str()).c_str());
-  EXPECT_STREQ(Error(kListIndexError, -7).what(), "List index out of bounds (-7)");
-  EXPECT_STREQ(Error(kCannotAssign, "TBitmap", "TGIFFrame").what(), "Cannot assign a TBitmap to a TGIFFrame");
+  EXPECT_STREQ(Error(kListIndexError, -7).what(), "Индекс списка вне границ (-7)");
+  EXPECT_STREQ(Error(kCannotAssign, "TBitmap", "TGIFFrame").what(), "Невозможно присвоить TBitmap объекту TGIFFrame");
   EXPECT_STREQ(Error("%.2X!", 0x2Au).what(), "2A!");
   EXPECT_STREQ(Error("%.2X!", std::uint8_t{7}).what(), "07!");
   // Every integer type, flags, width and precision, %%.
@@ -65,7 +65,7 @@ TEST(Error, PlainMessagesKeepTheirText) {
 TEST(Error, CopiesShareTheTemplateAndArguments) {
   const Error original(kCannotWriteFile, std::string("out.ema"));
   const Error copy = original;  // NOLINT(performance-unnecessary-copy-initialization)
-  EXPECT_STREQ(copy.what(), "Cannot write file out.ema");
+  EXPECT_STREQ(copy.what(), "Невозможно записать файл out.ema");
   EXPECT_EQ(copy.Template(), kCannotWriteFile);
   EXPECT_TRUE(copy.HasArguments());
 }
@@ -113,8 +113,8 @@ TEST(Error, ReformatFallsBackToTheOwnTextWhenTheConversionsDiffer) {
 
 TEST(Error, ReformatOfAPlainMessageTakesOnlyAPlainTranslation) {
   const Error plain(kStreamReadError);
-  EXPECT_EQ(plain.Reformat("Ошибка чтения потока"), "Ошибка чтения потока");
-  EXPECT_EQ(plain.Reformat("Ошибка %s"), "Stream read error");
+  EXPECT_EQ(plain.Reformat("Stream read error"), "Stream read error");
+  EXPECT_EQ(plain.Reformat("Error %s"), "Ошибка чтения потока");
   const Error percent("50%d");
   EXPECT_EQ(percent.Reformat("fifty"), "50%d");
 }

@@ -104,7 +104,7 @@ TEST_F(FileCommitTest, AWriteFailingAtAnyByteLeavesTheOldFile) {
       const test::FileSizeLimit limit(failAt);
       message = ErrorMessageOf([&] { Commit(name, fresh); });
     }
-    EXPECT_EQ(message, "Cannot write file " + name + ": File too large");
+    EXPECT_EQ(message, "Невозможно записать файл " + name + ": File too large");
     EXPECT_EQ(Read(name), old);
     EXPECT_EQ(Names(), std::vector<std::string>{"pic0000.bmp"});
   }
@@ -152,16 +152,16 @@ TEST_F(FileCommitTest, SpecialFilesAreWrittenDirectly) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "/dev/full is missing: no full device to write to";
   fs::create_symlink("/dev/full", dir_ / "full.ems");
   EXPECT_EQ(ErrorMessageOf([&] { Commit(File("full.ems"), std::string(100000, 'x')); }),
-            "Cannot write file " + File("full.ems") + ": No space left on device");
+            "Невозможно записать файл " + File("full.ems") + ": No space left on device");
   EXPECT_EQ(Names(), (std::vector<std::string>{"full.ems", "null.ems"}));
 }
 
 TEST_F(FileCommitTest, WhatCannotBeCreatedIsNamedWithTheReason) {
   fs::create_directory(dir_ / "folder.ema");
   EXPECT_EQ(ErrorMessageOf([&] { FileCommit file(File("folder.ema")); }),
-            "Cannot create file " + File("folder.ema") + ": Is a directory");
+            "Невозможно создать файл " + File("folder.ema") + ": Is a directory");
   EXPECT_EQ(ErrorMessageOf([&] { FileCommit file(File("missing/x.ema")); }),
-            "Cannot create file " + File("missing/x.ema") + ": No such file or directory");
+            "Невозможно создать файл " + File("missing/x.ema") + ": No such file or directory");
   EXPECT_EQ(Names(), std::vector<std::string>{"folder.ema"});
 }
 
@@ -173,7 +173,7 @@ TEST_F(FileCommitTest, AReadOnlyFolderKeepsItsFiles) {
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   const std::string message = test::RunUnprivileged([&] { return ErrorMessageOf([&] { Commit(name, "new"); }); });
-  EXPECT_EQ(message, "Cannot create file " + name + ": Permission denied");
+  EXPECT_EQ(message, "Невозможно создать файл " + name + ": Permission denied");
   EXPECT_EQ(Read(name), "old");
   EXPECT_EQ(Names(), std::vector<std::string>{"a.ema"});
 }
@@ -187,13 +187,13 @@ TEST_F(FileCommitTest, AWriteProtectedTargetOrALinkLoopIsRefused) {
   fs::permissions(name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(dir_, fs::perms::all);
   const std::string message = test::RunUnprivileged([&] { return ErrorMessageOf([&] { Commit(name, "new"); }); });
-  EXPECT_EQ(message, "Cannot create file " + name + ": Permission denied");
+  EXPECT_EQ(message, "Невозможно создать файл " + name + ": Permission denied");
   EXPECT_EQ(Read(name), "old");
 
   fs::create_symlink("loop2.ema", dir_ / "loop1.ema");
   fs::create_symlink("loop1.ema", dir_ / "loop2.ema");
   EXPECT_EQ(ErrorMessageOf([&] { Commit(File("loop1.ema"), "new"); }),
-            "Cannot create file " + File("loop1.ema") + ": Too many levels of symbolic links");
+            "Невозможно создать файл " + File("loop1.ema") + ": Too many levels of symbolic links");
   EXPECT_TRUE(fs::is_symlink(dir_ / "loop1.ema"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "loop2.ema"));
   EXPECT_EQ(Names(), (std::vector<std::string>{"locked.ema", "loop1.ema", "loop2.ema"}));
@@ -209,7 +209,7 @@ TEST_F(FileCommitTest, RemovingTheTemporaryFilesLeavesTheTargets) {
   EXPECT_EQ(Names().size(), 3u);
   RemoveTemporaryFiles();
   EXPECT_EQ(Names(), std::vector<std::string>{"a.ems"});
-  const std::string gone = "Cannot write file " + File("a.ems") + ": No such file or directory";
+  const std::string gone = "Невозможно записать файл " + File("a.ems") + ": No such file or directory";
   EXPECT_EQ(ErrorMessageOf([&] { a.Commit(); }), gone);
   EXPECT_EQ(ErrorMessageOf([&] { a.Commit(); }), gone) << "nothing is left to commit";
   EXPECT_EQ(Read(File("a.ems")), "old a");

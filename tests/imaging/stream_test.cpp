@@ -23,7 +23,7 @@ TEST(MemoryStream, ReadReturnsWhatIsAvailableAndReadBufferFails) {
   EXPECT_EQ(s.Read(buf, 4), 3u);
   EXPECT_TRUE(s.AtEnd());
   s.SetPosition(1);
-  EXPECT_EQ(ErrorMessageOf([&] { s.ReadBuffer(buf, 3); }), "Stream read error");
+  EXPECT_EQ(ErrorMessageOf([&] { s.ReadBuffer(buf, 3); }), "Ошибка чтения потока");
 }
 
 TEST(MemoryStream, WriteGrowsAndCopyFromCopiesWholeSourceForZero) {
@@ -33,7 +33,7 @@ TEST(MemoryStream, WriteGrowsAndCopyFromCopiesWholeSourceForZero) {
   EXPECT_EQ(dst.CopyFrom(src, 0), 3);
   EXPECT_EQ(dst.Bytes(), (std::vector<std::uint8_t>{9, 8, 7}));
   src.SetPosition(1);
-  EXPECT_EQ(ErrorMessageOf([&] { dst.CopyFrom(src, 5); }), "Stream read error");
+  EXPECT_EQ(ErrorMessageOf([&] { dst.CopyFrom(src, 5); }), "Ошибка чтения потока");
 }
 
 TEST(FileStream, ModesAndTheirMessages) {
@@ -44,15 +44,15 @@ TEST(FileStream, ModesAndTheirMessages) {
   // The message keeps its text and adds the system's reason.
   const std::string noFile = ": No such file or directory";
   EXPECT_EQ(ErrorMessageOf([&] { TFileStream f(missing, TFileStream::fmOpenRead); }),
-            "Cannot open file " + missing + noFile);
+            "Невозможно открыть файл " + missing + noFile);
   EXPECT_EQ(ErrorMessageOf([&] { TFileStream f(missing, TFileStream::fmOpenWrite); }),
-            "Cannot open file " + missing + noFile);
+            "Невозможно открыть файл " + missing + noFile);
   const std::string bad = (dir / "no-such-dir" / "x.bin").string();
-  EXPECT_EQ(ErrorMessageOf([&] { TFileStream f(bad, TFileStream::fmCreate); }), "Cannot create file " + bad + noFile);
+  EXPECT_EQ(ErrorMessageOf([&] { TFileStream f(bad, TFileStream::fmCreate); }), "Невозможно создать файл " + bad + noFile);
 
   const std::string folder = dir.string();
   EXPECT_EQ(ErrorMessageOf([&] { TFileStream f(folder, TFileStream::fmOpenRead); }),
-            "Cannot open file " + folder + ": Is a directory");
+            "Невозможно открыть файл " + folder + ": Is a directory");
 
   const std::string path = (dir / "file.bin").string();
   {
@@ -83,7 +83,7 @@ TEST(FileStream, AFullDiskIsReportedOnClose) {
               f.WriteBuffer(data.data(), data.size());
               f.Close();
             }),
-            "Cannot write file /dev/full: No space left on device");
+            "Невозможно записать файл /dev/full: No space left on device");
 }
 
 // A FIFO has no size to go by: it is read to its end, in pieces as they come.

@@ -207,7 +207,7 @@ TEST_F(OpenFiles, FilesWithoutFramesAndFilesTooLarge) {
   const std::string none = Write("none.gif", test::GifBuilder().Screen(2, 2).Trailer().Result());
   EXPECT_EQ(ErrorMessageOf([&] { OpenPictureFile(image, none); }), "Файл " + none + " не содержит ни одного кадра");
   EXPECT_EQ(ErrorMessageOf([&] { OpenPictureFile(image, dir_.File("missing.ems")); }),
-            "Cannot open file " + dir_.File("missing.ems") + ": No such file or directory");
+            "Невозможно открыть файл " + dir_.File("missing.ems") + ": No such file or directory");
 
   CoreLimits limits;
   limits.maxGifStreamBytes = 8;
