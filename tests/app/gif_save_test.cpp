@@ -32,7 +32,9 @@
 #include "import/picture_file.h"
 #include "tests/app/window_controls.h"
 #include "tests/app/window_test_support.h"
+#include "tests/support/browser_cases.h"
 #include "tests/support/gif_builder.h"
+#include "tests/support/giflib_composition.h"
 
 namespace vestrin::app {
 
@@ -132,6 +134,7 @@ class GifSaveTest : public QObject, private WindowTestBench {
   void sixthFormatExportsOneAnimatedGif();
   void nameOfBytesThatAreNoUtf8IsKept();
   void phonePreviewShowsTheGifFrames();
+  void unpackedAndSavedShowsWhatBrowsersShow();
 
  private:
   QString WriteGif(const QString& name, const test::Bytes& bytes = PatchedGif()) {
@@ -525,6 +528,31 @@ void GifSaveTest::phonePreviewShowsTheGifFrames() {
     }
   }
   preview->close();
+}
+
+
+// "Разжать" then "Сохранить как GIF…" of the cases where transparency once
+// was a colour: the file, read by giflib and composed as a browser does,
+// shows what the original shows, transparent pixels transparent.
+void GifSaveTest::unpackedAndSavedShowsWhatBrowsersShow() {
+  int n = 0;
+  for (const test::Case& c : test::CraftedCases()) {
+    const std::optional<test::ReadCase> read = test::ReadAlike(c);
+    QVERIFY2(read.has_value(), c.name.c_str());
+    const QString source = WriteTestFile(*dir_, QStringLiteral("case%1.gif").arg(n), c.gif);
+    Load(source);
+    ui_->Button("BUPackGif")->click();
+    QVERIFY2(!ui_->Button("BUPackGif")->isEnabled(), c.name.c_str());
+    const QString saved = dir_->filePath(QStringLiteral("saved%1.gif").arg(n++));
+    SaveAs(saved);
+    QVERIFY2(dialogs_->errors.isEmpty(), qPrintable(dialogs_->errors.join('\n')));
+    const QByteArray bytes = ContentOf(saved);
+    const test::GiflibResult back = test::GiflibDecode(test::Bytes(bytes.begin(), bytes.end()));
+    QVERIFY2(back.complete, c.name.c_str());
+    const auto shown = test::GiflibCompose(back);
+    QVERIFY2(shown.has_value(), c.name.c_str());
+    QVERIFY2(*shown == read->browser, c.name.c_str());
+  }
 }
 
 }  // namespace vestrin::app
