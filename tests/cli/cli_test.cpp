@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -555,6 +556,30 @@ class CliHelper : public Cli {
     std::ofstream(path) << "#!/bin/sh\ncd '" << dir_.string() << "'\necho $$ > helper.pid\n" << script << "\n";
     fs::permissions(path, fs::perms::owner_all);
   }
+  // vestrin-cli info on the picture in a child of this process, with
+  // `signalNumber` at its default action and its output thrown away.
+  pid_t StartInfo(int signalNumber) const {
+    const pid_t cli = fork();
+    if (cli == 0) {
+      ::signal(signalNumber, SIG_DFL);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+      ::execl(cli_.c_str(), cli_.c_str(), "info", (dir_ / "p.png").c_str(), nullptr);
+      ::_exit(127);
+    }
+    return cli;
+  }
+  // What `pid` gives once it gives a process (a script writes its file),
+  // looked at every 10 ms for 10 s at most; -1 when it never does.
+  static pid_t WhenWritten(const std::function<pid_t()>& pid) {
+    pid_t found = -1;
+    for (int i = 0; i < 1000 && found <= 0; ++i) {
+      found = pid();
+      if (found <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return found;
+  }
   // vestrin-cli info on the picture, with the environment `before`.
   Result Info(const std::string& before = "") {
     const fs::path out = dir_ / "stdout.txt";
@@ -671,22 +696,10 @@ TEST_F(CliHelper, WhatTheHelperStartedEndsWithIt) {
     SCOPED_TRACE(strsignal(signalNumber));
     fs::remove(dir_ / "helper.pid");
     fs::remove(dir_ / "left.pid");
-    const pid_t cli = fork();
+    const pid_t cli = StartInfo(signalNumber);
     ASSERT_GE(cli, 0);
-    if (cli == 0) {
-      ::signal(signalNumber, SIG_DFL);
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, STDOUT_FILENO);
-      ::dup2(null, STDERR_FILENO);
-      ::execl(cli_.c_str(), cli_.c_str(), "info", (dir_ / "p.png").c_str(), nullptr);
-      ::_exit(127);
-    }
-    pid_t started = -1;
-    for (int i = 0; i < 1000 && started <= 0; ++i) {
-      // The helper goes on to its sleep once the pid is written.
-      started = left();
-      if (started <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    // The helper goes on to its sleep once the pid is written.
+    const pid_t started = WhenWritten(left);
     ASSERT_GT(started, 0) << "the helper started nothing";
     EXPECT_NE(::getsid(started), ::getsid(0)) << "not in a session of its own";
     ::kill(cli, signalNumber);
@@ -723,21 +736,9 @@ TEST_F(CliHelper, TheHelperEndsWithTheCommandLine) {
   for (const int signalNumber : {SIGTERM, SIGQUIT, SIGKILL}) {
     SCOPED_TRACE(strsignal(signalNumber));
     fs::remove(dir_ / "helper.pid");
-    const pid_t cli = fork();
+    const pid_t cli = StartInfo(signalNumber);
     ASSERT_GE(cli, 0);
-    if (cli == 0) {
-      ::signal(signalNumber, SIG_DFL);
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, STDOUT_FILENO);
-      ::dup2(null, STDERR_FILENO);
-      ::execl(cli_.c_str(), cli_.c_str(), "info", (dir_ / "p.png").c_str(), nullptr);
-      ::_exit(127);
-    }
-    pid_t helper = -1;
-    for (int i = 0; i < 1000 && helper <= 0; ++i) {
-      helper = HelperPid();
-      if (helper <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const pid_t helper = WhenWritten([this] { return HelperPid(); });
     ASSERT_GT(helper, 0) << "the helper did not start";
     ::kill(cli, signalNumber);
     int status = 0;
