@@ -531,7 +531,9 @@ TEST(ResultPipeline, ToneLeavesTheBackgroundAsChosen) {
         for (int x = 0; x < result->Width(); ++x) {
           const char what = layout[static_cast<std::size_t>(y / c.zoom * 5 + x / c.zoom)];
           const std::optional<TColor> expected = what == 'B' ? c.backgroundOut : what == 'a' ? c.a : c.b;
-          if (expected) EXPECT_EQ(result->Row(y)[x], *expected) << what << " at " << x << "," << y;
+          if (expected) {
+            EXPECT_EQ(result->Row(y)[x], *expected) << what << " at " << x << "," << y;
+          }
         }
       }
       const std::unique_ptr<TBitmap> part =

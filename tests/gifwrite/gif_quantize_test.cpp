@@ -138,7 +138,9 @@ TEST(GifQuantize, TransparentPixelsStayAndNoColourTakesTheirPlace) {
     for (int x = 0; x < kSide; ++x) {
       const bool wasTransparent = y == 20 || (y == 10 && x == 10);
       EXPECT_EQ(IsTransparentPixel(now.Row(y)[x]), wasTransparent) << x << "," << y;
-      if (wasTransparent) EXPECT_EQ(now.Row(y)[x], TransparentPixelOf(transparent)) << x << "," << y;
+      if (wasTransparent) {
+        EXPECT_EQ(now.Row(y)[x], TransparentPixelOf(transparent)) << x << "," << y;
+      }
       if (!wasTransparent) colours.insert(DrawnColor(now.Row(y)[x]));
     }
   }
