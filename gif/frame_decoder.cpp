@@ -1,6 +1,7 @@
 #include "gif/frame_decoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "gif/bmp_stream.h"
@@ -233,9 +234,11 @@ void FrameDecoder::DecodeBitmap(TGIFFrame& frame, TBitmap& bitmap) {
   }
 
   // What each index decodes to: its colour, and for the frame's transparent
-  // index the colour with the transparency mark.
-  std::vector<TColor> pixelOf = palette;
-  if (frame.transparentIndex_ >= 0 && static_cast<std::size_t>(frame.transparentIndex_) < pixelOf.size()) {
+  // index the colour with the transparency mark (on the stack: no
+  // allocation per frame).
+  std::array<TColor, 256> pixelOf{};
+  std::copy(palette.begin(), palette.end(), pixelOf.begin());
+  if (frame.transparentIndex_ >= 0 && static_cast<std::size_t>(frame.transparentIndex_) < palette.size()) {
     TColor& transparent = pixelOf[static_cast<std::size_t>(frame.transparentIndex_)];
     transparent = TransparentPixelOf(transparent);
   }
