@@ -181,7 +181,10 @@ void TFormPhonePreview::Rebuild() {
 }
 
 void TFormPhonePreview::TakeCounted(PhonePreviewWorker::Result& result, std::vector<QImage>& pictures) {
-  if (!counting_ || result.request != request_) return;
+  // A count made for settings that have changed since is never shown: the
+  // rebuild that the change asked for makes a new one. (The worker may end
+  // between the change and that rebuild.)
+  if (!counting_ || result.request != request_ || stale_) return;
   counting_ = false;
   QString failure;
   try {
