@@ -161,8 +161,21 @@ TEST_F(BrowserCli, CraftedCasesShowWhatBrowsersShow) {
             static_cast<int>(cases.size()));
 }
 
-TEST_F(BrowserCli, EveryCorpusFileShowsWhatBrowsersShow) {
-  EXPECT_GT(CompareAll(CorpusCases(), [this](ReadCase& read, const Case& c) { Compare(read, c); }), 50);
+// The corpus in two halves, every other file each: each half runs vestrin-cli
+// some three hundred times, which takes a while under the sanitizers.
+std::vector<Case> CorpusHalf(std::size_t half) {
+  std::vector<Case> all = CorpusCases();
+  std::vector<Case> cases;
+  for (std::size_t i = half; i < all.size(); i += 2) cases.push_back(std::move(all[i]));
+  return cases;
+}
+
+TEST_F(BrowserCli, EveryCorpusFileShowsWhatBrowsersShowFirstHalf) {
+  EXPECT_GT(CompareAll(CorpusHalf(0), [this](ReadCase& read, const Case& c) { Compare(read, c); }), 25);
+}
+
+TEST_F(BrowserCli, EveryCorpusFileShowsWhatBrowsersShowSecondHalf) {
+  EXPECT_GT(CompareAll(CorpusHalf(1), [this](ReadCase& read, const Case& c) { Compare(read, c); }), 25);
 }
 
 }  // namespace
