@@ -32,18 +32,6 @@ ResultPipeline::ResultPipeline(TGIFImage& image, FrameOrder order)
 
 namespace {
 
-// The channel values of the pixels of a row that are marked as drawn from
-// a frame's picture (kPicturePixel), counted: the background is not.
-void CountPicturePixels(const TColor* row, int width, CodeHistogram& histogram) {
-  for (int x = 0; x < width; ++x) {
-    if ((row[x] & kPicturePixel) == 0) continue;
-    ++histogram[GetRValue(row[x])];
-    ++histogram[GetGValue(row[x])];
-    ++histogram[GetBValue(row[x])];
-  }
-}
-
-// Error diffusion, whose results depend on the frame before.
 bool DiffusesErrors(const ComposeSettings& settings) {
   return settings.colorMode != ColorMode::kAsIs &&
          (settings.dither == DitherMode::kFloydSteinberg || settings.dither == DitherMode::kAtkinson);
@@ -149,13 +137,13 @@ LevelBounds ResultPipeline::AutomaticLevels(const ComposeSettings& settings) {
     if (unreduced.optimization) {
       const std::unique_ptr<ResultCompositor::Rows> rows = counter.ComposeResultRows(Place(i), unreduced, nullptr);
       if (rows) {
-        for (int y = 0; y < rows->Height(); ++y) CountPicturePixels(rows->Row(y), rows->Width(), histogram);
+        for (int y = 0; y < rows->Height(); ++y) CountCodes(rows->Row(y), rows->Width(), histogram, kPicturePixel);
       }
       continue;
     }
     frame = counter.ComposeResultFrame(Place(i), std::move(frame), unreduced, nullptr);
     if (frame) {
-      for (int y = 0; y < frame->Height(); ++y) CountPicturePixels(frame->Row(y), frame->Width(), histogram);
+      for (int y = 0; y < frame->Height(); ++y) CountCodes(frame->Row(y), frame->Width(), histogram, kPicturePixel);
     }
   }
   levels_ = AutoLevelBounds(histogram);

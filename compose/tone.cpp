@@ -35,14 +35,12 @@ LevelBounds AutoLevelBounds(const CodeHistogram& histogram) {
   return bounds;
 }
 
-void CountCodes(const TBitmap& bitmap, CodeHistogram& histogram) {
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    const TColor* row = bitmap.Row(y);
-    for (int x = 0; x < bitmap.Width(); ++x) {
-      ++histogram[GetRValue(row[x])];
-      ++histogram[GetGValue(row[x])];
-      ++histogram[GetBValue(row[x])];
-    }
+void CountCodes(const TColor* row, int width, CodeHistogram& histogram, TColor only) {
+  for (int x = 0; x < width; ++x) {
+    if ((row[x] & only) != only) continue;
+    ++histogram[GetRValue(row[x])];
+    ++histogram[GetGValue(row[x])];
+    ++histogram[GetBValue(row[x])];
   }
 }
 
@@ -66,14 +64,6 @@ ToneCurve::ToneCurve(const ToneSetting& setting, LevelBounds bounds) {
     if (setting.invert) v = 255 - v;
     table_[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(v);
   }
-}
-
-void ToneCurve::Apply(TBitmap& bitmap) const {
-  for (int y = 0; y < bitmap.Height(); ++y) ApplyRow(bitmap.Row(y), bitmap.Width());
-}
-
-void ToneCurve::ApplyRow(TColor* row, int width) const {
-  for (int x = 0; x < width; ++x) row[x] = Color(row[x]);
 }
 
 }  // namespace vestrin

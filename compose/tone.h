@@ -18,9 +18,9 @@ using CodeHistogram = std::array<std::uint64_t, 256>;
 // counted or the two meet.
 [[nodiscard]] LevelBounds AutoLevelBounds(const CodeHistogram& histogram);
 
-// Adds the channel codes of the bitmap's pixels (low 24 bits) to the
-// histogram.
-void CountCodes(const TBitmap& bitmap, CodeHistogram& histogram);
+// Adds the channel codes (low 24 bits) of the `width` pixels of a row that
+// carry every flag bit of `only` (all of them for 0) to the histogram.
+void CountCodes(const TColor* row, int width, CodeHistogram& histogram, TColor only = 0);
 
 // The code each channel code becomes: levels (bounds to 0..255, with the
 // automatic levels only), then contrast (the slope (100 + c) / 100 below 0,
@@ -35,10 +35,6 @@ class ToneCurve {
   [[nodiscard]] TColor Color(TColor color) const {
     return (color & 0xFF000000U) | RGB((*this)(GetRValue(color)), (*this)(GetGValue(color)), (*this)(GetBValue(color)));
   }
-  // Every pixel through Color.
-  void Apply(TBitmap& bitmap) const;
-  // The `width` pixels of a row through Color.
-  void ApplyRow(TColor* row, int width) const;
 
  private:
   std::array<std::uint8_t, 256> table_{};

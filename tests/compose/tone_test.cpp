@@ -25,7 +25,7 @@ TEST(ToneCurve, InvertTwiceIsTheIdentity) {
   bitmap.Row(0)[0] = 0x01020304;
   bitmap.Row(0)[1] = 0x00FFFFFF;
   bitmap.Row(0)[2] = 0x00000000;
-  invert.Apply(bitmap);
+  for (int x = 0; x < 3; ++x) bitmap.Row(0)[x] = invert.Color(bitmap.Row(0)[x]);
   EXPECT_EQ(bitmap.Row(0)[0], 0x01FDFCFBU);  // the high byte kept
   EXPECT_EQ(bitmap.Row(0)[1], 0x00000000U);
   EXPECT_EQ(bitmap.Row(0)[2], 0x00FFFFFFU);
@@ -59,12 +59,15 @@ TEST(AutoLevels, BoundsCutHalfAPercentAtEachEndOfAllFrames) {
   dark.Row(0)[0] = RGB(0, 0, 0);  // 3 values of 6000: under 0.5 %
   light.Row(0)[0] = RGB(255, 255, 255);
   CodeHistogram histogram{};
-  CountCodes(dark, histogram);
-  CountCodes(light, histogram);
+  const auto count = [](const TBitmap& bitmap, CodeHistogram& into) {
+    for (int y = 0; y < bitmap.Height(); ++y) CountCodes(bitmap.Row(y), bitmap.Width(), into);
+  };
+  count(dark, histogram);
+  count(light, histogram);
   EXPECT_EQ(AutoLevelBounds(histogram), (LevelBounds{40, 180}));
   // A flat picture has no levels to stretch; nothing counted neither.
   CodeHistogram flat{};
-  CountCodes(TBitmap(4, 4, RGB(9, 9, 9)), flat);
+  count(TBitmap(4, 4, RGB(9, 9, 9)), flat);
   EXPECT_EQ(AutoLevelBounds(flat), LevelBounds{});
   EXPECT_EQ(AutoLevelBounds(CodeHistogram{}), LevelBounds{});
 }
